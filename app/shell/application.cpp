@@ -1,0 +1,41 @@
+#include "shell/application.h"
+
+#include <exception>
+
+namespace orvo {
+
+OrvoApplication::OrvoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+OrvoApplication *Application() {
+    return qobject_cast<OrvoApplication *>(qApp);
+}
+
+bool OrvoApplication::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        handleException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        handleException(QString());
+    }
+    return false;
+}
+
+ExceptionHandler OrvoApplication::setExceptionHandler(ExceptionHandler handler) {
+    std::swap(m_handler, handler);
+    return handler;
+}
+
+void OrvoApplication::handleException(const QString &message) {
+    if (m_handler)
+        m_handler(message);
+    else
+        qWarning("Unhandled error: %s", qPrintable(message));
+}
+
+void OrvoApplication::terminate() {
+    m_terminated = true;
+    quit();
+}
+
+} // namespace orvo

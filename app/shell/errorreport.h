@@ -1,0 +1,17 @@
+#pragma once
+// Unexpected errors during the message loop are offered to the user as a
+// mail to the vendor; the program goes on running.
+#include <QString>
+#include <functional>
+
+namespace orvo {
+
+extern QString g_s_Version; // version text, shown by the about window
+
+extern const char *const kErrorReportQuestion;
+
+// Asks whether to mail a report of the error, mails it on Yes, and in
+// either case advances the main window's snapshot number.
+void ReportError(const QString &message);
+
+} // namespace orvo

@@ -1,0 +1,19 @@
+#pragma once
+// The program's start-up and shutdown order.
+
+namespace orvo {
+
+// The marker name that tells a second start that one is running.
+extern const char *const kInstanceMarker; // "Orvomp4 Converter"
+
+// The whole program: returns its exit code (-1 when another instance runs).
+int RunProgram(int argc, char **argv);
+
+// Entry steps 3 to 6 on an existing application object: splash, the three
+// forms in order, the main window's initialisation, splash gone. False when
+// the program is to end without showing its main window.
+bool StartConverter();
+// Destroys the forms after the message loop ended.
+void DestroyForms();
+
+} // namespace orvo

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the converter needs on
+# Debian 12. Idempotent: installs only the packages that are missing.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
+  libavutil-dev libmpv-dev libjpeg62-turbo-dev xvfb xauth ffmpeg x11-apps imagemagick
+  clang-format fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
