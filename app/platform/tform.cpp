@@ -10,6 +10,12 @@ namespace orvo {
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
+// Child components die after this part of the form: stop listening first.
+TForm::~TForm() {
+    for (QObject *component : std::as_const(m_components))
+        disconnect(component, nullptr, this, nullptr);
+}
+
 void TForm::addComponent(QObject *component) {
     m_components.append(component);
     connect(component, &QObject::destroyed, this,

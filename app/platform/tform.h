@@ -16,6 +16,7 @@ class TForm : public QWidget {
     Q_OBJECT
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // Components owned by this form, in the order they were created.
     const QList<QObject *> &components() const { return m_components; }

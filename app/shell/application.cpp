@@ -33,6 +33,12 @@ void OrvoApplication::handleException(const QString &message) {
         qWarning("Unhandled error: %s", qPrintable(message));
 }
 
+void OrvoApplication::runMessageLoop() {
+    if (!m_terminated)
+        exec();
+    m_terminated = false;
+}
+
 void OrvoApplication::terminate() {
     m_terminated = true;
     quit();

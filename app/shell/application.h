@@ -21,9 +21,13 @@ public:
     // failure must reach it outside event delivery).
     void handleException(const QString &message);
 
-    // Termination requested before the message loop runs ends it at once.
+    // Requests the end of the program: the message loop ends, or does not
+    // start when it has not run yet.
     void terminate();
     bool terminated() const { return m_terminated; }
+    // Runs the message loop unless termination was requested; afterwards
+    // no request is pending any more.
+    void runMessageLoop();
 
 private:
     ExceptionHandler m_handler;

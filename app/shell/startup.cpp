@@ -55,8 +55,7 @@ int RunProgram(int argc, char **argv) {
     try {
         if (StartConverter())
             MainWindow->show();
-        if (!Application()->terminated())
-            app.exec();
+        app.runMessageLoop();
     } catch (const std::exception &error) {
         seam().messageBox(nullptr, BoxKind::Error, QString::fromUtf8(error.what()), BoxButtons::Ok);
     } catch (...) {

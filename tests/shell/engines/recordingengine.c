@@ -1,0 +1,75 @@
+/* A test engine that records every entry called, one name a line, in the
+ * file named by ORVO_TEST_ENGINE_LOG. Built twice: complete, and without
+ * "Mydll_Stop" (ORVO_INCOMPLETE) to stand for a broken installation. */
+#include "orvo/orvo_api.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void record(const char *name) {
+    const char *log = getenv("ORVO_TEST_ENGINE_LOG");
+    if (!log)
+        return;
+    FILE *file = fopen(log, "a");
+    if (!file)
+        return;
+    fprintf(file, "%s\n", name);
+    fclose(file);
+}
+
+ORVO_EXPORT int _X(WindowHandle *wnd, int count, const char **argv) {
+    (void)argv;
+    record("_X");
+    if (wnd && count == 38)
+        wnd->post(wnd, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
+    return 0;
+}
+
+ORVO_EXPORT int SetGetInfoCallBackFun(OrvoInfoCallback cb) {
+    (void)cb;
+    record("SetGetInfoCallBackFun");
+    return 0;
+}
+
+ORVO_EXPORT int SetGetPercentCallBackFun(OrvoPercentCallback cb) {
+    (void)cb;
+    record("SetGetPercentCallBackFun");
+    return 0;
+}
+
+ORVO_EXPORT int MyDll_Init(void) {
+    record("MyDll_Init");
+    return 0;
+}
+
+ORVO_EXPORT int MyDll_UnInit(void) {
+    record("MyDll_UnInit");
+    return 0;
+}
+
+ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record_out) {
+    record("Mydll_GetFileinfo");
+    memset(record_out, 0, sizeof *record_out);
+    record_out->path = path;
+    record_out->video_format = "unknown";
+    record_out->audio_format = "unknown";
+    return 0;
+}
+
+ORVO_EXPORT int Mydll_GetPicure(const char *path, int seconds, const char *size,
+                                const char *picture_path) {
+    (void)path;
+    (void)seconds;
+    (void)size;
+    (void)picture_path;
+    record("Mydll_GetPicure");
+    return 0;
+}
+
+#ifndef ORVO_INCOMPLETE
+ORVO_EXPORT int Mydll_Stop(void) {
+    record("Mydll_Stop");
+    return 0;
+}
+#endif

@@ -1,0 +1,234 @@
+// The start-up and shutdown order against test engines, the error report
+// and the splash.
+#include "forms/mainwindow.h"
+#include "forms/profilewindow.h"
+#include "forms/progresswindow.h"
+#include "shell/application.h"
+#include "shell/errorreport.h"
+#include "shell/folders.h"
+#include "shell/settings.h"
+#include "shell/splash.h"
+#include "shell/startup.h"
+#include "skin/timage.h"
+#include "support/scriptedseam.h"
+#include "support/testmedia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvo;
+using orvo::test::ScriptedSeam;
+
+namespace {
+
+// An object whose event handler fails the way a faulty handler would.
+class Thrower : public QObject {
+public:
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("boom");
+        return QObject::event(event);
+    }
+};
+
+QStringList readLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool centredOnScreen(const QWidget *window) {
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint own = window->geometry().center();
+    return (centre - own).manhattanLength() <= 2;
+}
+
+} // namespace
+
+class Startup : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    QString m_log;
+
+    // A program folder of its own holding the given test engine.
+    QString programFolder(const char *kind) {
+        const QString folder = m_home.path() + "/program-" + kind + "/";
+        QDir().mkpath(folder);
+        QFile::remove(folder + "libEncoder.so");
+        const QString engine = QString(ORVO_TEST_DIR) + "/engines/" + kind + "/libEncoder.so";
+        if (!QFile::copy(engine, folder + "libEncoder.so"))
+            qFatal("cannot copy %s", qPrintable(engine));
+        return folder;
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+        m_log = m_home.path() + "/engine.log";
+        qputenv("ORVO_TEST_ENGINE_LOG", m_log.toUtf8());
+    }
+
+    void init() { QFile::remove(m_log); }
+
+    void startAndShutDownInOrder() {
+        ScriptedSeam seam;
+        InitPaths(programFolder("complete"));
+        QVERIFY(StartConverter());
+        QVERIFY(seam.boxes.isEmpty());
+        QCOMPARE(readLines(m_log), QStringList{"MyDll_Init"});
+
+        // The three forms exist with their design-time properties.
+        QVERIFY(MainWindow && ProfileWindow && ProgressWindow);
+        const struct {
+            TForm *form;
+            const char *name;
+            QSize size;
+        } forms[] = {{MainWindow, "MainWindow", {792, 566}},
+                     {ProfileWindow, "ProfileWindow", {480, 366}},
+                     {ProgressWindow, "ProgressWindow", {546, 346}}};
+        for (const auto &f : forms) {
+            QCOMPARE(f.form->objectName(), QString(f.name));
+            QCOMPARE(f.form->size(), f.size);
+            QVERIFY(f.form->windowFlags() & Qt::FramelessWindowHint);
+            QVERIFY2(centredOnScreen(f.form), f.name);
+        }
+        QCOMPARE(g_s_Version, QString("2.0.0 Build on 20070315"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Orvo PSP Converter"));
+        QVERIFY(QDir(path_Snapshot).exists());
+        QVERIFY(QDir(path_Work).exists());
+
+        // Shutdown saves the settings, unloads the engine and empties the
+        // snapshot folder.
+        QFile leftover(path_Snapshot + "thumb0.jpg");
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        path_Work = m_home.path() + "/chosen/";
+        b_KeepRatio = true;
+        MainWindow->show();
+        MainWindow->close();
+        QVERIFY(!MainWindow->isVisible());
+        QVERIFY(Application()->terminated());
+        Application()->runMessageLoop(); // returns at once: the close ended it
+        DestroyForms();
+        QVERIFY(!MainWindow);
+        QCOMPARE(readLines(m_log), (QStringList{"MyDll_Init", "Mydll_Stop", "MyDll_UnInit"}));
+        QVERIFY(!QFile::exists(path_Snapshot + "thumb0.jpg"));
+        QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
+        QCOMPARE(stored.value("OutputFolder").toString(), m_home.path() + "/chosen/");
+        QCOMPARE(stored.value("KeepRatio").toInt(), 1);
+    }
+
+    void escapingErrorsReachTheReport_data() {
+        QTest::addColumn<bool>("send");
+        QTest::newRow("user sends") << true;
+        QTest::newRow("user declines") << false;
+    }
+    void escapingErrorsReachTheReport() {
+        QFETCH(bool, send);
+        ScriptedSeam seam;
+        InitPaths(programFolder("complete"));
+        QVERIFY(StartConverter());
+        const int before = MainWindow->snapshotNumber();
+        seam.boxAnswers.enqueue(send ? BoxAnswer::Yes : BoxAnswer::No);
+        Thrower thrower;
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Confirmation);
+        QCOMPARE(seam.boxes[0].buttons, BoxButtons::YesNo);
+        QCOMPARE(seam.boxes[0].text,
+                 QString("Orvo Video Converter has found an error.\nWould you be willing to send "
+                         "this data to us?\nPlease click \"Yes\" to send this message to us, "
+                         "thank you very much!"));
+        const QStringList expected =
+            send ? QStringList{"mailto:support@orvo.example?subject=Orvo Video Converter"
+                               "&body=There are some errors : boom\n@ Version 2.0.0 Build on "
+                               "20070315"}
+                 : QStringList{};
+        QCOMPARE(seam.links, expected);
+        QCOMPARE(MainWindow->snapshotNumber(), before + 1);
+        DestroyForms();
+    }
+
+    void splashTakesThePictureSizeAndCentres_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide, odd") << QSize(123, 45);
+        QTest::newRow("tall") << QSize(64, 300);
+    }
+    void splashTakesThePictureSizeAndCentres() {
+        QFETCH(QSize, size);
+        InitPaths(m_home.path() + "/splash-program");
+        QVERIFY(QDir().mkpath(path_Skin));
+        QVERIFY(!test::makeMedia(SplashPath(), {"-f", "lavfi", "-i",
+                                                QString("color=red:size=%1x%2,format=yuvj444p")
+                                                    .arg(size.width())
+                                                    .arg(size.height()),
+                                                "-frames:v", "1"})
+                     .isEmpty());
+        TStartUp splash;
+        FadeInSplash(&splash);
+        QVERIFY(splash.shown());
+        QVERIFY(splash.isVisible());
+        QCOMPARE(splash.size(), size);
+        QCOMPARE(splash.image()->picture().size(), size);
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(centredOnScreen(&splash));
+        QCOMPARE(splash.opacity(), 255);
+        FadeOutSplash(&splash);
+        QCOMPARE(splash.opacity(), 0);
+    }
+
+    void noSplashWithoutAReadablePicture_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("not a picture") << QByteArray("this is no JPEG at all");
+        QTest::newRow("JPEG header only") << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 11);
+    }
+    void noSplashWithoutAReadablePicture() {
+        QFETCH(QByteArray, content);
+        InitPaths(m_home.path() + "/nosplash-program");
+        QVERIFY(QDir().mkpath(path_Skin));
+        QFile::remove(SplashPath());
+        if (!content.isNull()) {
+            QFile file(SplashPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        TStartUp splash;
+        FadeInSplash(&splash);
+        QVERIFY(!splash.shown());
+        QVERIFY(!splash.isVisible());
+        FadeOutSplash(&splash);
+        QCOMPARE(splash.opacity(), 0);
+    }
+
+    // Last: an incomplete engine ends the program for this process.
+    void incompleteEngineShowsTheBoxAndEnds() {
+        ScriptedSeam seam;
+        InitPaths(programFolder("incomplete"));
+        QVERIFY(!StartConverter());
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(seam.boxes[0].text,
+                 QString("Can not load Morphet function!\nPlease re-install this program!\nEXIT!"));
+        QVERIFY(Application()->terminated());
+        QVERIFY(!MainWindow->isVisible());
+        Application()->runMessageLoop();
+        DestroyForms();
+        QVERIFY(readLines(m_log).isEmpty()); // not even at shutdown
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    Startup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"
