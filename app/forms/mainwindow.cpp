@@ -23,8 +23,8 @@ TMainWindow::TMainWindow(QWidget *parent) : TForm(parent), m_handle(this) {
     cream.setColor(QPalette::Window, QColor(255, 251, 240));
     setPalette(cream);
     centreOnScreen();
-    m_outputExtension.clear();
-    m_outputFormat.clear();
+    outputExtension.clear();
+    outputFormat.clear();
     MaskFloatingPointExceptions();
     FormCreate();
 }

@@ -10,7 +10,12 @@
 #include <QString>
 #include <cstdint>
 
+class QComboBox;
+
 namespace orvo {
+
+class TCheckImageButton;
+class TListPanel;
 
 class TMainWindow : public TForm {
     Q_OBJECT
@@ -29,8 +34,16 @@ public:
     bool adding() const { return m_adding; }
     int32_t snapshotNumber() const { return m_snapshotNumber; }
     void advanceSnapshotNumber() { ++m_snapshotNumber; }
-    const QString &outputExtension() const { return m_outputExtension; }
-    const QString &outputFormat() const { return m_outputFormat; }
+    // Controls and run state the other windows work with.
+    TListPanel *TP_ImageList = nullptr;
+    QComboBox *ComboBox_OutputSetting = nullptr;
+    TCheckImageButton *TB_AS_Keep = nullptr;
+    int32_t deviceFamily = 0;
+    QString outputExtension; // with its dot, e.g. ".mp4"
+    QString outputFormat;    // container name given to the engine
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
+    int32_t convertingClipIndex = 0;
 
 protected:
     bool windowMessage(WindowMessageEvent &message) override;
@@ -46,8 +59,6 @@ private:
     ClipInfo m_clipInfo{};
     bool m_adding = false;
     int32_t m_snapshotNumber = 0;
-    QString m_outputExtension;
-    QString m_outputFormat;
     ExceptionHandler m_savedHandler;
 };
 
