@@ -1,0 +1,46 @@
+#pragma once
+// Owning handles for the FFmpeg objects the engine uses, and error texts.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+#include <memory>
+#include <string>
+
+namespace orvo::encoder {
+
+struct FrameFree {
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+};
+struct PacketFree {
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext *codec) const { avcodec_free_context(&codec); }
+};
+struct GraphFree {
+    void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
+};
+
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+using GraphPtr = std::unique_ptr<AVFilterGraph, GraphFree>;
+
+inline FramePtr makeFrame() {
+    return FramePtr(av_frame_alloc());
+}
+inline PacketPtr makePacket() {
+    return PacketPtr(av_packet_alloc());
+}
+
+// FFmpeg's words for an error code, e.g. "No such file or directory".
+std::string errorText(int error);
+
+// Opens a decoder for a stream of an opened source; threads 0 uses as many
+// as the machine allows. Returns null with the reason in *reason on failure.
+CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads = 0);
+
+} // namespace orvo::encoder

@@ -1,0 +1,39 @@
+#pragma once
+// A source opened for demuxing through the engine's own reader, so that a
+// stop request also ends a read that waits for data (a pipe, a stalled
+// network folder), and so that a path is always a file, never a protocol.
+#include "avhelpers.h"
+
+#include <atomic>
+#include <string>
+
+namespace orvo::encoder {
+
+class Input {
+public:
+    Input() = default;
+    Input(const Input &) = delete;
+    Input &operator=(const Input &) = delete;
+    ~Input();
+
+    // Opens and analyses the file; stop (may be null) is polled while a read
+    // waits. Returns 0 or an FFmpeg error code.
+    int open(const std::string &path, const std::atomic<bool> *stop);
+
+    AVFormatContext *format() const { return format_; }
+
+    // The video stream a viewer would pick (cover pictures excluded), or -1.
+    int videoStream() const;
+
+private:
+    static int read(void *opaque, uint8_t *buffer, int size);
+    static int64_t seek(void *opaque, int64_t offset, int whence);
+    static int interrupted(void *opaque);
+
+    int fd_ = -1;
+    const std::atomic<bool> *stop_ = nullptr;
+    AVIOContext *io_ = nullptr;
+    AVFormatContext *format_ = nullptr;
+};
+
+} // namespace orvo::encoder

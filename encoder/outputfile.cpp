@@ -1,0 +1,130 @@
+#include "outputfile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo::encoder {
+namespace {
+constexpr int kBufferSize = 1 << 16;
+
+std::string systemError(int error) {
+    return std::strerror(error);
+}
+
+// Moves from to to, failing rather than replacing an existing file.
+int renameNoReplace(const std::string &from, const std::string &to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // File systems without the flag: a hard link fails on an existing name too.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    unlink(from.c_str());
+    return 0;
+}
+} // namespace
+
+OutputFile::~OutputFile() {
+    closeFile();
+    if (!published_ && !temporary_.empty())
+        unlink(temporary_.c_str());
+}
+
+bool OutputFile::create(const std::string &destination, std::string &reason) {
+    destination_ = destination;
+    const auto slash = destination.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : destination.substr(0, slash + 1);
+    const std::string name = destination.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::mt19937 random(static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xffffff));
+        temporary_ = folder + "." + name + "." + suffix + ".part";
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) {
+            reason = "Cannot write in the destination folder: " + systemError(errno);
+            temporary_.clear();
+            return false;
+        }
+    }
+    if (fd_ < 0) {
+        reason = "Cannot find a free temporary name in the destination folder";
+        temporary_.clear();
+        return false;
+    }
+    auto *buffer = static_cast<uint8_t *>(av_malloc(kBufferSize));
+    io_ = buffer ? avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &OutputFile::write,
+                                      &OutputFile::seek)
+                 : nullptr;
+    if (!io_) {
+        av_free(buffer);
+        reason = "Out of memory";
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::publish(std::string &reason) {
+    avio_flush(io_);
+    const int ioError = io_->error ? io_->error : writeError_;
+    const int fd = fd_;
+    fd_ = -1;
+    const int closeError = ::close(fd) != 0 ? errno : 0;
+    if (ioError < 0 || closeError) {
+        reason = "Cannot write the destination file: " +
+                 (ioError < 0 ? errorText(ioError) : systemError(closeError));
+        return false;
+    }
+    if (const int error = renameNoReplace(temporary_, destination_)) {
+        reason = error == EEXIST ? "A file named \"" + destination_ + "\" already exists"
+                                 : "Cannot name the destination file: " + systemError(error);
+        return false;
+    }
+    published_ = true;
+    return true;
+}
+
+void OutputFile::closeFile() {
+    if (io_)
+        av_freep(&io_->buffer);
+    avio_context_free(&io_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+int OutputFile::write(void *opaque, uint8_t *buffer, int size) {
+    auto *self = static_cast<OutputFile *>(opaque);
+    for (int done = 0; done < size;) {
+        const ssize_t count = ::write(self->fd_, buffer + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            self->writeError_ = AVERROR(count < 0 ? errno : ENOSPC);
+            return self->writeError_;
+        }
+        done += static_cast<int>(count);
+        self->written_ += count;
+    }
+    return size;
+}
+
+int64_t OutputFile::seek(void *opaque, int64_t offset, int whence) {
+    auto *self = static_cast<OutputFile *>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat info {};
+        return fstat(self->fd_, &info) == 0 ? info.st_size : AVERROR(errno);
+    }
+    const off_t position = lseek(self->fd_, offset, whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : position;
+}
+
+} // namespace orvo::encoder

@@ -1,0 +1,46 @@
+#pragma once
+// One conversion request as the engine receives it: a vector of option and
+// value texts, the destination path last. Empty values keep the source's.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo::encoder {
+
+struct Rate {
+    int num = 0; // 0: the source's
+    int den = 1;
+};
+
+struct Request {
+    std::string source;
+    std::string destination;
+    std::string format; // muxer family: "psp", "3gp", "mp4", ...
+    std::string videoCodec = "mpeg4";
+    std::string audioCodec = "aac";
+    double start = 0;    // seconds into the source
+    double length = 0;   // seconds; 0 converts to the end
+    double volume = 1.0; // gain, 1 leaves the samples alone
+    bool bitexact = false;
+    int width = 0, height = 0; // final frame, pads included; 0: the source's
+    int padTop = 0, padBottom = 0, padLeft = 0, padRight = 0;
+    Rate frameRate;
+    int64_t videoBitRate = 0; // bit/s; 0: the source's
+    int channels = 0;         // 0: the source's
+    int sampleRate = 0;       // Hz; 0: the source's
+    int64_t audioBitRate = 0; // bit/s; 0: the source's
+};
+
+// Reads the vector (argv[0] is the caller's name and is skipped). A text is
+// an option only where an option may stand: the text after a valued option
+// is always its value, so sources and destinations may start with '-'.
+// Returns false with a reason a user can read.
+bool parseRequest(const std::vector<std::string> &args, Request &request, std::string &reason);
+
+// "29.97" and its kin are the NTSC rates with a 1001 divisor.
+bool parseFrameRate(const std::string &text, Rate &rate);
+
+// "HH:MM:SS", "MM:SS" or plain seconds, each with an optional fraction.
+bool parseSeconds(const std::string &text, double &seconds);
+
+} // namespace orvo::encoder

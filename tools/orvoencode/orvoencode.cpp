@@ -1,0 +1,191 @@
+// Command-line driver of the conversion engine.
+//
+//   orvoencode [--engine LIB] OPTION VALUE ... DESTINATION
+//       converts one clip; the words after the driver's own options are the
+//       engine's vector, e.g. -ss 00:00:10 -t 20 -i clip.avi -s 320x240
+//       -r 29.97 -b 768 -ar 24000 -ab 96 -ac 2 -f psp out.mp4
+//   orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...
+//       prints each file's clip record and writes its 80x60 picture.
+//
+// Status lines go to standard output; the exit code is the outcome of the
+// clip (0 done, 1 stopped, 2 failed). Ctrl-C stops the clip cleanly.
+#include "orvo/orvo_api.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <poll.h>
+#include <string>
+#include <sys/signalfd.h>
+#include <type_traits>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Engine {
+    void *library = nullptr;
+    OrvoConvertFn convert = nullptr;
+    OrvoSetInfoCallbackFn setInfo = nullptr;
+    OrvoSetPercentCallbackFn setPercent = nullptr;
+    OrvoVoidFn init = nullptr, uninit = nullptr, stop = nullptr;
+    OrvoGetFileInfoFn fileInfo = nullptr;
+    OrvoGetPictureFn picture = nullptr;
+
+    bool load(const std::string &path) {
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            std::fprintf(stderr, "orvoencode: %s\n", dlerror());
+            return false;
+        }
+        bool found = true;
+        auto find = [&](auto &entry, const char *name) {
+            entry =
+                reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+            if (!entry) {
+                std::fprintf(stderr, "orvoencode: the engine has no entry \"%s\"\n", name);
+                found = false;
+            }
+        };
+        find(convert, "_X");
+        find(setInfo, "SetGetInfoCallBackFun");
+        find(setPercent, "SetGetPercentCallBackFun");
+        find(init, "MyDll_Init");
+        find(uninit, "MyDll_UnInit");
+        find(fileInfo, "Mydll_GetFileinfo");
+        find(picture, "Mydll_GetPicure");
+        find(stop, "Mydll_Stop");
+        return found;
+    }
+};
+
+std::string besideSelf(const char *name) {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string folder = length > 0 ? std::string(self, length) : std::string("./x");
+    return folder.substr(0, folder.find_last_of('/') + 1) + name;
+}
+
+// The engine posts the end of the clip from its thread; a pipe brings it
+// to the main thread, which also watches for Ctrl-C.
+int endPipe[2] = {-1, -1};
+
+struct Ending {
+    uint32_t message;
+    uintptr_t outcome;
+    intptr_t reason;
+};
+
+int postEnding(WindowHandle *, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    const Ending ending{message, wparam, lparam};
+    return write(endPipe[1], &ending, sizeof ending) == sizeof ending ? 0 : -1;
+}
+
+int printStatus(const char *text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+    return 0;
+}
+
+int ignorePercent(int32_t) {
+    return 0;
+}
+
+int convert(Engine &engine, std::vector<const char *> vector) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr); // before the engine's thread exists
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+    if (pipe(endPipe) != 0 || signalFd < 0) {
+        std::perror("orvoencode");
+        return 2;
+    }
+    WindowHandle window{&postEnding, nullptr};
+    engine.setInfo(&printStatus);
+    engine.setPercent(&ignorePercent);
+    if (engine.convert(&window, static_cast<int>(vector.size()), vector.data()) != 0) {
+        std::fprintf(stderr, "orvoencode: the engine refused the clip\n");
+        return 2;
+    }
+    Ending ending{};
+    for (;;) {
+        pollfd watched[2] = {{endPipe[0], POLLIN, 0}, {signalFd, POLLIN, 0}};
+        if (poll(watched, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (watched[1].revents & POLLIN) {
+            signalfd_siginfo info;
+            if (read(signalFd, &info, sizeof info) > 0)
+                engine.stop();
+        }
+        if ((watched[0].revents & POLLIN) &&
+            read(endPipe[0], &ending, sizeof ending) == sizeof ending &&
+            ending.message == ORVO_WM_CLIP_FINISHED)
+            break;
+    }
+    static const char *const words[] = {"done", "stopped", "failed"};
+    const unsigned outcome = ending.outcome <= 2 ? static_cast<unsigned>(ending.outcome) : 2;
+    if (ending.reason)
+        std::printf("%s: %s\n", words[outcome], reinterpret_cast<const char *>(ending.reason));
+    else
+        std::printf("%s\n", words[outcome]);
+    return static_cast<int>(outcome);
+}
+
+int probe(Engine &engine, const std::vector<const char *> &files, const char *folder) {
+    int failures = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        ClipInfo record{};
+        const int result = engine.fileInfo(files[i], &record);
+        std::printf("%s: duration=%d video=%s audio=%s size=%dx%d values=%d,%d,%d,%d,%d,%d\n",
+                    record.path, record.duration, record.video_format, record.audio_format,
+                    record.width, record.height, record.values[0], record.values[1],
+                    record.values[2], record.values[3], record.values[4], record.values[5]);
+        failures += result != 0;
+        if (folder) {
+            const std::string picture = std::string(folder) + "/snap" + std::to_string(i) + ".jpg";
+            failures += engine.picture(files[i], 5, "80x60", picture.c_str()) != 0;
+        }
+    }
+    return failures ? 2 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string library = besideSelf("libEncoder.so");
+    bool probing = false;
+    const char *thumbnails = nullptr;
+    int next = 1;
+    for (; next < argc; ++next) {
+        if (!std::strcmp(argv[next], "--engine") && next + 1 < argc)
+            library = argv[++next];
+        else if (!std::strcmp(argv[next], "--probe"))
+            probing = true;
+        else if (!std::strcmp(argv[next], "--thumbnails") && next + 1 < argc)
+            thumbnails = argv[++next];
+        else
+            break;
+    }
+    if (next >= argc) {
+        std::fprintf(stderr,
+                     "usage: orvoencode [--engine LIB] -i SOURCE [OPTION VALUE ...] DESTINATION\n"
+                     "       orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...\n");
+        return 2;
+    }
+    Engine engine;
+    if (!engine.load(library))
+        return 2;
+    engine.init();
+    std::vector<const char *> words;
+    if (!probing)
+        words.push_back("orvoencode");
+    words.insert(words.end(), argv + next, argv + argc);
+    const int result = probing ? probe(engine, words, thumbnails) : convert(engine, words);
+    engine.uninit();
+    dlclose(engine.library);
+    return result;
+}
