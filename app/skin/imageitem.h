@@ -1,0 +1,94 @@
+#pragma once
+// One entry of the clip list, and the record of one clip for the whole
+// program: file name, duration, formats, the eight media values and the
+// range [StartPoint, StopPoint] to convert, all in whole seconds.
+//
+// The entry is a windowless 388 x 64 picture drawn once by SetClipInfo and
+// retained: a grey field with a black border, the thumbnail at (2, 2) and
+// seven labelled values on four rows. Its frame shows grey (not selected),
+// lime (selected) or red (pointer over it). Texts use "Tahoma" at 11
+// pixels, the 8 points of the 96 dots-per-inch layout the rows were made
+// for (a condensed face stands in where Tahoma is not installed).
+//
+// A clip of duration 0 is valid: its only range is 0 to 0.
+//
+// The class lives in namespace orvo; see skin/skinclassname.h for how its
+// class name is matched. Owners hold entries through QPointer when they may
+// outlive them (the list destroys entries on its own commands).
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "orvo/orvo_api.h"
+
+namespace orvo {
+
+class Image_Item : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 388;
+    static constexpr int kHeight = 64;
+
+    // The owner is the clip list; the entry is not shown until the list
+    // adds it.
+    explicit Image_Item(QWidget *owner = nullptr);
+
+    // Copies the record (its texts belong to the engine), draws the entry
+    // with the thumbnail at its own size, sets the range to the whole clip
+    // and hides the entry. Refused, changing nothing, without a record or
+    // with a null thumbnail.
+    bool SetClipInfo(const ClipInfo *info, const QImage &thumbnail);
+    // Refused, changing nothing, when start < 0, stop > duration,
+    // stop < start, start > StopPoint or stop < StartPoint; otherwise
+    // stores the points and redraws the point row.
+    bool SetPoints(int32_t start, int32_t stop);
+
+    void Select();
+    void Deselect();
+    bool Selected() const { return m_selected; }
+
+    const QString &FileName() const { return m_fileName; }
+    int32_t Duration() const { return m_duration; }
+    const QString &VideoFormat() const { return m_videoFormat; }
+    const QString &AudioFormat() const { return m_audioFormat; }
+    // Frame width, frame height, then the record's six further values.
+    const std::array<int32_t, 8> &MediaValues() const { return m_media; }
+    int32_t FrameWidth() const { return m_media[0]; }
+    int32_t FrameHeight() const { return m_media[1]; }
+    int32_t StartPoint() const { return m_startPoint; }
+    int32_t StopPoint() const { return m_stopPoint; }
+
+    // The retained picture (null before anything was drawn).
+    const QImage &Picture() const { return m_picture; }
+    static QFont TextFont();
+
+signals:
+    void mousePressed(orvo::Image_Item *item, QMouseEvent *event);
+    void mouseReleased(orvo::Image_Item *item, QMouseEvent *event);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage &Canvas();
+    void DrawFrame(QColor colour);
+    void DrawPointRow();
+
+    QImage m_picture;
+    bool m_selected = false;
+    QString m_fileName;
+    int32_t m_duration = 0;
+    QString m_videoFormat;
+    QString m_audioFormat;
+    std::array<int32_t, 8> m_media{};
+    int32_t m_startPoint = 0;
+    int32_t m_stopPoint = 0;
+};
+
+} // namespace orvo

@@ -1,0 +1,228 @@
+// The clip entry: what it stores, what it draws where, its three frame looks
+// and which ranges SetPoints accepts.
+#include "controlkit.h"
+
+#include "skin/imageitem.h"
+
+#include <QFontMetrics>
+#include <cstring>
+
+using namespace orvo;
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kLime(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+struct Record {
+    QByteArray path = "clip.avi";
+    QByteArray video = "mpeg4";
+    QByteArray audio = "mp3";
+    ClipInfo info{};
+    Record(int duration, int width, int height) {
+        info.path = path.constData();
+        info.video_format = video.constData();
+        info.audio_format = audio.constData();
+        info.duration = duration;
+        info.width = width;
+        info.height = height;
+        for (int i = 0; i < 6; ++i)
+            info.values[i] = 100 + i;
+    }
+};
+
+QImage Thumbnail() {
+    QImage thumb(80, 60, QImage::Format_RGB32);
+    thumb.fill(QColor(10, 120, 200));
+    thumb.setPixelColor(0, 0, QColor(250, 250, 0));
+    thumb.setPixelColor(79, 59, QColor(0, 250, 250));
+    return thumb;
+}
+
+// Whether the picture shows `text` with its top-left corner at (x, y), as the
+// same font draws it on the entry's grey.
+bool DrawnAt(const QImage &picture, int x, int y, const QString &text) {
+    QImage expected(picture.size(), QImage::Format_RGB32);
+    expected.fill(kGrey);
+    QPainter painter(&expected);
+    painter.setFont(Image_Item::TextFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(x, y, picture.width(), picture.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.end();
+    const QFontMetrics metrics(Image_Item::TextFont());
+    // Inside the border, which the right-hand column may reach.
+    const QRect area =
+        QRect(x, y, metrics.horizontalAdvance(text), metrics.height()) & QRect(2, 2, 384, 60);
+    for (int py = area.top(); py <= area.bottom(); ++py)
+        for (int px = area.left(); px <= area.right(); ++px)
+            if (picture.pixel(px, py) != expected.pixel(px, py))
+                return false;
+    return true;
+}
+
+} // namespace
+
+class ClipEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void refusesMissingInput_data() {
+        QTest::addColumn<bool>("withRecord");
+        QTest::addColumn<bool>("withThumbnail");
+        QTest::newRow("no thumbnail") << true << false;
+        QTest::newRow("no record") << false << true;
+    }
+    void refusesMissingInput() {
+        QFETCH(bool, withRecord);
+        QFETCH(bool, withThumbnail);
+        Record record(75, 320, 240);
+        Image_Item entry;
+        QVERIFY(!entry.SetClipInfo(withRecord ? &record.info : nullptr,
+                                   withThumbnail ? Thumbnail() : QImage()));
+        QVERIFY(entry.FileName().isEmpty());
+        QCOMPARE(entry.Duration(), 0);
+        QCOMPARE(entry.FrameWidth(), 0);
+        QCOMPARE(entry.StopPoint(), 0);
+        QVERIFY(entry.Picture().isNull());
+    }
+
+    void storesACopyOfTheRecord() {
+        Record record(75, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        std::memcpy(record.path.data(), "XXXX", 4); // the engine reuses its texts
+        QCOMPARE(entry.FileName(), QString("clip.avi"));
+        QCOMPARE(entry.Duration(), 75);
+        QCOMPARE(entry.VideoFormat(), QString("mpeg4"));
+        QCOMPARE(entry.AudioFormat(), QString("mp3"));
+        QCOMPARE(entry.MediaValues(),
+                 (std::array<int32_t, 8>{320, 240, 100, 101, 102, 103, 104, 105}));
+        QCOMPARE(entry.StartPoint(), 0);
+        QCOMPARE(entry.StopPoint(), 75);
+        QVERIFY(entry.isHidden());
+    }
+
+    void drawnTexts_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("name") << 90 << 4 << "Clip Name : clip.avi";
+        QTest::newRow("duration") << 90 << 18 << "Clip Duration : 00:01:15";
+        QTest::newRow("resolution") << 250 << 18 << "Clip Resolution : 320x240";
+        QTest::newRow("video") << 90 << 32 << "Video Format : mpeg4";
+        QTest::newRow("audio") << 250 << 32 << "Audio Format : mp3";
+        QTest::newRow("start") << 90 << 46 << "Start Point : 00:00:00";
+        QTest::newRow("stop") << 250 << 46 << "Stop Point : 00:01:15";
+    }
+    void drawnTexts() {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, text);
+        Record record(75, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        QCOMPARE(entry.Picture().size(), QSize(388, 64));
+        QVERIFY(DrawnAt(entry.Picture(), x, y, text));
+        QVERIFY(!DrawnAt(entry.Picture(), x, y, text + "0"));
+        QVERIFY(!DrawnAt(entry.Picture(), x + 1, y, text));
+    }
+
+    void drawnField() {
+        Record record(75, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        const QImage &picture = entry.Picture();
+        QCOMPARE(picture.pixelColor(2, 2), QColor(250, 250, 0));   // thumbnail at (2, 2)
+        QCOMPARE(picture.pixelColor(81, 61), QColor(0, 250, 250)); // at its own size
+        QCOMPARE(picture.pixelColor(40, 30), QColor(10, 120, 200));
+        QCOMPARE(picture.pixelColor(85, 40), kGrey);
+        QCOMPARE(picture.pixelColor(1, 1), kGrey);
+        for (const QPoint p : {QPoint(0, 30), QPoint(200, 0), QPoint(387, 30), QPoint(200, 63)})
+            QCOMPARE(picture.pixelColor(p), QColor(Qt::black));
+    }
+
+    // Lime when selected, grey when not, red while the pointer is over it;
+    // the frame is two pixels wide on every side.
+    void frameLooks() {
+        Record record(75, 320, 240);
+        controlkit::MessageLog window;
+        auto *entry = new Image_Item(&window);
+        QVERIFY(entry->SetClipInfo(&record.info, Thumbnail()));
+        entry->show();
+        QVERIFY(controlkit::ShowAndWait(&window));
+        QTest::mouseMove(&window, QPoint(500, 300));
+        const QList<QPoint> frame{QPoint(0, 30),  QPoint(1, 30),  QPoint(386, 30), QPoint(387, 30),
+                                  QPoint(200, 0), QPoint(200, 1), QPoint(200, 62), QPoint(200, 63)};
+        const auto frameIs = [&](const QColor &colour) {
+            const QImage painted = entry->grab().toImage();
+            for (const QPoint p : frame)
+                if (painted.pixelColor(p) != colour || entry->Picture().pixelColor(p) != colour)
+                    return false;
+            // Two pixels wide: the thumbnail and the row below the top frame
+            // keep their colours (the latter is the grey field).
+            return painted.pixelColor(2, 30) == QColor(10, 120, 200) &&
+                   painted.pixelColor(200, 2) == kGrey;
+        };
+        entry->Select();
+        QVERIFY(entry->Selected());
+        QVERIFY(frameIs(kLime));
+        QTest::mouseMove(entry, QPoint(200, 30));
+        QVERIFY(frameIs(kRed));
+        QVERIFY(entry->Selected());
+        QTest::mouseMove(&window, QPoint(500, 300));
+        QVERIFY(frameIs(kLime));
+        entry->Deselect();
+        QVERIFY(!entry->Selected());
+        QVERIFY(frameIs(kGrey));
+        QTest::mouseMove(entry, QPoint(200, 30));
+        QVERIFY(frameIs(kRed));
+        QTest::mouseMove(&window, QPoint(500, 300));
+        QVERIFY(frameIs(kGrey));
+    }
+
+    void setPoints_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("start beyond the current stop") << 30 << 40 << false;
+        QTest::newRow("whole clip") << 0 << 100 << true;
+        QTest::newRow("reversed") << 20 << 10 << false;
+        QTest::newRow("past the end") << 0 << 101 << false;
+        QTest::newRow("before the start of the clip") << -1 << 20 << false;
+        QTest::newRow("stop before the current start") << 0 << 9 << false;
+        QTest::newRow("narrower") << 12 << 18 << true;
+    }
+    void setPoints() {
+        QFETCH(int, start);
+        QFETCH(int, stop);
+        QFETCH(bool, accepted);
+        Record record(100, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        QVERIFY(entry.SetPoints(10, 20));
+        QCOMPARE(entry.SetPoints(start, stop), accepted);
+        QCOMPARE(entry.StartPoint(), accepted ? start : 10);
+        QCOMPARE(entry.StopPoint(), accepted ? stop : 20);
+        const int shownStart = accepted ? start : 10;
+        const int shownStop = accepted ? stop : 20;
+        QVERIFY(DrawnAt(entry.Picture(), 90, 46,
+                        QString("Start Point : 00:00:%1").arg(shownStart, 2, 10, QChar('0'))));
+        QVERIFY(DrawnAt(entry.Picture(), 250, 46,
+                        QString("Stop Point : 00:0%1:%2")
+                            .arg(shownStop / 60)
+                            .arg(shownStop % 60, 2, 10, QChar('0'))));
+    }
+
+    void zeroDuration() {
+        Record record(0, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        QVERIFY(!entry.SetPoints(0, 1));
+        QVERIFY(entry.SetPoints(0, 0));
+        QVERIFY(DrawnAt(entry.Picture(), 250, 46, "Stop Point : 00:00:00"));
+    }
+};
+
+QTEST_MAIN(ClipEntry)
+#include "tst_imageitem.moc"
