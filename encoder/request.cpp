@@ -169,8 +169,13 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
          }},
     };
 
-    std::vector<std::string> positional;
-    for (size_t i = 1; i < args.size(); ++i) {
+    // The destination is the last text; everything before it comes in pairs.
+    if (args.size() < 2 || args.back().empty()) {
+        reason = "No destination file given";
+        return false;
+    }
+    const size_t end = args.size() - 1;
+    for (size_t i = 1; i < end; ++i) {
         const std::string &word = args[i];
         if (word == "-y" || word == "-bitexact") {
             // -y is accepted for habit's sake: an existing file is never replaced.
@@ -179,10 +184,10 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
         }
         const auto option = valued.find(word);
         if (option == valued.end()) {
-            positional.push_back(word);
-            continue;
+            reason = "Unknown option \"" + word + "\"";
+            return false;
         }
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= end) {
             reason = "Missing value for " + word;
             return false;
         }
@@ -192,19 +197,11 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
             return false;
         }
     }
-    if (positional.size() > 1) {
-        reason = "Unknown option \"" + positional.front() + "\"";
-        return false;
-    }
     if (request.source.empty()) {
         reason = "No source file given";
         return false;
     }
-    if (positional.empty() || positional.front().empty()) {
-        reason = "No destination file given";
-        return false;
-    }
-    request.destination = positional.front();
+    request.destination = args.back();
     request.format = format.empty() ? formatFromName(request.destination) : format;
     if (request.width && (request.padLeft + request.padRight > request.width - 2 ||
                           request.padTop + request.padBottom > request.height - 2)) {

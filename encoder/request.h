@@ -31,9 +31,10 @@ struct Request {
     int64_t audioBitRate = 0; // bit/s; 0: the source's
 };
 
-// Reads the vector (argv[0] is the caller's name and is skipped). A text is
-// an option only where an option may stand: the text after a valued option
-// is always its value, so sources and destinations may start with '-'.
+// Reads the vector: argv[0] is the caller's name, the last text is the
+// destination, and between them come options, each with its value but -y
+// and -bitexact. The text after a valued option is always its value, so
+// sources and destinations may start with '-'.
 // Returns false with a reason a user can read.
 bool parseRequest(const std::vector<std::string> &args, Request &request, std::string &reason);
 

@@ -13,6 +13,7 @@ extern "C" {
 }
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <sys/stat.h>
@@ -321,6 +322,8 @@ bool Conversion::openVideoEncoder() {
     if (bitRate <= 0 && input_.format()->bit_rate > 0)
         bitRate = input_.format()->bit_rate * 9 / 10;
     encoder->bit_rate = bitRate > 0 ? std::clamp<int64_t>(bitRate, 32000, 40000000) : 1000000;
+    // The default tolerance lets a short clip drift far from the asked rate.
+    encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(encoder->bit_rate, INT_MAX));
     encoder->max_b_frames = 0;
     if (codec->id == AV_CODEC_ID_MPEG4) {
         encoder->profile = FF_PROFILE_MPEG4_SIMPLE;

@@ -1,0 +1,206 @@
+#include "enginekit.h"
+
+#include "support/testmedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QMutex>
+#include <QWaitCondition>
+#include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <type_traits>
+
+namespace orvo::test {
+namespace {
+
+// What the engine sent, from whatever thread it sent it.
+struct Record {
+    QMutex mutex;
+    QWaitCondition posted;
+    QList<ClipEnd> ends;
+    QStringList lines;
+    QList<int> percents;
+    QByteArray destination;
+};
+
+Record &record() {
+    static Record instance;
+    return instance;
+}
+
+int post(WindowHandle *, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    Record &r = record();
+    QMutexLocker lock(&r.mutex);
+    if (message != ORVO_WM_CLIP_FINISHED)
+        return -1;
+    struct stat info {};
+    r.ends.append({wparam, lparam ? QString::fromUtf8(reinterpret_cast<const char *>(lparam)) : "",
+                   stat(r.destination.constData(), &info) == 0});
+    r.posted.wakeAll();
+    return 0;
+}
+
+int info(const char *text) {
+    QMutexLocker lock(&record().mutex);
+    record().lines << QString::fromUtf8(text);
+    return 0;
+}
+
+int percent(int32_t value) {
+    QMutexLocker lock(&record().mutex);
+    record().percents << value;
+    return 0;
+}
+
+WindowHandle window{&post, nullptr};
+
+QJsonObject probeAll(const QString &file) {
+    return QJsonDocument::fromJson(probeJson(file)).object();
+}
+
+} // namespace
+
+EngineKit::EngineKit() {
+    library_ = dlopen(ORVO_PROGRAM_DIR "/libEncoder.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library_)
+        return;
+    auto find = [&](auto &entry, const char *name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library_, name));
+        if (!entry)
+            library_ = nullptr;
+    };
+    find(convertEntry, "_X");
+    find(setInfo, "SetGetInfoCallBackFun");
+    find(setPercent, "SetGetPercentCallBackFun");
+    find(init, "MyDll_Init");
+    find(uninit, "MyDll_UnInit");
+    find(fileInfo, "Mydll_GetFileinfo");
+    find(picture, "Mydll_GetPicure");
+    find(stop, "Mydll_Stop");
+    if (library_) {
+        init();
+        setInfo(&info);
+        setPercent(&percent);
+    }
+}
+
+EngineKit::~EngineKit() {
+    if (library_) {
+        uninit();
+        dlclose(library_);
+    }
+}
+
+QStringList EngineKit::vector(const QString &source, const QString &destination,
+                              const QMap<QString, QString> &change) {
+    const QList<QPair<QString, QString>> pairs = {
+        {"-y", {}},          {"-ss", "00:00:00"}, {"-t", ""},           {"-i", source},
+        {"-vol", "100"},     {"-bitexact", {}},   {"-vcodec", "mpeg4"}, {"-padtop", "0"},
+        {"-padbottom", "0"}, {"-padleft", "0"},   {"-padright", "0"},   {"-s", "320x240"},
+        {"-r", "29.97"},     {"-b", "768"},       {"-acodec", "aac"},   {"-ac", "2"},
+        {"-ar", "24000"},    {"-ab", "96"},       {"-f", "psp"}};
+    QStringList words{"Morphet.exe"};
+    for (const auto &[option, value] : pairs) {
+        words << option;
+        if (option != "-y" && option != "-bitexact")
+            words << change.value(option, value);
+    }
+    words << destination;
+    return words;
+}
+
+int EngineKit::start(const QStringList &words) {
+    {
+        QMutexLocker lock(&record().mutex);
+        record().ends.clear();
+        record().lines.clear();
+        record().percents.clear();
+        record().destination = words.last().toUtf8();
+    }
+    QList<QByteArray> texts;
+    for (const QString &word : words)
+        texts << word.toUtf8();
+    std::vector<const char *> argv;
+    for (const QByteArray &text : texts)
+        argv.push_back(text.constData());
+    // The vector lives only for the call: the engine must copy what it needs.
+    const int result = convertEntry(&window, static_cast<int>(argv.size()), argv.data());
+    for (QByteArray &text : texts)
+        text.fill('#');
+    return result;
+}
+
+std::optional<ClipEnd> EngineKit::waitForEnd(int timeoutMs) {
+    Record &r = record();
+    QMutexLocker lock(&r.mutex);
+    if (r.ends.isEmpty())
+        r.posted.wait(&r.mutex, timeoutMs);
+    if (r.ends.isEmpty())
+        return std::nullopt;
+    return r.ends.takeFirst();
+}
+
+std::optional<ClipEnd> EngineKit::convert(const QStringList &words, int timeoutMs) {
+    if (start(words) != 0)
+        return std::nullopt;
+    return waitForEnd(timeoutMs);
+}
+
+QStringList EngineKit::statusLines() const {
+    QMutexLocker lock(&record().mutex);
+    return record().lines;
+}
+
+QList<int> EngineKit::percents() const {
+    QMutexLocker lock(&record().mutex);
+    return record().percents;
+}
+
+QJsonObject probeFormat(const QString &file) {
+    return probeAll(file).value("format").toObject();
+}
+
+QJsonObject probeStream(const QString &file, const QString &type) {
+    for (const QJsonValue &stream : probeAll(file).value("streams").toArray())
+        if (stream.toObject().value("codec_type").toString() == type)
+            return stream.toObject();
+    return {};
+}
+
+int streamCount(const QString &file) {
+    return probeAll(file).value("streams").toArray().size();
+}
+
+QByteArray firstFrameGrey(const QString &file, double at) {
+    QByteArray out;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-ss", QString::number(at), "-i", file, "-frames:v", "1",
+                "-f", "rawvideo", "-pix_fmt", "gray", "-"},
+               &out);
+    return out;
+}
+
+double soundLevel(const QString &file) {
+    QByteArray out;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-vn", "-ac", "1", "-f", "s16le", "-acodec",
+                "pcm_s16le", "-"},
+               &out);
+    const auto *samples = reinterpret_cast<const int16_t *>(out.constData());
+    const qsizetype count = out.size() / 2;
+    double sum = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / count) : 0;
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace orvo::test

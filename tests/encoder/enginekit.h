@@ -1,0 +1,65 @@
+#pragma once
+// The real libEncoder.so from the program folder, loaded by its entry names
+// as the program loads it, with a window handle and callbacks that record
+// what the engine sends from its thread.
+#include "orvo/orvo_api.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvo::test {
+
+struct ClipEnd {
+    uintptr_t outcome = 0;
+    QString reason;        // copied when posted: the text is the engine's
+    bool destinationReady; // the destination existed when 1212 was posted
+};
+
+class EngineKit {
+public:
+    EngineKit();  // loads, resolves the eight names, calls MyDll_Init
+    ~EngineKit(); // MyDll_UnInit, then unloads
+
+    bool loaded() const { return library_ != nullptr; }
+
+    // The program's 38-text vector for one clip; options absent from
+    // `change` keep the psp profile of the benchmark, 320x240 29.97 fps.
+    static QStringList vector(const QString &source, const QString &destination,
+                              const QMap<QString, QString> &change = {});
+    // Starts a clip; the destination named last is watched for the end.
+    int start(const QStringList &words);
+    // Waits for message 1212; nothing when none came in time.
+    std::optional<ClipEnd> waitForEnd(int timeoutMs = 60000);
+    // start() and waitForEnd() in one.
+    std::optional<ClipEnd> convert(const QStringList &words, int timeoutMs = 60000);
+
+    QStringList statusLines() const;
+    QList<int> percents() const;
+
+    OrvoConvertFn convertEntry = nullptr;
+    OrvoSetInfoCallbackFn setInfo = nullptr;
+    OrvoSetPercentCallbackFn setPercent = nullptr;
+    OrvoVoidFn init = nullptr, uninit = nullptr, stop = nullptr;
+    OrvoGetFileInfoFn fileInfo = nullptr;
+    OrvoGetPictureFn picture = nullptr;
+
+private:
+    void *library_ = nullptr;
+};
+
+// ffprobe's view of a file: format object and the first stream of a type.
+QJsonObject probeFormat(const QString &file);
+QJsonObject probeStream(const QString &file, const QString &type);
+int streamCount(const QString &file);
+
+// The first video frame of a file as 8-bit grey, decoded by the ffmpeg program.
+QByteArray firstFrameGrey(const QString &file, double at = 0);
+// Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
+double soundLevel(const QString &file);
+// Files in a folder, hidden ones included.
+QStringList filesIn(const QString &folder);
+
+} // namespace orvo::test

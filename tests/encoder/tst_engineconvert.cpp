@@ -1,0 +1,482 @@
+// Conversions through the engine's entry names, as the program issues
+// them: outputs judged with ffprobe and frames decoded by the ffmpeg program.
+#include "enginekit.h"
+#include "support/testmedia.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvo::test;
+
+namespace {
+
+using Options = QMap<QString, QString>;
+
+// An 8-bit grey picture, for reading back pads and levels.
+struct Grey {
+    QByteArray data;
+    int width = 0, height = 0;
+
+    double mean(int x0, int y0, int x1, int y1) const {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += static_cast<uint8_t>(data[y * width + x]);
+        return sum / std::max(1, (x1 - x0) * (y1 - y0));
+    }
+    double row(int y) const { return mean(0, y, width, y + 1); }
+    double column(int x) const { return mean(x, 0, x + 1, height); }
+    double all() const { return mean(0, 0, width, height); }
+};
+
+Grey firstFrame(const QString &file, int width, int height, double at = 0) {
+    return {firstFrameGrey(file, at), width, height};
+}
+
+double seconds(const QJsonObject &object) {
+    return object.value("duration").toString().toDouble();
+}
+
+} // namespace
+
+class TestEngineConvert : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder_;
+    EngineKit engine_;
+    int outputs_ = 0;
+
+    QString path(const QString &name) const { return folder_.filePath(name); }
+
+    // A fresh empty folder for one conversion's output.
+    QString outputFolder() {
+        const QString name = QString("out%1").arg(++outputs_);
+        QDir(folder_.path()).mkdir(name);
+        return path(name);
+    }
+
+    void make(const QString &name, const QStringList &args) {
+        QVERIFY2(!makeMedia(path(name), args).isEmpty(), qPrintable(name));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(engine_.loaded(), "libEncoder.so with its eight entries");
+        const QStringList tone{"-f",  "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
+                               "-ac", "2"};
+        make("wide.mp4",
+             QStringList{"-f", "lavfi", "-i", "testsrc2=size=480x270:rate=25:duration=4"}
+                 << tone << "-t"
+                 << "4"
+                 << "-c:v"
+                 << "libx264"
+                 << "-preset"
+                 << "ultrafast"
+                 << "-pix_fmt"
+                 << "yuv420p"
+                 << "-c:a"
+                 << "aac");
+        // The picture's level steps up every second; one keyframe only, so a
+        // cut has to decode its way from the start.
+        make("seconds.mp4", {"-f", "lavfi", "-i",
+                             "color=black:size=160x120:rate=25:duration=8,format=yuv420p,"
+                             "geq=lum='16+20*floor(T)':cb=128:cr=128",
+                             "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"});
+        make("long.mp4",
+             QStringList{"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=20"}
+                 << tone << "-t"
+                 << "20"
+                 << "-c:v"
+                 << "libx264"
+                 << "-preset"
+                 << "ultrafast"
+                 << "-c:a"
+                 << "aac");
+        make("silent.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v",
+                            "libx264", "-pix_fmt", "yuv420p"});
+        QFile junk(path("junk.avi"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray("RIFF") + QByteArray(32 * 1024, '\x5a'));
+    }
+
+    void formats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QList<int>>("pads"); // top, bottom, left, right
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("psp, pads above and below")
+            << "psp"
+            << "MSNV" << 320 << 240 << QList<int>{30, 30, 0, 0} << 24000 << 2;
+        QTest::newRow("3gp, pads at the sides")
+            << "3gp"
+            << "3gp4" << 176 << 144 << QList<int>{0, 0, 24, 24} << 8000 << 1;
+        QTest::newRow("mp4, four pads")
+            << "mp4"
+            << "isom" << 640 << 480 << QList<int>{40, 20, 16, 32} << 48000 << 2;
+        QTest::newRow("mp4, no pads")
+            << "mp4"
+            << "isom" << 320 << 180 << QList<int>{0, 0, 0, 0} << 22050 << 1;
+    }
+    void formats() {
+        QFETCH(QString, format);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QList<int>, pads);
+        QFETCH(int, sampleRate);
+        QFETCH(int, channels);
+        const QString out = outputFolder() + "/wide." + format;
+        const Options options{{"-f", format},
+                              {"-s", QString("%1x%2").arg(width).arg(height)},
+                              {"-padtop", QString::number(pads[0])},
+                              {"-padbottom", QString::number(pads[1])},
+                              {"-padleft", QString::number(pads[2])},
+                              {"-padright", QString::number(pads[3])},
+                              {"-ar", QString::number(sampleRate)},
+                              {"-ac", QString::number(channels)}};
+        const auto end = engine_.convert(EngineKit::vector(path("wide.mp4"), out, options));
+        QVERIFY(end);
+        QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+
+        const QJsonObject container = probeFormat(out);
+        QTEST(container.value("tags").toObject().value("major_brand").toString(), "brand");
+        const QJsonObject video = probeStream(out, "video");
+        QCOMPARE(video.value("codec_name").toString(), QString("mpeg4"));
+        QCOMPARE(video.value("profile").toString(), QString("Simple Profile"));
+        QCOMPARE(video.value("has_b_frames").toInt(), 0);
+        QCOMPARE(video.value("width").toInt(), width);
+        QCOMPARE(video.value("height").toInt(), height);
+        const QString aspect = video.value("sample_aspect_ratio").toString("1:1");
+        QCOMPARE(aspect, QString("1:1"));
+        const QJsonObject sound = probeStream(out, "audio");
+        QCOMPARE(sound.value("codec_name").toString(), QString("aac"));
+        QCOMPARE(sound.value("sample_rate").toString().toInt(), sampleRate);
+        QCOMPARE(sound.value("channels").toInt(), channels);
+
+        // Pads are black and exactly as wide as asked; the picture fills the rest.
+        const Grey frame = firstFrame(out, width, height);
+        QCOMPARE(frame.data.size(), qsizetype(width) * height);
+        const int top = pads[0], bottom = height - pads[1];
+        const int left = pads[2], right = width - pads[3];
+        for (int y = 0; y < height; ++y) {
+            const bool inPad = y < top - 1 || y > bottom;
+            const bool inPicture = y > top && y < bottom - 1;
+            if (inPad)
+                QVERIFY2(frame.row(y) < 6, qPrintable(QString("row %1 is not black").arg(y)));
+            if (inPicture)
+                QVERIFY2(frame.mean(left + 1, y, right - 1, y + 1) > 25,
+                         qPrintable(QString("row %1 is not picture").arg(y)));
+        }
+        for (int x = 0; x < width; ++x)
+            if (x < left - 1 || x > right)
+                QVERIFY2(frame.column(x) < 6, qPrintable(QString("column %1 is not black").arg(x)));
+    }
+
+    void rateAndLength_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<double>("fps");
+        QTest::newRow("29.97") << "29.97"
+                               << "30000/1001" << 30000 / 1001.0;
+        QTest::newRow("23.976") << "23.976"
+                                << "24000/1001" << 24000 / 1001.0;
+        QTest::newRow("14.985") << "14.985"
+                                << "15000/1001" << 15000 / 1001.0;
+        QTest::newRow("15") << "15"
+                            << "15/1" << 15.0;
+        QTest::newRow("the source's") << ""
+                                      << "25/1" << 25.0;
+    }
+    void rateAndLength() {
+        QFETCH(QString, rate);
+        QFETCH(double, fps);
+        const QString out = outputFolder() + "/rate.mp4";
+        const auto end = engine_.convert(EngineKit::vector(
+            path("wide.mp4"), out, {{"-r", rate}, {"-t", "3"}, {"-ss", "00:00:01"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const QJsonObject video = probeStream(out, "video");
+        QTEST(video.value("r_frame_rate").toString(), "expected");
+        QVERIFY2(std::abs(seconds(video) - 3) <= 1 / fps + 1e-6,
+                 qPrintable(video.value("duration").toString()));
+        QVERIFY2(std::abs(seconds(probeStream(out, "audio")) - 3) < 0.05,
+                 qPrintable(probeStream(out, "audio").value("duration").toString()));
+    }
+
+    void firstFrameIsTheStart_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<double>("at");
+        QTest::newRow("3 s") << "00:00:03" << 3.0;
+        QTest::newRow("5 s") << "00:00:05" << 5.0;
+        QTest::newRow("from the start") << "00:00:00" << 0.0;
+    }
+    void firstFrameIsTheStart() {
+        QFETCH(QString, start);
+        QFETCH(double, at);
+        const QString out = outputFolder() + "/cut.mp4";
+        const auto end = engine_.convert(EngineKit::vector(
+            path("seconds.mp4"), out, {{"-ss", start}, {"-t", "2"}, {"-s", "160x120"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const double shown = firstFrame(out, 160, 120).all();
+        const double wanted = firstFrame(path("seconds.mp4"), 160, 120, at).all();
+        // Neighbouring seconds differ by about 23 levels.
+        QVERIFY2(std::abs(shown - wanted) < 6,
+                 qPrintable(QString("first frame level %1, source at %2 s: %3")
+                                .arg(shown)
+                                .arg(at)
+                                .arg(wanted)));
+    }
+
+    void videoBitRate_data() {
+        QTest::addColumn<int>("kilobits");
+        QTest::newRow("300") << 300;
+        QTest::newRow("768") << 768;
+    }
+    void videoBitRate() {
+        QFETCH(int, kilobits);
+        const QString out = outputFolder() + "/rate.mp4";
+        const auto end = engine_.convert(EngineKit::vector(
+            path("long.mp4"), out, {{"-b", QString::number(kilobits)}, {"-r", "25"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const double actual = probeStream(out, "video").value("bit_rate").toString().toDouble();
+        QVERIFY2(std::abs(actual / (kilobits * 1000.0) - 1) <= 0.15,
+                 qPrintable(QString("%1 bit/s").arg(actual)));
+    }
+
+    void volume_data() {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("100 leaves it") << "100" << 1.0;
+        QTest::newRow("50 halves it") << "50" << 0.5;
+    }
+    void volume() {
+        QFETCH(QString, percent);
+        QFETCH(double, ratio);
+        const QString out = outputFolder() + "/volume.mp4";
+        const auto end = engine_.convert(EngineKit::vector(
+            path("wide.mp4"), out, {{"-vol", percent}, {"-ar", "48000"}, {"-ab", "128"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const double measured = soundLevel(out) / soundLevel(path("wide.mp4"));
+        QVERIFY2(std::abs(measured / ratio - 1) < 0.05, qPrintable(QString::number(measured)));
+    }
+
+    void bitexactTwiceIsIdentical() {
+        QByteArray files[2];
+        for (QByteArray &bytes : files) {
+            const QString out = outputFolder() + "/same.mp4";
+            const auto end = engine_.convert(EngineKit::vector(path("wide.mp4"), out));
+            QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytes = file.readAll();
+        }
+        QVERIFY(files[0].size() > 10000);
+        QVERIFY(files[0] == files[1]);
+    }
+
+    void namesLikeOptionsConvert() {
+        const QString work = outputFolder();
+        QVERIFY(QFile::copy(path("wide.mp4"), work + "/-y.avi"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(work);
+        const auto end = engine_.convert(EngineKit::vector("-y.avi", "-y.mp4"));
+        QDir::setCurrent(before);
+        QVERIFY(end);
+        QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+        QCOMPARE(probeStream(work + "/-y.mp4", "video").value("width").toInt(), 320);
+    }
+
+    void sourceWithoutSoundGivesVideoOnly_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("psp") << "psp"
+                             << "MSNV";
+        QTest::newRow("3gp") << "3gp"
+                             << "3gp4";
+    }
+    void sourceWithoutSoundGivesVideoOnly() {
+        QFETCH(QString, format);
+        const QString out = outputFolder() + "/silent." + format;
+        const auto end =
+            engine_.convert(EngineKit::vector(path("silent.mp4"), out, {{"-f", format}}));
+        QVERIFY(end);
+        QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+        QCOMPARE(streamCount(out), 1);
+        QCOMPARE(probeStream(out, "video").value("codec_name").toString(), QString("mpeg4"));
+        QTEST(probeFormat(out).value("tags").toObject().value("major_brand").toString(), "brand");
+    }
+
+    void progressAndEnd() {
+        const QString out = outputFolder() + "/progress.mp4";
+        const auto end = engine_.convert(EngineKit::vector(path("long.mp4"), out, {{"-t", "12"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        QVERIFY2(end->destinationReady, "1212 came before the file had its name");
+        QCOMPARE(end->reason, QString());
+
+        const QStringList lines = engine_.statusLines();
+        QVERIFY2(!lines.isEmpty(), "no status line");
+        static const QRegularExpression classic(
+            R"(^frame= *\d+ fps= *\d+ q=\d+\.\d size= *\d+kB time=\d+\.\d\d bitrate= *\d+\.\dkbits/s$)");
+        double previous = -1;
+        for (const QString &line : lines) {
+            QVERIFY2(classic.match(line).hasMatch(), qPrintable(line));
+            // Read as the progress window reads it: between "time" and "bitrate".
+            const int time = line.indexOf("time"), bitrate = line.indexOf("bitrate");
+            const double at = line.mid(time + 5, bitrate - time - 5).trimmed().toDouble();
+            QVERIFY(at >= previous);
+            previous = at;
+        }
+        QVERIFY2(std::abs(previous - 12) < 0.1, qPrintable(lines.last()));
+
+        const QList<int> percents = engine_.percents();
+        QCOMPARE(percents.size(), lines.size());
+        QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+        QVERIFY(percents.first() >= 0);
+        QCOMPARE(percents.last(), 100);
+    }
+
+    void stopEndsTheClipAndLeavesNoFile() {
+        const QString work = outputFolder();
+        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/stopped.mp4",
+                                                {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        clock.start();
+        engine_.stop();
+        const auto end = engine_.waitForEnd(5000);
+        QVERIFY(end);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
+        QCOMPARE(filesIn(work), QStringList());
+    }
+
+    void stopEndsAReadThatWaits() {
+        const QString work = outputFolder();
+        const QString pipe = work + "/feed.mp4";
+        QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
+        // Held open for writing, so the engine's reads wait for more data.
+        const int writer = ::open(qPrintable(pipe), O_RDWR);
+        QVERIFY(writer >= 0);
+        QFile source(path("long.mp4"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray start = source.read(16 * 1024);
+        QCOMPARE(::write(writer, start.constData(), start.size()), ssize_t(start.size()));
+        QVERIFY(engine_.start(EngineKit::vector(pipe, work + "/fed.mp4")) == 0);
+        QTest::qWait(300);
+        QCOMPARE(engine_.waitForEnd(0).has_value(), false); // still waiting for data
+        QElapsedTimer clock;
+        clock.start();
+        engine_.stop();
+        const auto end = engine_.waitForEnd(5000);
+        ::close(writer);
+        QVERIFY(end);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
+        QCOMPARE(filesIn(work), QStringList{"feed.mp4"});
+    }
+
+    void unInitEndsARunningClip() {
+        const QString work = outputFolder();
+        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/closing.mp4")) == 0);
+        QTest::qWait(200);
+        QElapsedTimer clock;
+        clock.start();
+        engine_.uninit(); // returns once the engine's thread has ended
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        const auto end = engine_.waitForEnd(0);
+        QVERIFY(end);
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
+        QCOMPARE(filesIn(work), QStringList());
+        engine_.init();
+    }
+
+    void stopWhenIdleIsHarmless() {
+        engine_.stop();
+        engine_.stop();
+        const QString out = outputFolder() + "/after.mp4";
+        const auto end = engine_.convert(EngineKit::vector(path("silent.mp4"), out));
+        QVERIFY(end);
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_DONE));
+        QVERIFY(QFile::exists(out));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination"); // "" for a fresh folder
+        QTest::addColumn<Options>("options");
+        QTest::newRow("missing source") << "nothing.avi"
+                                        << "" << Options{};
+        QTest::newRow("corrupt source") << "junk.avi"
+                                        << "" << Options{};
+        QTest::newRow("unknown format") << "wide.mp4"
+                                        << "" << Options{{"-f", "xyz"}};
+        QTest::newRow("bad frame size") << "wide.mp4"
+                                        << "" << Options{{"-s", "abc"}};
+        QTest::newRow("bad frame rate") << "wide.mp4"
+                                        << "" << Options{{"-r", "x"}};
+        QTest::newRow("sample rate aac lacks") << "wide.mp4"
+                                               << "" << Options{{"-ar", "12345"}};
+        QTest::newRow("pads wider than the frame")
+            << "wide.mp4"
+            << "" << Options{{"-padleft", "200"}, {"-padright", "200"}};
+        QTest::newRow("start after the end") << "wide.mp4"
+                                             << "" << Options{{"-ss", "00:01:00"}};
+        QTest::newRow("unwritable folder") << "wide.mp4"
+                                           << "/proc/orvo.mp4" << Options{};
+        QTest::newRow("missing folder") << "wide.mp4"
+                                        << "/nonexistent/orvo.mp4" << Options{};
+    }
+    void failures() {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(Options, options);
+        const QString work = outputFolder();
+        const QString out = destination.isEmpty() ? work + "/failed.mp4" : destination;
+        const auto end = engine_.convert(EngineKit::vector(path(source), out, options));
+        QVERIFY(end);
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_FAILED));
+        QVERIFY2(!end->reason.isEmpty(), "a failure needs a reason");
+        QVERIFY(!end->destinationReady);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(filesIn(work), QStringList());
+    }
+
+    void existingFileIsNeverReplaced_data() {
+        QTest::addColumn<bool>("whileConverting");
+        QTest::newRow("taken before the start") << false;
+        QTest::newRow("taken while the clip converts") << true;
+    }
+    void existingFileIsNeverReplaced() {
+        QFETCH(bool, whileConverting);
+        const QString work = outputFolder();
+        const QString out = work + "/taken.mp4";
+        QFile taken(out);
+        if (whileConverting) {
+            QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), out)) == 0);
+            QTest::qWait(100);
+        }
+        QVERIFY(taken.open(QIODevice::NewOnly));
+        taken.write("someone else's file");
+        taken.close();
+        const auto end = whileConverting
+                             ? engine_.waitForEnd()
+                             : engine_.convert(EngineKit::vector(path("silent.mp4"), out));
+        QVERIFY(end);
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_FAILED));
+        QVERIFY2(end->reason.contains("exists"), qPrintable(end->reason));
+        QVERIFY(taken.open(QIODevice::ReadOnly));
+        QCOMPARE(taken.readAll(), QByteArray("someone else's file"));
+        QCOMPARE(filesIn(work), QStringList{"taken.mp4"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineConvert)
+#include "tst_engineconvert.moc"
