@@ -1,0 +1,83 @@
+#include "forms/catalogue.h"
+
+#include "platform/inifile.h"
+#include "shell/folders.h"
+
+#include <set>
+
+namespace orvo {
+
+QString CatalogueSection(int family) {
+    static const char *const sections[] = {"3gp", "psp", "ipod", "pda", "mp4"};
+    if (family < 0 || family >= int(std::size(sections)))
+        return {};
+    return QString::fromLatin1(sections[family]);
+}
+
+ProfileCatalogue::ProfileCatalogue() : m_file(path_Config + kCatalogueName) {}
+
+ProfileCatalogue::ProfileCatalogue(QString file) : m_file(std::move(file)) {}
+
+QString ProfileCatalogue::readText(const QString &section, const QString &key,
+                                   const QString &def) const {
+    return IniFile(m_file).readString(section, key, def);
+}
+
+int ProfileCatalogue::readInteger(const QString &section, const QString &key, int def) const {
+    return IniFile(m_file).readInteger(section, key, def);
+}
+
+bool ProfileCatalogue::writeText(const QString &section, const QString &key,
+                                 const QString &text) const {
+    return IniFile(m_file).writeString(section, key, text);
+}
+
+bool ProfileCatalogue::writeInteger(const QString &section, const QString &key, int value) const {
+    return IniFile(m_file).writeInteger(section, key, value);
+}
+
+QStringList ProfileCatalogue::entries(const IniFile &ini, const QString &section,
+                                      const QString &word) {
+    const int count = ini.readInteger(section, word + QLatin1String("Count"), 0);
+    // Only numbers that have a key can give an entry, so walk the keys the
+    // section holds instead of 0 .. count - 1.
+    std::set<int> numbers;
+    for (const QString &key : ini.keys(section)) {
+        if (!key.startsWith(word, Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(key).mid(word.size());
+        // Numbers are written without leading zeros: "Resolution01" is not
+        // entry 1.
+        if (digits.isEmpty() || (digits.size() > 1 && digits[0] == u'0'))
+            continue;
+        bool allDigits = true;
+        for (QChar c : digits)
+            allDigits = allDigits && c >= u'0' && c <= u'9';
+        const std::optional<int> n = allDigits ? LeadingInteger(digits) : std::nullopt;
+        if (n && *n < count)
+            numbers.insert(*n);
+    }
+    QStringList result;
+    for (int n : numbers) {
+        const QString value = ini.readString(section, word + QString::number(n), kNoData);
+        if (value != QLatin1String(kNoData))
+            result.append(value);
+    }
+    return result;
+}
+
+QStringList ProfileCatalogue::readEntries(const QString &section, const QString &word) const {
+    return entries(IniFile(m_file), section, word);
+}
+
+ChoiceList ProfileCatalogue::readList(const QString &section, const QString &word) const {
+    const IniFile ini(m_file);
+    ChoiceList list;
+    list.items = entries(ini, section, word);
+    const int index = ini.readInteger(section, word + QLatin1String("Index"), 0);
+    if (index >= 0 && index < list.items.size())
+        list.index = index;
+    return list;
+}
+
+} // namespace orvo

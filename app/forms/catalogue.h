@@ -1,0 +1,56 @@
+#pragma once
+// The profile catalogue "Output.dll" in the configuration folder: an INI
+// file with one section per device family holding its profiles and the
+// choices the profile editor offers. Every operation opens the file by name
+// and releases it before returning; nothing is cached.
+#include <QString>
+#include <QStringList>
+
+namespace orvo {
+
+class IniFile;
+
+inline constexpr char kCatalogueName[] = "Output.dll";
+// The value of an absent list entry; an entry written so is skipped too.
+inline constexpr char kNoData[] = "NoData";
+
+// Section of device family 0 to 4 ("3gp", "psp", "ipod", "pda", "mp4");
+// empty outside.
+QString CatalogueSection(int family);
+
+// A numbered list and the item its index key preselects (-1 for none).
+struct ChoiceList {
+    QStringList items;
+    int index = -1;
+};
+
+class ProfileCatalogue {
+public:
+    // path_Config + "Output.dll", taken now.
+    ProfileCatalogue();
+    explicit ProfileCatalogue(QString file);
+
+    const QString &file() const { return m_file; }
+
+    QString readText(const QString &section, const QString &key, const QString &def) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    // Create the file, section or key when missing; false when the file
+    // cannot be written, which then stays as it was.
+    bool writeText(const QString &section, const QString &key, const QString &text) const;
+    bool writeInteger(const QString &section, const QString &key, int value) const;
+
+    // The values of word + 0 .. word + (count - 1), count being the value of
+    // word + "Count", in their order; absent entries and entries equal to
+    // "NoData" (exactly) are left out. A huge count costs no more than the
+    // entries the file holds.
+    QStringList readEntries(const QString &section, const QString &word) const;
+    // readEntries plus word + "Index", applied when it lies inside the list.
+    ChoiceList readList(const QString &section, const QString &word) const;
+
+private:
+    static QStringList entries(const IniFile &ini, const QString &section, const QString &word);
+
+    QString m_file;
+};
+
+} // namespace orvo
