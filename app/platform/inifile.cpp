@@ -106,7 +106,8 @@ void IniFile::index() {
         line.kind = Kind::Other;
         line.name.clear();
         line.section = -1;
-        qsizetype b = 0;
+        // A byte-order mark before the first line is no part of it.
+        qsizetype b = i == 0 && t.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         while (b < t.size() && IsBlank(t[b]))
             ++b;
         if (b == t.size() || t[b] == ';')

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("no trailing line end") << QByteArray("[a]\nk=v") << "a"
                                               << "k"
                                               << "v";
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[a]\nk=v\n") << "a"
+                                         << "k"
+                                         << "v";
         QTest::newRow("UTF-8") << QByteArray("[a]\nk=Gr\xc3\xb6\xc3\x9f\x65\n") << "a"
                                << "K" << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f\x65");
         QTest::newRow("1 MB value")
@@ -208,6 +211,9 @@ private slots:
         QTest::newRow("blanks after = are kept") << QByteArray("[a]\nk =  old  \n") << "a"
                                                  << "k"
                                                  << "new" << QByteArray("[a]\nk =  new\n");
+        QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbf[a]\nk=1\n") << "a"
+                                              << "j"
+                                              << "2" << QByteArray("\xef\xbb\xbf[a]\nk=1\nj=2\n");
         QTest::newRow("garbage lines kept")
             << QByteArray("junk\n[a]\n\xff\xfe\nk=1\n[broken\n") << "a"
             << "k"
