@@ -154,6 +154,7 @@ void TListPanel::LayOutScrollArea() {
     if (!m_thumb) {
         m_listArea->setGeometry(0, 0, width() - m_scrollWidth, h);
         PlaceBottomImage();
+        ShowEntriesInView();
     }
 }
 
@@ -177,14 +178,39 @@ void TListPanel::MoveThumb(int top) {
     ApplyScrollMapping();
 }
 
-void TListPanel::ApplyScrollMapping() {
-    if (!m_thumb)
-        return;
-    const int scrolled =
-        ScrolledEntries(m_thumb->y(), m_minThumbTop, m_maxThumbTop, m_contentHeight, height());
-    m_listArea->setGeometry(0, -scrolled * kItemPitch, width() - m_scrollWidth,
-                            scrolled * kItemPitch + height());
-    PlaceBottomImage();
+void TListPanel::ApplyScrollMapping(int recheckFrom) {
+    if (m_thumb) {
+        const int scrolled =
+            ScrolledEntries(m_thumb->y(), m_minThumbTop, m_maxThumbTop, m_contentHeight, height());
+        m_listArea->setGeometry(0, -scrolled * kItemPitch, width() - m_scrollWidth,
+                                scrolled * kItemPitch + height());
+        PlaceBottomImage();
+    }
+    ShowEntriesInView(recheckFrom);
+}
+
+// Qt visits every shown child of the list area at each repaint, so only the
+// entries in view are shown and the others wait hidden: a scroll step then
+// costs the same however long the list is. The entries shown before and
+// those in view now are checked, and every entry from recheckFrom on (the
+// ones a layout has just placed).
+void TListPanel::ShowEntriesInView(int recheckFrom) {
+    const int count = int(m_entries.size());
+    const int first = qMin(-m_listArea->y() / kItemPitch, count);
+    const int last = qMin(count - 1, first + height() / kItemPitch + 1);
+    const auto check = [&](int from, int to) {
+        for (int i = qMax(0, from); i <= qMin(to, count - 1); ++i) {
+            Image_Item *entry = m_entries.at(i);
+            const bool inView = i >= first && i <= last;
+            if (entry->isHidden() == inView)
+                entry->setVisible(inView);
+        }
+    };
+    check(m_shownFirst, m_shownLast);
+    check(first, last);
+    check(recheckFrom, count - 1);
+    m_shownFirst = first;
+    m_shownLast = last;
 }
 
 // Entries before firstChanged kept their places, so only the rest move.
@@ -194,11 +220,9 @@ void TListPanel::LayOut(int firstChanged) {
         const int top = i * kItemPitch + kListTopMargin;
         if (entry->y() != top)
             entry->move(entry->x(), top);
-        if (entry->isHidden())
-            entry->show();
     }
     m_contentHeight = int(m_entries.size()) * kItemPitch;
-    ApplyScrollMapping();
+    ApplyScrollMapping(firstChanged);
 }
 
 void TListPanel::AddItem(Image_Item *entry) {

@@ -20,12 +20,15 @@
 // A skin that leaves the thumb no travel (maximum top not above the
 // minimum) keeps the list at its top: nothing divides by the travel. A list
 // whose skin was never applied still adds, lays out and selects entries; it
-// cannot scroll.
+// cannot scroll. Only the entries in view are shown (the others are hidden
+// until scrolled into view), which keeps scrolling as fast for 500 entries
+// as for 5.
 //
 // The class lives in namespace orvo; see skin/skinclassname.h.
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <climits>
 
 class QMenu;
 class QTimer;
@@ -89,7 +92,8 @@ private:
     void LayOutScrollArea();
     void PlaceBottomImage();
     void MoveThumb(int top);
-    void ApplyScrollMapping();
+    void ApplyScrollMapping(int recheckFrom = INT_MAX);
+    void ShowEntriesInView(int recheckFrom = INT_MAX);
     QList<Image_Item *> Selection() const;
     void SendClipSelect(Image_Item *entry);
 
@@ -122,6 +126,8 @@ private:
     bool m_repeatUpward = false;
     int m_anchor = -1;
     QList<Image_Item *> m_entries;
+    int m_shownFirst = 0;
+    int m_shownLast = -1;
 };
 
 } // namespace orvo

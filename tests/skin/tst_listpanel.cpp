@@ -107,6 +107,19 @@ class ClipList : public QObject {
         QTest::mouseMove(m_window, grip + QPoint(0, dy));
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, grip + QPoint(0, dy));
     }
+    // Every entry that reaches into the visible list is shown and painted.
+    void VerifyEntriesInViewShown() {
+        const QImage painted = m_list->grab().toImage();
+        for (int i = 0; i < m_list->ItemCount(); ++i) {
+            Image_Item *entry = m_list->GetItem(i);
+            const int top = m_list->ListArea()->y() + entry->y();
+            if (top + entry->height() <= 0 || top >= m_list->height())
+                continue;
+            QVERIFY2(entry->isVisibleTo(m_list), qPrintable(QString::number(i)));
+            const int y = qBound(0, top + 30, m_list->height() - 1);
+            QCOMPARE(painted.pixelColor(20, y), QColor(Qt::darkBlue));
+        }
+    }
     void RightClick(Image_Item *entry) {
         QTest::mouseClick(entry, Qt::RightButton, {}, QPoint(200, 30));
     }
@@ -172,9 +185,9 @@ private slots:
         QCOMPARE(m_list->ContentHeight(), count * 66);
         for (int i = 0; i < count; ++i) {
             QCOMPARE(entries[i]->geometry(), QRect(2, Top(i), 388, 64));
-            QVERIFY(entries[i]->isVisibleTo(m_list));
             QCOMPARE(entries[i]->parentWidget(), m_list->ListArea());
         }
+        VerifyEntriesInViewShown();
         QTest::mouseClick(entries[0], Qt::LeftButton, {}, QPoint(200, 30));
         QVERIFY(entries[0]->Selected());
     }
@@ -388,6 +401,30 @@ private slots:
         QTEST(m_list->ListArea()->y(), "areaTop");
         QTEST(m_list->ListArea()->height(), "areaHeight");
         QVERIFY(!m_list->Thumb()->Pressed());
+        VerifyEntriesInViewShown();
+    }
+
+    // Entries come into view wherever the list is taken: by dragging,
+    // by a track click, after removals and after the list grows taller.
+    void entriesComeIntoView() {
+        QVERIFY(Build(300));
+        Fill(30);
+        DragThumb(100);
+        VerifyEntriesInViewShown();
+        QTest::mouseClick(m_list->ScrollArea(), Qt::LeftButton, {}, QPoint(8, 280));
+        QCOMPARE(m_list->ListArea()->y(), -24 * 66); // 25 steps x 270 / 280
+        VerifyEntriesInViewShown();
+        QTest::mouseClick(m_list->ScrollArea(), Qt::LeftButton, {}, QPoint(8, 10));
+        VerifyEntriesInViewShown();
+        for (int i : {0, 1, 2})
+            QTest::mouseClick(m_list->GetItem(i), Qt::LeftButton, Qt::ControlModifier,
+                              QPoint(200, 30));
+        m_list->RemoveSelected();
+        VerifyEntriesInViewShown();
+        m_list->resize(420, 500);
+        VerifyEntriesInViewShown();
+        Fill(3);
+        VerifyEntriesInViewShown();
     }
 
     void scrollWithoutTravel() {
@@ -476,8 +513,8 @@ private slots:
         Fill(10);
         QElapsedTimer clock;
         QList<qint64> moves;
-        QTest::mousePress(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
         clock.start();
+        QTest::mousePress(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(ThumbTop(), 17);
         connect(m_list->RepeatTimer(), &QTimer::timeout, this,
                 [&] { moves.append(clock.elapsed()); });
@@ -485,7 +522,8 @@ private slots:
         QTest::mouseRelease(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
         // Coarse timers may fire up to 5 % early.
         QVERIFY2(moves[0] >= 475, qPrintable(QString::number(moves[0])));
-        QVERIFY(moves[1] - moves[0] >= 95 && moves[2] - moves[1] >= 95);
+        QVERIFY2(moves[1] - moves[0] >= 95 && moves[2] - moves[1] >= 95,
+                 qPrintable(QString("%1 %2 %3").arg(moves[0]).arg(moves[1]).arg(moves[2])));
         QCOMPARE(ThumbTop(), 17 + int(moves.size()));
         const int stoppedAt = ThumbTop();
         QTest::qWait(250);
