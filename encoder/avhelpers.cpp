@@ -8,7 +8,8 @@ std::string errorText(int error) {
     return text;
 }
 
-CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads) {
+CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads,
+                     AVDiscard loopFilter) {
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         *reason = std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
@@ -20,6 +21,7 @@ CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads) {
     if (error >= 0) {
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
+        context->skip_loop_filter = loopFilter;
         context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         error = avcodec_open2(context.get(), codec, nullptr);
     }

@@ -40,7 +40,9 @@ inline PacketPtr makePacket() {
 std::string errorText(int error);
 
 // Opens a decoder for a stream of an opened source; threads 0 uses as many
-// as the machine allows. Returns null with the reason in *reason on failure.
-CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads = 0);
+// as the machine allows; loopFilter says which frames skip deblocking.
+// Returns null with the reason in *reason on failure.
+CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads = 0,
+                     AVDiscard loopFilter = AVDISCARD_DEFAULT);
 
 } // namespace orvo::encoder

@@ -174,11 +174,6 @@ bool Conversion::openSource() {
     }
     videoIn_ = format->streams[video];
     std::string reason;
-    videoDecoder_ = openDecoder(videoIn_, &reason);
-    if (!videoDecoder_) {
-        fail(reason);
-        return false;
-    }
     const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
     if (audio >= 0) {
         audioIn_ = format->streams[audio];
@@ -223,6 +218,19 @@ bool Conversion::planPicture() {
     picture_.rate = rate;
     if (request_.length > 0)
         videoLimit_ = std::max<int64_t>(1, std::llround(request_.length * av_q2d(rate)));
+
+    // Shrunk to half or less, the deblocking filter's work is averaged away
+    // by the scaler; skipping it saves a fifth of an H.264 decode.
+    const int innerWidth = picture_.width - picture_.padLeft - picture_.padRight;
+    const int innerHeight = picture_.height - picture_.padTop - picture_.padBottom;
+    const bool shrunk = 2 * innerWidth <= source->width && 2 * innerHeight <= source->height;
+    std::string reason;
+    videoDecoder_ =
+        openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
+    if (!videoDecoder_) {
+        fail(reason);
+        return false;
+    }
     return true;
 }
 
