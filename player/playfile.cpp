@@ -69,7 +69,9 @@ struct Player {
     uintptr_t window = 0;
 };
 
-Player g;
+// Never destroyed: a player the program left open must not end the
+// process at exit with a thread still running.
+Player &g = *new Player;
 // Static so that a pointer posted with the ready event never dangles, even
 // when the program reads it after the clip was closed.
 PlayerMedia g_media;
@@ -464,12 +466,17 @@ mpv_handle *createCore() {
         {"ytdl", "no"},
         {"sub-auto", "no"},
         {"audio-display", "no"},
+        // Without a sound device the clip still plays, silently, rather
+        // than failing: until a window is given it has nothing else.
+        {"audio-fallback-to-null", "yes"},
     };
     for (const auto &option : options)
         mpv_set_option_string(mpv, option[0], option[1]);
+    // mpv's default sound output unless this names another one (tests use
+    // "null").
     const char *ao = std::getenv("ORVO_PLAYER_AO");
-    if (ao && std::strcmp(ao, "null") == 0)
-        mpv_set_option_string(mpv, "ao", "null");
+    if (ao && *ao)
+        mpv_set_option_string(mpv, "ao", ao);
     if (mpv_initialize(mpv) < 0) {
         mpv_terminate_destroy(mpv);
         return nullptr;

@@ -2,12 +2,13 @@
  * into a native window of the program and reports what happens through the
  * program's window handle. Shared by the library and the program.
  *
- * Threads: every entry may be called from the program's UI thread and
- * returns without waiting on the playback core: loading, seeking, starting
- * and pausing are queued and carried out by the library's own thread. The
- * notifications below and the event callback come from that thread; the
- * program hands them over to its UI thread. After PlayerClose returns
- * nothing more is posted or called back. */
+ * Threads: the entries are meant for the program's UI thread. PlayerOpen
+ * starts the playback core and PlayerClose waits for it to end; the other
+ * entries never wait on it: loading, seeking, starting and pausing are
+ * queued and carried out by the library's own thread. The notifications
+ * below and the event callback come from that thread; the program hands
+ * them over to its UI thread. After PlayerClose returns nothing more is
+ * posted or called back. */
 #ifndef ORVO_PLAYFILE_H
 #define ORVO_PLAYFILE_H
 
@@ -104,6 +105,8 @@ ORVO_EXPORT void PlayerClose(void);
  * picture's aspect ratio when keep_ratio is set; reserved must be 0. Video
  * is only ever drawn into a window given here, never into one of the
  * library's own; until a window is given the clip plays without picture.
+ * Giving the same window again only changes keep_ratio. The window must
+ * stay alive until PlayerClose returns or another window is given.
  * Ignored while the player is not open or for window 0. */
 ORVO_EXPORT void PlayerSetVideoWindow(uintptr_t native_window, int reserved, bool keep_ratio);
 
