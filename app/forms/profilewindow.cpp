@@ -6,6 +6,7 @@
 #include "platform/seam.h"
 #include "skin/imagebutton.h"
 #include "skin/timage.h"
+#include "skin/trans.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -169,6 +170,8 @@ void TProfileWindow::FormCreate() {
     connect(TB_Ok, &TImageButton::clicked, this, &TProfileWindow::Save);
     connect(TB_Cancel, &TImageButton::clicked, this, [this] { close(); });
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });
+    // Shown, moved and closed with the editor by the companion itself.
+    CreateCompanion(*this, "Profile.png");
 }
 
 void TProfileWindow::PrepareProfileEditor(int family) {
@@ -259,12 +262,6 @@ void TProfileWindow::Edit_VideoBitRateChange() {
     if (Edit_VideoBitRate->text() != clamped)
         Edit_VideoBitRate->setText(clamped);
     UpDown->setPosition(number);
-}
-
-void TProfileWindow::showEvent(QShowEvent *event) {
-    if (companion())
-        companion()->show();
-    TForm::showEvent(event);
 }
 
 bool OpenProfileEditor(int family, int number) {

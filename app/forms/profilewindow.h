@@ -72,9 +72,6 @@ public:
     TDynamicImageButton *TB_Cancel = nullptr;
     TDynamicImageButton *TB_Close = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void CreateDesignControls();
     void FormCreate();

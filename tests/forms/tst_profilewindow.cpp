@@ -8,6 +8,7 @@
 #include "skin/skin.h"
 #include "skin/skinclassname.h"
 #include "skin/timage.h"
+#include "skin/trans.h"
 #include "support/scriptedseam.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -649,6 +651,58 @@ private slots:
             QVERIFY(QFileInfo(m_file).isDir());
         else
             QCOMPARE(readFile(m_file), before);
+    }
+
+    // "Profile.png" in the skin folder gives the editor a companion that
+    // shows, drags and closes with it; closed on its own it closes the editor.
+    void companion() {
+        m_editor.reset();
+        path_Skin = m_skin;
+        m_editor = std::make_unique<TProfileWindow>();
+        QVERIFY(!m_editor->companion()); // no picture yet
+
+        QImage picture(480, 366, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter(&picture).fillRect(0, 0, 480, 40, QColor(20, 60, 160, 180));
+        QVERIFY(picture.save(m_skin + "Profile.png"));
+        m_editor = std::make_unique<TProfileWindow>();
+        QFile::remove(m_skin + "Profile.png");
+        path_Skin.clear();
+        QVERIFY(SkinForm(*m_editor, m_skin));
+
+        auto *trans = qobject_cast<TTrans *>(m_editor->companion());
+        QVERIFY(trans);
+        QCOMPARE(m_editor->components().last(), trans);
+        QCOMPARE(trans->size(), QSize(480, 366));
+        QVERIFY(!trans->isVisible());
+
+        bool shownTogether = false;
+        QPoint moved;
+        m_seam->onShowModal = [&](QWidget *) {
+            shownTogether = trans->isVisible() && trans->pos() == m_editor->pos();
+            // Drag by the companion's opaque strip.
+            const QPoint start = m_editor->pos();
+            QTest::mousePress(trans, Qt::LeftButton, {}, QPoint(200, 10));
+            QMouseEvent move(QEvent::MouseMove, QPointF(230, 50),
+                             trans->mapToGlobal(QPointF(230, 50)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(trans, &move);
+            moved = m_editor->pos() - start;
+            QCOMPARE(trans->pos(), m_editor->pos());
+            QTest::mouseRelease(trans, Qt::LeftButton, {}, QPoint(200, 10));
+            click(m_editor->TB_Cancel);
+        };
+        QVERIFY(!OpenProfileEditor(kPsp, -1));
+        QVERIFY(shownTogether);
+        QCOMPARE(moved, QPoint(30, 40));
+        QVERIFY(!trans->isVisible());
+        QVERIFY(trans->ClosingByOwner());
+
+        // Closing the companion by itself closes the editor, unsaved.
+        m_seam->onShowModal = [&](QWidget *) { trans->close(); };
+        QVERIFY(!OpenProfileEditor(kPsp, 1));
+        QVERIFY(!m_editor->isVisible());
+        QVERIFY(!trans->isVisible());
     }
 
     // Presses that land on the background reach the form, which drags.
