@@ -408,6 +408,30 @@ private slots:
         QVERIFY(QFile::exists(out));
     }
 
+    void driverConvertsOneClip_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("done") << "3gp" << 0 << "done";
+        QTest::newRow("failed") << "xyz" << 2 << "failed: Bad value \"xyz\" for -f";
+    }
+    void driverConvertsOneClip() {
+        QFETCH(QString, format);
+        const QString work = outputFolder();
+        QStringList words = EngineKit::vector(path("wide.mp4"), work + "/driven.3gp",
+                                              {{"-f", format}, {"-s", "176x144"}});
+        words.removeFirst(); // the driver names itself
+        QByteArray out;
+        QTEST(runProgram(ORVO_PROGRAM_DIR "/orvoencode", words, &out), "exitCode");
+        const QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QTEST(lines.last(), "lastLine");
+        QFETCH(int, exitCode);
+        QCOMPARE(QFile::exists(work + "/driven.3gp"), exitCode == 0);
+        if (exitCode == 0)
+            QVERIFY2(lines.first().startsWith("frame="), qPrintable(lines.first()));
+    }
+
     void failures_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination"); // "" for a fresh folder

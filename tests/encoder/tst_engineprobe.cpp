@@ -119,6 +119,20 @@ private slots:
         junk.close();
     }
 
+    void exportsExactlyTheEightEntries() {
+        QByteArray out;
+        QCOMPARE(runProgram("nm",
+                            {"-D", "--defined-only", "--format=just-symbols",
+                             ORVO_PROGRAM_DIR "/libEncoder.so"},
+                            &out),
+                 0);
+        QStringList names = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
+        names.sort();
+        QCOMPARE(names, QStringList({"MyDll_Init", "MyDll_UnInit", "Mydll_GetFileinfo",
+                                     "Mydll_GetPicure", "Mydll_Stop", "SetGetInfoCallBackFun",
+                                     "SetGetPercentCallBackFun", "_X"}));
+    }
+
     void recordFields_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("result");
