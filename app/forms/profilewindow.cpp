@@ -207,7 +207,7 @@ void TProfileWindow::LoadProfile(int number) {
         return;
 
     const ProfileFields fields = CutProfileText(text);
-    // A stored name longer than a typed one may be is kept whole.
+    // A stored name may be longer than a typed one; it is kept whole.
     Edit_Name->setMaxLength(std::max<int>(kNameLength, fields.name.size()));
     Edit_Name->setText(fields.name);
     SelectEqual(ComboBox_VideoResolution, fields.frameSize);
