@@ -1,14 +1,257 @@
 #include "forms/progresswindow.h"
 
+#include "engine/convertdef.h"
+#include "engine/runmath.h"
+#include "forms/conversionrun.h"
+#include "forms/mainwindow.h"
+#include "platform/seam.h"
+#include "shell/folders.h"
+#include "shell/timetext.h"
+#include "skin/imagebutton.h"
+#include "skin/listpanel.h"
+#include "skin/timage.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 namespace orvo {
 
 TProgressWindow *ProgressWindow = nullptr;
+
+const char *const kConvertingNowText = "Converting clips now!\nPlease stop it first!";
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+// The latest status line not yet shown, and whether its display is queued.
+// The engine thread only ever touches these two and the application
+// object; the window itself is reached on its own thread.
+std::atomic<QByteArray *> g_pendingStatus{nullptr};
+std::atomic<bool> g_statusQueued{false};
+
+void DeliverStatus() {
+    // Clear the flag before taking the line: a line arriving in between
+    // queues a delivery of its own instead of waiting for the next one.
+    g_statusQueued.store(false);
+    const std::unique_ptr<QByteArray> line(g_pendingStatus.exchange(nullptr));
+    if (line && ProgressWindow)
+        ProgressWindow->ShowStatus(QString::fromUtf8(*line));
+}
+
+} // namespace
 
 TProgressWindow::TProgressWindow(QWidget *parent) : TForm(parent) {
     ProgressWindow = this;
     setObjectName("ProgressWindow");
     setClientSize(546, 346);
     centreOnScreen();
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    // Design-time controls.
+    Label1 = PlaceLabel("Label1", this, "Current Clip :", 32, 88);
+    Label2 = PlaceLabel("Label2", this, "Destination Name :", 32, 120);
+    Label5 = PlaceLabel("Label5", this, "Start Time :", 32, 160);
+    Label6 = PlaceLabel("Label6", this, "Stop Time :", 216, 160);
+    Label3 = PlaceLabel("Label3", this, "Total Length :", 32, 184);
+    Label4 = PlaceLabel("Label4", this, "Current Time :", 216, 184);
+    Label_SrcName = PlaceLabel("Label_SrcName", this, QString(), 128, 88);
+    Label_SrcName->resize(345, 13);
+    Label_DesName = PlaceLabel("Label_DesName", this, QString(), 128, 120);
+    Label_DesName->resize(345, 13);
+    Label_StartTime = PlaceLabel("Label_StartTime", this, kZeroTime, 120, 160);
+    Label_StartTime->resize(50, 13);
+    Label_StopTime = PlaceLabel("Label_StopTime", this, kZeroTime, 304, 160);
+    Label_StopTime->resize(50, 13);
+    Label_Length = PlaceLabel("Label_Length", this, kZeroTime, 120, 184);
+    Label_Length->resize(50, 13);
+    Label_CurrentTime = PlaceLabel("Label_CurrentTime", this, kZeroTime, 304, 184);
+    Label_CurrentTime->resize(50, 13);
+
+    Panel_Progress = new QWidget(this);
+    Panel_Progress->setObjectName("Panel_Progress");
+    Panel_Progress->setGeometry(139, 241, 280, 33);
+    // Disabled: presses fall through to the form, which drags the window;
+    // the numbers inside keep their normal colour.
+    Panel_Progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label_CP = PlaceLabel("Label_CP", Panel_Progress, "100", 122, -2);
+    Label_CP->resize(18, 13);
+    Label_CP->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label10 = PlaceLabel("Label10", Panel_Progress, "%", 141, -2);
+    Label_TP = PlaceLabel("Label_TP", Panel_Progress, "100", 122, 20);
+    Label_TP->resize(18, 13);
+    Label_TP->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label9 = PlaceLabel("Label9", Panel_Progress, "%", 141, 20);
+
+    Edit_WorkingFolder = new QLineEdit(this);
+    Edit_WorkingFolder->setObjectName("Edit_WorkingFolder");
+    Edit_WorkingFolder->setGeometry(112, 34, 297, 19);
+    Edit_WorkingFolder->setFrame(false);
+    Edit_WorkingFolder->setReadOnly(true);
+
+    FormCreate();
+}
+
+TProgressWindow::~TProgressWindow() {
+    if (ProgressWindow == this)
+        ProgressWindow = nullptr;
+    delete companion();
+}
+
+QLabel *TProgressWindow::PlaceLabel(const char *name, QWidget *parent, const QString &text,
+                                    int left, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+void TProgressWindow::FormCreate() {
+    Img_Background = own(new TImage(this));
+    Img_Background->setObjectName("Img_Background");
+    Img_Background->move(0, 0);
+    Img_Background->setEnabled(false); // presses reach the form's drag handlers
+    Img_Background->lower();
+
+    Img_Progress = own(new TImage(Panel_Progress));
+    Img_Progress->setObjectName("Img_Progress");
+    Img_Progress->move(0, 0);
+    Img_CP = own(new TImage(Panel_Progress));
+    Img_CP->setObjectName("Img_CP");
+    Img_CP->setTransparent(true);
+    Img_TP = own(new TImage(Panel_Progress));
+    Img_TP->setObjectName("Img_TP");
+    Img_TP->setTransparent(true);
+
+    const auto button = [this](const char *name) {
+        auto *b = own(new TDynamicImageButton(this));
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    TB_Start = button("TB_Start");
+    TB_Stop = button("TB_Stop");
+    TB_Close = button("TB_Close");
+    TB_Browse = button("TB_Browse");
+
+    // The numbers stay above the bars.
+    Img_Progress->lower();
+    for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
+        label->raise();
+
+    connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
+    connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
+    connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
+    connect(TB_Browse, &TImageButton::clicked, this, &TProgressWindow::BrowseClick);
+    // Widgets paint double-buffered on this toolkit; nothing to switch on.
+    ResetProgress();
+}
+
+void TProgressWindow::ResetProgress() {
+    Label_SrcName->clear();
+    Label_DesName->clear();
+    for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
+        label->setText(kZeroTime);
+    ClipCount = 0;
+    if (MainWindow) {
+        MainWindow->convertingClipIndex = 0;
+        if (MainWindow->TP_ImageList)
+            ClipCount = MainWindow->TP_ImageList->ItemCount();
+    }
+    Edit_WorkingFolder->setText(path_Work);
+    SetProgress(0);
+    TB_Start->show();
+    TB_Stop->hide();
+}
+
+void TProgressWindow::ShowClip() {
+    const ConvertDef &def = MyConvertDef();
+    ClipStartSeconds = def.StartSeconds;
+    ClipLengthSeconds = def.LengthSeconds;
+    Label_SrcName->setText(FileNamePart(def.SourcePath));
+    Label_DesName->setText(FileNamePart(def.DestinationPath));
+    Label_StartTime->setText(def.StartText);
+    Label_StopTime->setText(def.StopText);
+    Label_Length->setText(FormatTime(def.LengthSeconds));
+    Label_CurrentTime->setText(kZeroTime);
+    // Clips added to the list during the run count in the total, which so
+    // keeps below 100 until the last of them.
+    if (MainWindow && MainWindow->TP_ImageList)
+        ClipCount = std::max(ClipCount, int32_t(MainWindow->TP_ImageList->ItemCount()));
+}
+
+void TProgressWindow::SetProgress(int32_t percent) {
+    const int32_t index = MainWindow ? MainWindow->convertingClipIndex : 0;
+    const ProgressFigures figures =
+        ComputeProgress(percent, index, ClipCount, Img_CP->width(), Img_TP->width());
+    Label_CP->setText(QString::number(figures.clipPercent));
+    Img_CP->move(figures.clipBarLeft, Img_CP->y());
+    Label_TP->setText(QString::number(figures.totalPercent));
+    Img_TP->move(figures.totalBarLeft, Img_TP->y());
+}
+
+int TProgressWindow::OnEngineInfo(const char *text) {
+    // Only the latest line matters: one waiting unshown is replaced.
+    delete g_pendingStatus.exchange(new QByteArray(text ? text : ""));
+    if (!g_statusQueued.exchange(true))
+        QMetaObject::invokeMethod(qApp, &DeliverStatus, Qt::QueuedConnection);
+    return 0;
+}
+
+int TProgressWindow::OnEnginePercent(int32_t) {
+    return 0;
+}
+
+void TProgressWindow::ShowStatus(const QString &line) {
+    const StatusReading reading = ReadStatus(line, ClipStartSeconds, ClipLengthSeconds);
+    if (!reading.accepted)
+        return;
+    SetProgress(reading.percent);
+    Label_CurrentTime->setText(FormatTime(reading.currentSeconds));
+}
+
+void TProgressWindow::CloseClick() {
+    close();
+}
+
+void TProgressWindow::BrowseClick() {
+    if (!TB_Stop->isHidden())
+        return;
+    QString folder =
+        seam().chooseFolder(this, QStringLiteral("Please select \"Output Folder\" :"), QString());
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    path_Work = folder;
+    Edit_WorkingFolder->setText(path_Work);
+}
+
+void TProgressWindow::showEvent(QShowEvent *event) {
+    TForm::showEvent(event);
+    if (companion())
+        companion()->show();
+}
+
+// Closing does not end a run, so no way of closing may leave one behind
+// an idle main window.
+void TProgressWindow::closeEvent(QCloseEvent *event) {
+    if (Converting) {
+        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
+                          BoxButtons::Ok);
+        event->ignore();
+        return;
+    }
+    if (companion())
+        companion()->close();
+    event->accept();
 }
 
 } // namespace orvo

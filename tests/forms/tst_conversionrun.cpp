@@ -1,0 +1,387 @@
+// The batch driver against a test engine whose clips end when the test
+// says so: the request of each clip, one clip at a time on the engine's
+// end message, stopping, failing clips, and the runs that end before they
+// start.
+#include "engine/convertdef.h"
+#include "runfixture.h"
+#include "shell/application.h"
+#include "support/scriptedseam.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace orvo;
+using orvo::test::ScriptedSeam;
+
+namespace {
+
+using FinishFn = int (*)(int outcome, const char *reason);
+using ArgFn = const char *(*)(int index);
+using CountFn = int (*)();
+using LeaveOutputFn = void (*)(int on);
+
+QString label(const TProgressWindow &w, const char *name) {
+    return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+bool idle(const TProgressWindow &w) {
+    return !w.Converting && !w.TB_Start->isHidden() && w.TB_Stop->isHidden();
+}
+
+} // namespace
+
+class ConversionRunTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_out;
+
+    test::RunWindows makeWindows(const QStringList &profiles = {test::kProfile320}) {
+        static int serial = 0;
+        m_out = m_dir.path() + QString("/out%1/").arg(++serial);
+        return test::makeRunWindows(m_dir.path(),
+                                    QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
+                                    m_out, profiles);
+    }
+
+    static QString arg(const test::RunWindows &w, int index) {
+        return QString::fromUtf8(w.entry<ArgFn>("TestEngine_Arg")(index));
+    }
+    static int converts(const test::RunWindows &w) {
+        return w.entry<CountFn>("TestEngine_Converts")();
+    }
+    // The engine ends the running clip; its message is handled.
+    static void finish(const test::RunWindows &w, int outcome, const char *reason = nullptr) {
+        QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(outcome, reason), 0);
+        QCoreApplication::processEvents();
+    }
+    static void start(const test::RunWindows &w) {
+        emit w.progress->TB_Start->clicked();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+    }
+
+    void clipsAreIssuedOneByOneOnTheirEndMessage() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
+        test::addClip(*w.main, "/in1/a.avi", 80, 320, 240, 10, 70);
+        test::addClip(*w.main, "/in2/a.avi", 30, 320, 240);
+        test::addClip(*w.main, "/in/my.clip.avi", 5, 320, 240);
+
+        start(w);
+        QVERIFY(p.Converting);
+        QVERIFY(p.TB_Start->isHidden());
+        QVERIFY(!p.TB_Stop->isHidden());
+        QCOMPARE(w.entry<CountFn>("TestEngine_CallbackSets")(), 2);
+        QCOMPARE(w.entry<CountFn>("TestEngine_ArgCount")(), 38);
+        const QStringList first{arg(w, 3), arg(w, 5), arg(w, 7), arg(w, 9), arg(w, 37)};
+        QCOMPARE(first, (QStringList{"00:00:10", "60", "/in1/a.avi", "100", m_out + "a.MP4"}));
+        QCOMPARE(MyConvertDef().StopText, QString("00:01:10"));
+        QCOMPARE(MyConvertDef().LengthSeconds, 60);
+        QCOMPARE(label(p, "Label_SrcName"), QString("a.avi"));
+        QCOMPARE(label(p, "Label_StopTime"), QString("00:01:10"));
+        QCOMPARE(label(p, "Label_Length"), QString("00:01:00"));
+
+        // Nothing more happens until the engine ends the clip.
+        QTest::qWait(50);
+        QCOMPARE(converts(w), 1);
+
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(converts(w), 2);
+        QCOMPARE(w.main->convertingClipIndex, 1);
+        QCOMPARE(arg(w, 37), m_out + "a1.MP4"); // a.MP4 is taken now
+        QCOMPARE(arg(w, 3), QString("00:00:00"));
+        QCOMPARE(arg(w, 5), QString("30"));
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 37), m_out + "my.clip.MP4");
+        QVERIFY(p.Converting);
+        finish(w, ORVO_CLIP_DONE);
+
+        QCOMPARE(converts(w), 3);
+        QVERIFY(idle(p));
+        QCOMPARE(label(p, "Label_CP"), QString("100"));
+        QCOMPARE(label(p, "Label_TP"), QString("100"));
+        QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
+        QVERIFY(seam.boxes.isEmpty());
+        // A late end message outside a run starts nothing.
+        PostMessage(w.main.get(), ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(converts(w), 3);
+        QCOMPARE(seam.links.size(), 1);
+        QVERIFY(seam.boxes.isEmpty());
+    }
+
+    void theProfileAndPaddingReachTheRequest_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QSize>("clip");
+        QTest::addColumn<QStringList>("expected"); // -s -r -b -ab -ar -ac, then the pads
+        const QString fmt("P : Video: %1, %2 kbps, %3 fps, Audio: %4 kbps, %5 khps, %6");
+        const QString p320 = fmt.arg("320x240", "300", "15", "64", "22.05", "2 Channels Stereo");
+        const QString p176 = fmt.arg("176x144", "128", "29.97", "32", "8", "1 Channel Mono");
+        const QString p48 = fmt.arg("480x272", "768", "25", "128", "48", "2 Channels Stereo");
+        const QStringList r320{"320x240", "15", "300", "64", "22050", "2"};
+        const QStringList r176{"176x144", "29.97", "128", "32", "8000", "1"};
+        const QStringList r48{"480x272", "25", "768", "128", "48000", "2"};
+        // top, bottom, left, right
+        QTest::newRow("keep, equal aspects")
+            << p320 << true << QSize(640, 480) << r320 + QStringList{"0", "0", "0", "0"};
+        QTest::newRow("keep, wider")
+            << p320 << true << QSize(1280, 720) << r320 + QStringList{"30", "30", "0", "0"};
+        QTest::newRow("keep, wider, odd")
+            << p176 << true << QSize(720, 400) << r176 + QStringList{"22", "22", "0", "0"};
+        QTest::newRow("keep, narrower, odd")
+            << p320 << true << QSize(400, 720) << r320 + QStringList{"0", "0", "92", "92"};
+        QTest::newRow("keep, no frame size")
+            << p320 << true << QSize(0, 0) << r320 + QStringList{"0", "0", "0", "0"};
+        QTest::newRow("off") << p48 << false << QSize(400, 720)
+                             << r48 + QStringList{"0", "0", "0", "0"};
+    }
+    void theProfileAndPaddingReachTheRequest() {
+        QFETCH(QString, profile);
+        QFETCH(bool, keep);
+        QFETCH(QSize, clip);
+        QFETCH(QStringList, expected);
+        ScriptedSeam seam;
+        auto w = makeWindows({profile});
+        w.main->TB_AS_Keep->SetChecked(keep);
+        test::addClip(*w.main, "/in/c.avi", 10, clip.width(), clip.height());
+        start(w);
+        QStringList sent;
+        for (int i : {22, 24, 26, 34, 32, 30, 14, 16, 18, 20})
+            sent << arg(w, i);
+        QCOMPARE(sent, expected);
+        const QStringList fixed{arg(w, 12), arg(w, 28), arg(w, 36)};
+        QCOMPARE(fixed, (QStringList{"mpeg4", "aac", "psp"}));
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(*w.progress));
+    }
+
+    void callbacksAreRegisteredAtEveryStart() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, "/in/c.avi", 10, 320, 240);
+        start(w);
+        finish(w, ORVO_CLIP_DONE);
+        start(w);
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(w.entry<CountFn>("TestEngine_CallbackSets")(), 4);
+        QCOMPARE(converts(w), 2);
+        QCOMPARE(seam.links.size(), 2);
+    }
+
+    void stopEndsTheRunAtTheNextEndMessage() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
+        for (const char *name : {"one", "two", "three"})
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        start(w);
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(QFile::exists(m_out + "two.MP4")); // left by the engine as it writes
+
+        emit p.TB_Stop->clicked();
+        QCOMPARE(w.entry<CountFn>("TestEngine_Stops")(), 1);
+        QVERIFY(p.Converting); // until the stopped clip's end arrives
+        emit p.TB_Close->clicked();
+        QCOMPARE(seam.boxes.size(), 1); // refused
+        seam.boxes.clear();
+
+        finish(w, ORVO_CLIP_STOPPED);
+        QVERIFY(idle(p));
+        QVERIFY(QFile::exists(m_out + "one.MP4"));
+        QVERIFY(!QFile::exists(m_out + "two.MP4"));
+        QCOMPARE(converts(w), 2); // three never started
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Information);
+        QCOMPARE(seam.boxes[0].text, QString("Stop converting process by user!"));
+        QVERIFY(seam.links.isEmpty());
+
+        // The next run starts afresh.
+        start(w);
+        QVERIFY(p.Converting);
+        QCOMPARE(arg(w, 37), m_out + "one1.MP4");
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(p));
+        QCOMPARE(seam.links.size(), 1);
+    }
+
+    void aClipCompletedAsStopIsPressedIsKept() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
+        test::addClip(*w.main, "/in/one.avi", 10, 320, 240);
+        test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
+        start(w);
+        emit w.progress->TB_Stop->clicked();
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(*w.progress));
+        QVERIFY(QFile::exists(m_out + "one.MP4"));
+        QCOMPARE(converts(w), 1);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].text, QString("Stop converting process by user!"));
+    }
+
+    void failedClipsAreReportedByName_data() {
+        QTest::addColumn<QList<int>>("outcomes");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("the middle one")
+            << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_FAILED, ORVO_CLIP_DONE}
+            << "These clips could not be converted:\ntwo.avi: reason 1" << true;
+        QTest::newRow("all") << QList<int>{ORVO_CLIP_FAILED, ORVO_CLIP_FAILED, ORVO_CLIP_FAILED}
+                             << "These clips could not be converted:\none.avi: reason 0\n"
+                                "two.avi: reason 1\nthree.avi: reason 2"
+                             << false;
+        // Stopped without a stop request: the engine gave up on its own.
+        QTest::newRow("stopped by the engine")
+            << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_DONE, ORVO_CLIP_STOPPED}
+            << "These clips could not be converted:\nthree.avi: reason 2" << true;
+    }
+    void failedClipsAreReportedByName() {
+        QFETCH(QList<int>, outcomes);
+        QFETCH(QString, report);
+        QFETCH(bool, opened);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
+        const QStringList names{"one", "two", "three"};
+        for (const QString &name : names)
+            test::addClip(*w.main, "/in/" + name + ".avi", 10, 320, 240);
+        start(w);
+        for (int i = 0; i < 3; ++i)
+            finish(w, outcomes[i], QByteArray("reason " + QByteArray::number(i)).constData());
+        QVERIFY(idle(*w.progress));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QFile::exists(m_out + names[i] + ".MP4"), outcomes[i] == ORVO_CLIP_DONE);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(seam.boxes[0].text, report);
+        QCOMPARE(seam.links.size(), opened ? 1 : 0);
+    }
+
+    void aFailureWithoutReasonIsStillNamed() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, "/in/mute.avi", 10, 320, 240);
+        start(w);
+        finish(w, ORVO_CLIP_FAILED);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].text, QString("These clips could not be converted:\nmute.avi"));
+    }
+
+    void clipsAddedDuringARunAreConvertedToo() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        test::addClip(*w.main, "/in/one.avi", 10, 320, 240);
+        test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
+        start(w);
+        test::addClip(*w.main, "/in/three.avi", 10, 320, 240);
+        finish(w, ORVO_CLIP_DONE);
+        p.SetProgress(100);
+        QCOMPARE(label(p, "Label_TP"), QString("66")); // (100 + 100) / 3
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 7), QString("/in/three.avi"));
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(p));
+        QCOMPARE(converts(w), 3);
+        QCOMPARE(label(p, "Label_TP"), QString("100"));
+    }
+
+    void runsThatEndBeforeTheyStart_data() {
+        QTest::addColumn<QString>("kind"); // what is wrong
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("box");
+        QTest::newRow("empty list") << "empty"
+                                    << "No clip to convert!\nPlease add clip to list, then "
+                                       "convert it!"
+                                    << int(BoxKind::Information);
+        QTest::newRow("Add my profile...")
+            << "add"
+            << "Please select a Output Porfiles!" << int(BoxKind::Information);
+        QTest::newRow("frame size too short") << "short" << QString() << -1;
+        QTest::newRow("no output folder") << "folder"
+                                          << "Can not create output folder!" << int(BoxKind::Error);
+    }
+    void runsThatEndBeforeTheyStart() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, box);
+        ScriptedSeam seam;
+        auto w = makeWindows({kind == "short"
+                                  ? "S : Video: 1x, 300 kbps, 15 fps, Audio: 64 kbps, 8 khps, 1 C"
+                                  : test::kProfile320});
+        TProgressWindow &p = *w.progress;
+        if (kind != "empty")
+            test::addClip(*w.main, "/in/c.avi", 10, 320, 240);
+        if (kind == "add")
+            w.main->ComboBox_OutputSetting->setCurrentIndex(1);
+        const QByteArray home = qgetenv("HOME");
+        if (kind == "folder") {
+            // Neither the chosen folder (its parent is missing) nor the
+            // default one (under a home that is a file) can be made.
+            QFile file(m_dir.path() + "/homefile");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            qputenv("HOME", file.fileName().toUtf8());
+            path_Work = m_dir.path() + "/missing/parent/out/";
+        }
+        start(w);
+        qputenv("HOME", home);
+
+        QVERIFY(idle(p));
+        QCOMPARE(converts(w), 0);
+        QCOMPARE(seam.boxes.size(), box < 0 ? 0 : 1);
+        if (box >= 0) {
+            QCOMPARE(int(seam.boxes[0].kind), box);
+            QCOMPARE(seam.boxes[0].buttons, BoxButtons::Ok);
+            QCOMPARE(seam.boxes[0].text, text);
+        }
+        if (kind == "folder")
+            QCOMPARE(path_Work, m_dir.path() + "/homefile/OrvoOutput/");
+        QVERIFY(seam.links.isEmpty());
+    }
+
+    void aMissingOutputFolderIsMadeOrReplaced() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, "/in/c.avi", 10, 320, 240);
+        // One level is made.
+        QVERIFY(!QFileInfo::exists(m_out));
+        start(w);
+        QVERIFY(QFileInfo(m_out).isDir());
+        QCOMPARE(arg(w, 37), m_out + "c.MP4");
+        finish(w, ORVO_CLIP_DONE);
+
+        // Missing parents are not: the default folder takes its place.
+        path_Work = m_dir.path() + "/no/such/parent/";
+        start(w);
+        const QString fallback = m_dir.path() + "/OrvoOutput/";
+        QCOMPARE(path_Work, fallback);
+        QVERIFY(QFileInfo(fallback).isDir());
+        QVERIFY(!QFileInfo::exists(m_dir.path() + "/no"));
+        QCOMPARE(w.progress->Edit_WorkingFolder->text(), fallback);
+        QCOMPARE(arg(w, 37), fallback + "c.MP4");
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(seam.boxes.isEmpty());
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    ConversionRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_conversionrun.moc"

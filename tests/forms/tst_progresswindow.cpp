@@ -1,0 +1,378 @@
+// The progress window: its parts, the idle picture, the two percentages and
+// their bars, status lines arriving from the engine's thread, Close refused
+// during a run, Browse, and presses that reach the drag handlers.
+#include "engine/convertdef.h"
+#include "runfixture.h"
+#include "shell/application.h"
+#include "shell/timetext.h"
+#include "skin/timage.h"
+#include "support/scriptedseam.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+// Presses go through the window, so they land where a user's would.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QtTest>
+
+using namespace orvo;
+using orvo::test::ScriptedSeam;
+
+namespace {
+
+using InfoFromThread = int (*)(const char *const *lines, int count);
+
+QString label(const TProgressWindow &w, const char *name) {
+    const auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    test::RunWindows makeWindows() {
+        return test::makeRunWindows(m_dir.path(),
+                                    QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
+                                    m_dir.path() + "/out/");
+    }
+
+    // A clip from start lasting length seconds, shown as the run shows it.
+    static void showClip(TProgressWindow &w, int32_t start, int32_t length) {
+        ConvertDef &def = MyConvertDef();
+        def.StartSeconds = start;
+        def.StopSeconds = start + length;
+        def.LengthSeconds = length;
+        def.SourcePath = "/media/in/clip.one.avi";
+        def.DestinationPath = "/media/out/clip.one1.MP4";
+        def.StartText = FormatTime(start);
+        def.StopText = FormatTime(start + length);
+        w.ShowClip();
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+    }
+
+    void partsAreCreatedInOrderWhereTheSkinFindsThem() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        QStringList created;
+        for (const QObject *component : p.components())
+            created << QString(component->metaObject()->className()) + " " +
+                           component->objectName();
+        QCOMPARE(created, (QStringList{"orvo::TImage Img_Background", "orvo::TImage Img_Progress",
+                                       "orvo::TImage Img_CP", "orvo::TImage Img_TP",
+                                       "orvo::TDynamicImageButton TB_Start",
+                                       "orvo::TDynamicImageButton TB_Stop",
+                                       "orvo::TDynamicImageButton TB_Close",
+                                       "orvo::TDynamicImageButton TB_Browse"}));
+        QCOMPARE(p.size(), QSize(546, 346));
+        QCOMPARE(p.objectName(), QString("ProgressWindow"));
+        QCOMPARE(p.Img_Background->parentWidget(), &p);
+        QVERIFY(!p.Img_Background->isEnabled());
+        QCOMPARE(p.children().indexOf(p.Img_Background), 0); // behind everything
+        for (TImage *bar : {p.Img_Progress, p.Img_CP, p.Img_TP})
+            QCOMPARE(bar->parentWidget(), p.Panel_Progress);
+        QVERIFY(p.Img_CP->transparent() && p.Img_TP->transparent());
+        // Stacking order within the panel: background bar, moving bars, numbers.
+        const QObjectList stack = p.Panel_Progress->children();
+        QCOMPARE(stack.indexOf(p.Img_Progress), 0);
+        for (QLabel *number : {p.Label_CP, p.Label_TP, p.Label10, p.Label9})
+            QVERIFY(stack.indexOf(number) > stack.indexOf(p.Img_TP));
+
+        // The fixed texts and the idle picture of a fresh window.
+        const std::pair<const char *, const char *> texts[] = {{"Label1", "Current Clip :"},
+                                                               {"Label2", "Destination Name :"},
+                                                               {"Label5", "Start Time :"},
+                                                               {"Label6", "Stop Time :"},
+                                                               {"Label3", "Total Length :"},
+                                                               {"Label4", "Current Time :"},
+                                                               {"Label10", "%"},
+                                                               {"Label9", "%"},
+                                                               {"Label_SrcName", ""},
+                                                               {"Label_DesName", ""},
+                                                               {"Label_StartTime", "00:00:00"},
+                                                               {"Label_StopTime", "00:00:00"},
+                                                               {"Label_Length", "00:00:00"},
+                                                               {"Label_CurrentTime", "00:00:00"},
+                                                               {"Label_CP", "0"},
+                                                               {"Label_TP", "0"}};
+        for (const auto &[name, text] : texts)
+            QCOMPARE(label(p, name), QString(text));
+        QVERIFY(!p.TB_Start->isHidden());
+        QVERIFY(p.TB_Stop->isHidden());
+        QVERIFY(p.Edit_WorkingFolder->isReadOnly());
+        QCOMPARE(p.Edit_WorkingFolder->text(), path_Work);
+    }
+
+    void resetBringsBackTheIdlePicture() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (int i = 0; i < 3; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        showClip(p, 30, 40);
+        w.main->convertingClipIndex = 2;
+        p.SetProgress(70);
+        p.TB_Start->hide();
+        p.TB_Stop->show();
+        path_Work = "/elsewhere/";
+
+        p.ResetProgress();
+        QCOMPARE(w.main->convertingClipIndex, 0);
+        QCOMPARE(p.ClipCount, 3);
+        QCOMPARE(label(p, "Label_SrcName"), QString());
+        QCOMPARE(label(p, "Label_StopTime"), QString("00:00:00"));
+        QCOMPARE(label(p, "Label_CP"), QString("0"));
+        QCOMPARE(label(p, "Label_TP"), QString("0"));
+        QCOMPARE(p.Edit_WorkingFolder->text(), QString("/elsewhere/"));
+        QVERIFY(!p.TB_Start->isHidden());
+        QVERIFY(p.TB_Stop->isHidden());
+    }
+
+    void showClipTakesTheRequest() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        p.SetProgress(40);
+        showClip(p, 10, 60);
+        QCOMPARE(p.ClipStartSeconds, 10);
+        QCOMPARE(p.ClipLengthSeconds, 60);
+        QCOMPARE(label(p, "Label_SrcName"), QString("clip.one.avi"));
+        QCOMPARE(label(p, "Label_DesName"), QString("clip.one1.MP4"));
+        QCOMPARE(label(p, "Label_StartTime"), QString("00:00:10"));
+        QCOMPARE(label(p, "Label_StopTime"), QString("00:01:10"));
+        QCOMPARE(label(p, "Label_Length"), QString("00:01:00"));
+        QCOMPARE(label(p, "Label_CurrentTime"), QString("00:00:00"));
+        QCOMPARE(label(p, "Label_CP"), QString("40")); // kept until the next status line
+    }
+
+    void percentagesAndBars_data() {
+        QTest::addColumn<int>("clips");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("barWidth");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("clipLeft");
+        QTest::addColumn<int>("totalLeft");
+        QTest::newRow("4 clips, index 2, 50 %") << 4 << 2 << 50 << 280 << "50"
+                                                << "62" << -140 << -107;
+        QTest::newRow("3 clips, index 0, 100 %") << 3 << 0 << 100 << 280 << "100"
+                                                 << "33" << 0 << -188;
+        QTest::newRow("-5") << 1 << 0 << -5 << 280 << "0"
+                            << "0" << -280 << -280;
+        QTest::newRow("130") << 1 << 0 << 130 << 280 << "100"
+                             << "100" << 0 << 0;
+        QTest::newRow("300 px bars at 100 %") << 1 << 0 << 100 << 300 << "100"
+                                              << "100" << 20 << 20;
+        QTest::newRow("empty list") << 0 << 0 << 60 << 280 << "60"
+                                    << "0" << -112 << -280;
+    }
+    void percentagesAndBars() {
+        QFETCH(int, clips);
+        QFETCH(int, index);
+        QFETCH(int, percent);
+        QFETCH(int, barWidth);
+        QFETCH(QString, clip);
+        QFETCH(QString, total);
+        QFETCH(int, clipLeft);
+        QFETCH(int, totalLeft);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (int i = 0; i < clips; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        p.ResetProgress();
+        // As the skin places them: both bars in the panel's two rows.
+        p.Img_CP->setGeometry(0, 2, barWidth, 8);
+        p.Img_TP->setGeometry(0, 22, barWidth, 8);
+        w.main->convertingClipIndex = index;
+        p.SetProgress(percent);
+        QCOMPARE(label(p, "Label_CP"), clip);
+        QCOMPARE(label(p, "Label_TP"), total);
+        QCOMPARE(p.Img_CP->pos(), QPoint(clipLeft, 2));
+        QCOMPARE(p.Img_TP->pos(), QPoint(totalLeft, 22));
+    }
+
+    void theTotalStaysWithinTheListWhenClipsAreAddedDuringARun() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (int i = 0; i < 2; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        p.ResetProgress();
+        for (int i = 2; i < 4; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        w.main->convertingClipIndex = 3;
+        showClip(p, 0, 20);
+        p.SetProgress(50);
+        QCOMPARE(label(p, "Label_TP"), QString("87")); // (300 + 50) / 4
+        p.SetProgress(100);
+        QCOMPARE(label(p, "Label_TP"), QString("100"));
+    }
+
+    void statusLinesFromTheEngineThread_data() {
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("current");
+        // The window shows 7 % and 00:00:01 before each case.
+        QTest::newRow("spaces around the time")
+            << QByteArrayList{"frame= 250 time= 10.00  bitrate= 300.0kbits/s"} << 30 << 40 << "25"
+            << "00:00:40";
+        QTest::newRow("just past the end, shown as 100")
+            << QByteArrayList{"time=40.50 bitrate=1"} << 0 << 40 << "100"
+            << "00:00:40";
+        QTest::newRow("a second past the end is ignored")
+            << QByteArrayList{"time=41.0 bitrate=1"} << 0 << 40 << "7"
+            << "00:00:01";
+        QTest::newRow("no bitrate reads 0")
+            << QByteArrayList{"frame= 9 time=12.00"} << 30 << 40 << "0"
+            << "00:00:30";
+        QTest::newRow("clip of length 0") << QByteArrayList{"time=0.5 bitrate=1"} << 7 << 0 << "0"
+                                          << "00:00:07";
+        QTest::newRow("the latest of a burst")
+            << QByteArrayList{"time=1.00 bitrate=1", "time=2.00 bitrate=1",
+                              "frame=  300 fps= 75 q=2.0 size=  512kB time=12.34 bitrate= "
+                              "339.9kbits/s"}
+            << 0 << 60 << "20"
+            << "00:00:12";
+    }
+    void statusLinesFromTheEngineThread() {
+        QFETCH(QByteArrayList, lines);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, percent);
+        QFETCH(QString, current);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        test::addClip(*w.main, "/in/c.avi", 100, 320, 240);
+        p.ResetProgress();
+        showClip(p, start, length);
+        p.SetProgress(7);
+        p.Label_CurrentTime->setText("00:00:01");
+        w.main->engine().DllSetInfoCallBack(&TProgressWindow::OnEngineInfo);
+        w.main->engine().DllSetPercentCallBack(&TProgressWindow::OnEnginePercent);
+
+        std::vector<const char *> texts;
+        for (const QByteArray &line : lines)
+            texts.push_back(line.constData());
+        QCOMPARE(
+            w.entry<InfoFromThread>("TestEngine_InfoFromThread")(texts.data(), int(texts.size())),
+            0);
+        // Nothing is drawn from the engine's thread: the display follows on
+        // the window's own.
+        QCOMPARE(label(p, "Label_CP"), QString("7"));
+        QCOMPARE(label(p, "Label_CurrentTime"), QString("00:00:01"));
+        QCoreApplication::processEvents();
+        QCOMPARE(label(p, "Label_CP"), percent);
+        QCOMPARE(label(p, "Label_CurrentTime"), current);
+    }
+
+    void closeIsRefusedDuringARun() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        p.show();
+        p.Converting = true;
+        emit p.TB_Close->clicked();
+        QVERIFY(p.isVisible());
+        p.close(); // any other way of closing too
+        QVERIFY(p.isVisible());
+        QCOMPARE(seam.boxes.size(), 2);
+        for (const auto &box : seam.boxes) {
+            QCOMPARE(box.kind, BoxKind::Information);
+            QCOMPARE(box.buttons, BoxButtons::Ok);
+            QCOMPARE(box.text, QString("Converting clips now!\nPlease stop it first!"));
+        }
+        p.Converting = false;
+        emit p.TB_Close->clicked();
+        QVERIFY(!p.isVisible());
+        QCOMPARE(seam.boxes.size(), 2);
+    }
+
+    void browseStoresTheFolder_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("folder") << "/data/Video"
+                                << "/data/Video/";
+        QTest::newRow("already ending in a separator") << "/data/Video/"
+                                                       << "/data/Video/";
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("cancelled") << ""
+                                   << "/before/";
+    }
+    void browseStoresTheFolder() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        path_Work = "/before/";
+        p.ResetProgress();
+        seam.folderAnswers.enqueue(chosen);
+        emit p.TB_Browse->clicked();
+        QVERIFY(seam.folderAnswers.isEmpty()); // the dialog was asked
+        QCOMPARE(path_Work, stored);
+        QCOMPARE(p.Edit_WorkingFolder->text(), stored);
+    }
+
+    void browseDoesNothingDuringARun() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        path_Work = "/before/";
+        p.TB_Start->hide();
+        p.TB_Stop->show();
+        seam.folderAnswers.enqueue("/data/Video");
+        emit p.TB_Browse->clicked();
+        QCOMPARE(seam.folderAnswers.size(), 1); // no dialog
+        QCOMPARE(path_Work, QString("/before/"));
+        // After the run it works again.
+        p.ResetProgress();
+        emit p.TB_Browse->clicked();
+        QCOMPARE(path_Work, QString("/data/Video/"));
+    }
+
+    void pressesOnTheSurfaceStartADrag_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("background") << QPoint(500, 320);
+        QTest::newRow("a label") << QPoint(40, 92);
+        QTest::newRow("the progress panel") << QPoint(139 + 60, 241 + 10);
+    }
+    void pressesOnTheSurfaceStartADrag() {
+        QFETCH(QPoint, at);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        // As the skin leaves them: a background over the whole form, bars
+        // filling the panel.
+        p.Img_Background->setGeometry(0, 0, 546, 346);
+        p.Img_Progress->setGeometry(0, 0, 280, 33);
+        p.Img_CP->setGeometry(0, 0, 280, 12);
+        p.SetProgress(100);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTest::mousePress(&p, Qt::LeftButton, {}, at);
+        QVERIFY(p.isDragging());
+        QTest::mouseRelease(&p, Qt::LeftButton, {}, at);
+        QVERIFY(!p.isDragging());
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    ProgressWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_progresswindow.moc"
