@@ -1,0 +1,70 @@
+#include "skinset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace skingen {
+
+QString Fields(const QStringList &fields) {
+    QString entry;
+    for (int i = 0; i < 15; ++i)
+        entry += (i < fields.size() ? fields.at(i) : QString()) + QLatin1Char(',');
+    return entry;
+}
+
+SkinSet::SkinSet(QString folder) : m_folder(std::move(folder)) {
+    if (!QDir().mkpath(m_folder)) {
+        std::fprintf(stderr, "skingen: cannot create %s\n", qPrintable(m_folder));
+        m_ok = false;
+    }
+}
+
+void SkinSet::Begin(const QString &section) {
+    m_sections.append({section, {}});
+}
+
+void SkinSet::Set(const QString &key, const QString &value) {
+    m_sections.last().keys.append({key, value});
+}
+
+void SkinSet::Save(const QString &name, const QImage &image, const char *format, int quality) {
+    QSaveFile file(m_folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.commit()) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(name));
+        m_ok = false;
+    }
+}
+
+void SkinSet::Bmp(const QString &name, const QImage &image) {
+    Save(name, image.convertToFormat(QImage::Format_RGB32), "BMP", -1);
+}
+
+void SkinSet::Jpeg(const QString &name, const QImage &image) {
+    Save(name, image.convertToFormat(QImage::Format_RGB32), "JPG", 92);
+}
+
+void SkinSet::Png(const QString &name, const QImage &image) {
+    Save(name, image.convertToFormat(QImage::Format_ARGB32), "PNG", -1);
+}
+
+bool SkinSet::Finish() {
+    if (!m_ok)
+        return false;
+    QByteArray text = "; The default skin, written by skingen. One section per window, one key\n"
+                      "; per control; fields as the skin loader reads them.\n";
+    for (const Section &section : std::as_const(m_sections)) {
+        text += "\n[" + section.name.toUtf8() + "]\n";
+        for (const auto &key : section.keys)
+            text += key.first.toUtf8() + '=' + key.second.toUtf8() + '\n';
+    }
+    QSaveFile file(m_folder + QStringLiteral("/Skin.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        std::fprintf(stderr, "skingen: cannot write Skin.ini\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace skingen

@@ -1,0 +1,42 @@
+#pragma once
+// The skin being written: picture files and the sections of "Skin.ini".
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace skingen {
+
+// A skin entry: the fields in order, each followed by a comma, padded to 15.
+QString Fields(const QStringList &fields);
+
+class SkinSet {
+public:
+    explicit SkinSet(QString folder);
+
+    void Begin(const QString &section);
+    void Set(const QString &key, const QString &value);
+
+    // 24-bit BMP, so that the key colour survives exactly.
+    void Bmp(const QString &name, const QImage &image);
+    void Jpeg(const QString &name, const QImage &image);
+    void Png(const QString &name, const QImage &image);
+
+    // Writes "Skin.ini" last, so that its presence means a complete skin.
+    bool Finish();
+    bool ok() const { return m_ok; }
+
+private:
+    void Save(const QString &name, const QImage &image, const char *format, int quality);
+
+    struct Section {
+        QString name;
+        QList<QPair<QString, QString>> keys;
+    };
+    QString m_folder;
+    QList<Section> m_sections;
+    bool m_ok = true;
+};
+
+} // namespace skingen

@@ -1,0 +1,459 @@
+#include "windows.h"
+
+#include "paint.h"
+
+namespace skingen {
+namespace {
+
+constexpr qreal kCorner = 10; // window corner radius, mask and companion
+
+QString N(int value) {
+    return QString::number(value);
+}
+
+struct Button {
+    QString key;
+    QRect place;
+    ButtonLook look;
+    QString hint;
+    bool animated = true;
+};
+
+// A dynamic button drawn over the picture beneath it: normal, hover, down
+// and disabled frames, and the hover sheen (or "static").
+void DynamicButton(SkinSet &skin, const QImage &background, const QString &prefix,
+                   const Button &b) {
+    const QImage backdrop = background.copy(b.place);
+    const QString name = prefix + QLatin1Char('_') + b.key.mid(3);
+    skin.Bmp(name + ".bmp", ButtonStrip(backdrop, b.look));
+    QString second = QStringLiteral("static");
+    if (b.animated) {
+        second = name + "_Hover.bmp";
+        skin.Bmp(second, SheenStrip(backdrop, b.look, 6));
+    }
+    const QRect &r = b.place;
+    // Frame interval 40 ms, played once per entry; a disabled frame is present.
+    skin.Set(b.key, Fields({name + ".bmp", second, "", N(r.x()), N(r.y()), N(r.width()),
+                            N(r.height()), "1", "1", "0", "0", b.hint, "40", "0", "1"}));
+}
+
+void Background(SkinSet &skin, const QString &prefix, const QImage &picture) {
+    skin.Bmp(prefix + "_Back.bmp", picture);
+    // Disabled, so that presses reach the form; the form takes its size.
+    skin.Set("Img_Background", Fields({prefix + "_Back.bmp", "", "", "0", "0", N(picture.width()),
+                                       N(picture.height()), "1", "0", "0", "0", "", "1", "1"}));
+}
+
+void Mask(SkinSet &skin, const QString &prefix, int width, int height) {
+    skin.Bmp(prefix + "_Mask.bmp", RoundedMask(width, height, kCorner));
+    skin.Set("MaskBmp", prefix + "_Mask.bmp");
+}
+
+QImage WindowBase(int width, int height, const QString &title) {
+    QImage picture = Canvas(width, height, pal::Body);
+    QPainter p(&picture);
+    Smooth(p);
+    p.fillRect(picture.rect(), Vertical(picture.rect(), pal::Body, QColor(0xe8, 0xef, 0xf6)));
+    TitleBand(p, width, 28, title, 14);
+    return picture;
+}
+
+Button TitleClose(const QRect &place) {
+    return {"TB_Close",
+            place,
+            {Style::TitleClose, Layout::IconOnly, icon::Close, {}, 10},
+            "Close",
+            false};
+}
+
+// --- Main window -----------------------------------------------------------
+
+const QRect kList(16, 68, 402, 266);
+const QRect kPreview(421, 68, 300, 224);
+const QRect kTimeLine(421, 298, 300, 16);
+const int kScroll = 12;
+
+QImage MainBackground() {
+    QImage picture = Canvas(792, 566, pal::Body);
+    QPainter p(&picture);
+    Smooth(p);
+    p.fillRect(picture.rect(), Vertical(picture.rect(), pal::Body, QColor(0xe9, 0xf0, 0xf7)));
+
+    // Title band with the logo.
+    const QRectF band(0, 0, 792, 44);
+    p.fillRect(band, Vertical(band, pal::Navy, pal::NavyDark));
+    p.fillRect(QRectF(0, 0, 792, 1), QColor(255, 255, 255, 40));
+    p.fillRect(QRectF(0, 43, 792, 1), QColor(0x0b, 0x1c, 0x30));
+    p.fillRect(QRectF(0, 44, 792, 2), QColor(18, 43, 72, 30));
+    icon::Logo(p, QRectF(14, 7, 30, 30));
+    Text(p, QRectF(54, 4, 400, 22), Qt::AlignLeft | Qt::AlignVCenter, "Orvo PSP Converter",
+         Font(16, true), Qt::white);
+    Text(p, QRectF(54, 24, 400, 16), Qt::AlignLeft | Qt::AlignVCenter,
+         "Video converter for portable players", Font(11), QColor(0xb8, 0xcd, 0xe3));
+
+    // Captions over the list and the preview.
+    const QFont caption = Font(12, true);
+    const QFont note = Font(11);
+    Text(p, QRectF(16, 48, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, "Clip list", caption,
+         pal::Ink);
+    Text(p, QRectF(200, 48, 206, 18), Qt::AlignRight | Qt::AlignVCenter,
+         "Right-click a clip for more", note, pal::Muted);
+    Text(p, QRectF(421, 48, 150, 18), Qt::AlignLeft | Qt::AlignVCenter, "Preview", caption,
+         pal::Ink);
+    Text(p, QRectF(541, 48, 180, 18), Qt::AlignRight | Qt::AlignVCenter, "Drag the markers to trim",
+         note, pal::Muted);
+
+    // Frames around the list and the preview panel.
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(kList).adjusted(-1, 0, 1, 3), QColor(18, 43, 72, 18));
+    p.setPen(QPen(pal::Line, 1));
+    p.setBrush(pal::ListBack);
+    p.drawRect(QRectF(kList).adjusted(-0.5, -0.5, 0.5, 0.5));
+    p.fillPath(Rounded(QRectF(kPreview).adjusted(-4, -4, 4, 4).translated(0, 2), 6),
+               QColor(18, 43, 72, 30));
+    p.fillPath(Rounded(QRectF(kPreview).adjusted(-4, -4, 4, 4), 6),
+               Vertical(kPreview, QColor(0x24, 0x34, 0x48), QColor(0x10, 0x1a, 0x26)));
+    p.fillRect(kPreview, Qt::black);
+
+    Text(p, QRectF(24, 338, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, "Output profile", caption,
+         pal::Ink);
+
+    // The command card and the three steps along the foot.
+    CardPanel(p, QRectF(16, 396, 760, 88), 8);
+    p.setPen(QPen(pal::Line, 1));
+    p.drawLine(QPointF(350.5, 410), QPointF(350.5, 470));
+    Text(p, QRectF(366, 404, 200, 72), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+         "Choose an output profile above, then press Convert.", note, pal::Muted);
+
+    const QRectF foot(0, 498, 792, 68);
+    p.fillRect(foot, QColor(0xe2, 0xeb, 0xf4));
+    p.fillRect(QRectF(0, 498, 792, 1), pal::Line);
+    const char *steps[3][2] = {{"Add your clips", "Pick video files with Add clips"},
+                               {"Choose a profile", "Frame size, rate and quality"},
+                               {"Convert", "Files go to your output folder"}};
+    for (int i = 0; i < 3; ++i) {
+        const qreal x = 24 + i * 256;
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal::Blue);
+        p.drawEllipse(QRectF(x, 512, 24, 24));
+        Text(p, QRectF(x, 512, 24, 24), Qt::AlignCenter, N(i + 1), Font(13, true), Qt::white);
+        Text(p, QRectF(x + 34, 508, 210, 17), Qt::AlignLeft | Qt::AlignVCenter, steps[i][0],
+             caption, pal::Ink);
+        Text(p, QRectF(x + 34, 525, 210, 16), Qt::AlignLeft | Qt::AlignVCenter, steps[i][1], note,
+             pal::Muted);
+    }
+    return picture;
+}
+
+void ListParts(SkinSet &skin) {
+    const QColor track(0xe6, 0xee, 0xf6);
+    const QColor edge(0xc5, 0xd5, 0xe4);
+    const auto trackTile = [&](int height) {
+        QImage tile = Canvas(kScroll, height, track);
+        QPainter p(&tile);
+        p.fillRect(0, 0, 1, height, edge);
+        p.fillRect(5, 0, 2, height, QColor(0xd6, 0xe2, 0xee));
+        return tile;
+    };
+    skin.Bmp("List_Track.bmp", trackTile(16));
+
+    QList<QImage> thumbs;
+    for (const QColor &fill :
+         {QColor(0xa9, 0xbf, 0xd3), QColor(0x7f, 0xa3, 0xc4), QColor(0x5b, 0x86, 0xae)}) {
+        QImage frame = trackTile(40);
+        QPainter p(&frame);
+        Smooth(p);
+        p.fillPath(Rounded(QRectF(2, 1, 9, 38), 4), fill);
+        p.setPen(QPen(QColor(255, 255, 255, 170), 1));
+        for (int y : {16, 19, 22})
+            p.drawLine(QPointF(4, y + 0.5), QPointF(9, y + 0.5));
+        thumbs << frame;
+    }
+    skin.Bmp("List_Thumb.bmp", Strip(thumbs));
+
+    for (bool up : {true, false}) {
+        QList<QImage> frames;
+        for (int state = 0; state < 3; ++state) {
+            QImage frame = trackTile(12);
+            QPainter p(&frame);
+            Smooth(p);
+            if (state == 2)
+                p.fillRect(QRectF(1, 0, 11, 12), pal::Mist);
+            const QColor c = state == 0 ? pal::Muted : state == 1 ? pal::Blue : pal::NavyDark;
+            const qreal y1 = up ? 4 : 8, y2 = up ? 8 : 4;
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawPolygon(QPolygonF{QPointF(2.5, y2), QPointF(10.5, y2), QPointF(6.5, y1)});
+            frames << frame;
+        }
+        skin.Bmp(up ? "List_Up.bmp" : "List_Down.bmp", Strip(frames));
+    }
+    skin.Bmp("List_Back.bmp", Canvas(16, 16, pal::ListBack));
+    QImage bottom = Canvas(kList.width() - kScroll, 2, pal::ListBack);
+    {
+        QPainter p(&bottom);
+        p.fillRect(0, 1, bottom.width(), 1, QColor(0xc8, 0xd7, 0xe5));
+    }
+    skin.Bmp("List_Bottom.bmp", bottom);
+    skin.Set("TP_ImageList",
+             Fields({"List_Thumb.bmp", "List_Up.bmp", "List_Down.bmp", N(kList.x()), N(kList.y()),
+                     N(kList.width()), N(kList.height()), "1", "1", "0", "0", "", "List_Track.bmp",
+                     "List_Back.bmp", "List_Bottom.bmp"}));
+}
+
+void TimeLineParts(SkinSet &skin, const QImage &background) {
+    QImage back = background.copy(kTimeLine);
+    {
+        QPainter p(&back);
+        Smooth(p);
+        p.fillPath(Rounded(QRectF(1, 5, 298, 6), 3), QColor(0xc4, 0xd4, 0xe4));
+        p.fillPath(Rounded(QRectF(1, 5, 298, 2), 1), QColor(0xa8, 0xbc, 0xd0));
+    }
+    skin.Bmp("TimeLine_Back.bmp", back);
+
+    QImage range = Canvas(8, 6);
+    {
+        QPainter p(&range);
+        p.fillRect(range.rect(), Vertical(range.rect(), QColor(0xf8, 0xb1, 0x4a), pal::AmberDark));
+    }
+    skin.Bmp("TimeLine_Range.bmp", range);
+
+    const QColor behind = pal::Body;
+    QList<QImage> thumb;
+    for (int state = 0; state < 3; ++state) {
+        QImage frame = Canvas(12, 16);
+        QPainter p(&frame);
+        Smooth(p);
+        const QRectF knob(0.5, 0.5, 11, 15);
+        p.fillPath(Rounded(knob, 4),
+                   Vertical(knob, Qt::white, state ? QColor(0xd9, 0xeb, 0xfb) : pal::Ice));
+        p.setPen(QPen(state ? pal::Sky.darker(110) : pal::Blue, 1));
+        p.drawPath(Rounded(knob, 4));
+        p.setPen(QPen(state ? pal::Blue : pal::Muted, 1));
+        p.drawLine(QPointF(6, 4.5), QPointF(6, 11.5));
+        thumb << KeyCut(frame, behind);
+    }
+    skin.Bmp("TimeLine_Thumb.bmp", Strip(thumb));
+
+    for (bool start : {true, false}) {
+        QList<QImage> frames;
+        for (int state = 0; state < 3; ++state) {
+            QImage frame = Canvas(8, 16);
+            QPainter p(&frame);
+            Smooth(p);
+            // Flat on the side that marks the point, rounded on the other.
+            QPainterPath tab;
+            tab.addRoundedRect(QRectF(0, 0.5, 12, 15), 3.5, 3.5);
+            p.translate(start ? 0 : -4, 0);
+            const QColor top = state ? QColor(0xfc, 0xc4, 0x6a) : QColor(0xf8, 0xb1, 0x4a);
+            p.fillPath(tab, Vertical(tab.boundingRect(), top, pal::AmberDark));
+            p.resetTransform();
+            p.fillRect(QRectF(start ? 7 : 0, 0, 1, 16), QColor(0x9a, 0x52, 0x08));
+            frames << KeyCut(frame, behind);
+        }
+        skin.Bmp(start ? "TimeLine_Start.bmp" : "TimeLine_Stop.bmp", Strip(frames));
+    }
+    skin.Set("TP_Progress",
+             Fields({"TimeLine_Thumb.bmp", "TimeLine_Range.bmp", "TimeLine_Back.bmp",
+                     N(kTimeLine.x()), N(kTimeLine.y()), "", "", "1", "1", "0", "0",
+                     "Drag to move through the clip", "TimeLine_Start.bmp", "TimeLine_Stop.bmp"}));
+}
+
+void KeepRatio(SkinSet &skin, const QImage &background) {
+    const QRect place(533, 356, 160, 26);
+    const QImage backdrop = background.copy(place);
+    ButtonLook off{Style::Flat, Layout::IconLeftAligned, icon::CheckOff, "Keep aspect ratio", 14};
+    ButtonLook on = off;
+    on.icon = icon::CheckOn;
+    skin.Bmp("Main_Keep.bmp", ButtonStrip(backdrop, off));
+    skin.Bmp("Main_Keep_On.bmp", ButtonStrip(backdrop, on));
+    skin.Set("TB_AS_Keep",
+             Fields({"Main_Keep.bmp", "Main_Keep_On.bmp", "", N(place.x()), N(place.y()),
+                     N(place.width()), N(place.height()), "1", "1", "0", "0",
+                     "Stretch the picture to the profile # Keep the aspect ratio with black bars",
+                     "1", "1", "1"}));
+}
+
+} // namespace
+
+void MainWindowSkin(SkinSet &skin) {
+    skin.Begin("MainWindow");
+    const QImage background = MainBackground();
+    Mask(skin, "Main", 792, 566);
+    ListParts(skin);
+    Background(skin, "Main", background);
+
+    const auto tool = [](Icon i) { return ButtonLook{Style::Tool, Layout::IconOnly, i, {}, 14}; };
+    const int y = 320;
+    const QList<Button> transport = {
+        {"TB_Play", QRect(509, y, 36, 28), tool(icon::Play), "Play"},
+        {"TB_Stop", QRect(597, y, 36, 28), tool(icon::Stop), "Stop"},
+        {"TB_Pause", QRect(553, y, 36, 28), tool(icon::Pause), "Pause"},
+        {"TB_Next", QRect(641, y, 36, 28), tool(icon::MarkStop), "Set the stop point here"},
+        {"TB_Previous", QRect(465, y, 36, 28), tool(icon::MarkStart), "Set the start point here"},
+    };
+    for (const Button &b : transport)
+        DynamicButton(skin, background, "Main", b);
+    TimeLineParts(skin, background);
+
+    const auto title = [](Icon i, Style s) { return ButtonLook{s, Layout::IconOnly, i, {}, 12}; };
+    DynamicButton(skin, background, "Main",
+                  {"TB_Close", QRect(748, 11, 26, 22), title(icon::Close, Style::TitleClose),
+                   "Close", false});
+    KeepRatio(skin, background);
+    DynamicButton(
+        skin, background, "Main",
+        {"TB_Min", QRect(718, 11, 26, 22), title(icon::Minimise, Style::Title), "Minimise", false});
+    DynamicButton(
+        skin, background, "Main",
+        {"TB_Help", QRect(688, 11, 26, 22), title(icon::Help, Style::Title), "Help", false});
+    const auto command = [](Icon i, const char *label) {
+        return ButtonLook{Style::Tool, Layout::IconTop, i, label, 26};
+    };
+    DynamicButton(skin, background, "Main",
+                  {"TB_AddFile", QRect(28, 406, 96, 68), command(icon::AddClip, "Add clips"),
+                   "Add video clips to the list"});
+    DynamicButton(skin, background, "Main",
+                  {"TB_DelFile", QRect(134, 406, 96, 68), command(icon::Delete, "Remove"),
+                   "Remove the selected clips"});
+    DynamicButton(skin, background, "Main",
+                  {"TB_Edit", QRect(240, 406, 96, 68), command(icon::Edit, "Edit profile"),
+                   "Look at or change the selected profile"});
+    DynamicButton(skin, background, "Main",
+                  {"TB_Convert",
+                   QRect(586, 406, 180, 68),
+                   {Style::Primary, Layout::IconLeft, icon::Convert, "Convert", 26, 17},
+                   "Convert every clip of the list"});
+
+    // The device picture fills the preview panel until a clip plays.
+    skin.Set("Img_VideoPic", Fields({"psp.jpg", "", "", "0", "0", N(kPreview.width()),
+                                     N(kPreview.height()), "1", "0", "0", "0", "", "0", "0"}));
+    skin.Png("Main.png", CompanionRim(792, 566, kCorner));
+}
+
+void ProgressWindowSkin(SkinSet &skin) {
+    skin.Begin("ProgressWindow");
+    QImage background = WindowBase(546, 346, "Converting");
+    {
+        QPainter p(&background);
+        Smooth(p);
+        Text(p, QRectF(20, 34, 90, 19), Qt::AlignLeft | Qt::AlignVCenter,
+             "Output folder:", Font(11, true), pal::Ink);
+        CardPanel(p, QRectF(20, 70, 506, 140));
+        p.setPen(QPen(pal::Mist, 1));
+        p.drawLine(QPointF(32, 145.5), QPointF(514, 145.5));
+        CardPanel(p, QRectF(20, 224, 506, 66));
+        Text(p, QRectF(32, 240, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "This clip",
+             Font(11, true), pal::Ink);
+        Text(p, QRectF(32, 262, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "Whole list",
+             Font(11, true), pal::Ink);
+    }
+    Mask(skin, "Progress", 546, 346);
+    Background(skin, "Progress", background);
+
+    // The bars: two tracks in the panel, and the two bars that slide over them.
+    QImage tracks = Canvas(280, 33, pal::Card);
+    {
+        QPainter p(&tracks);
+        Smooth(p);
+        for (int top : {0, 22}) {
+            p.fillPath(Rounded(QRectF(0, top, 280, 11), 2.5), QColor(0xd9, 0xe5, 0xf0));
+            p.fillRect(QRectF(1, top, 278, 1), QColor(0xbd, 0xcf, 0xe0));
+        }
+    }
+    skin.Bmp("Progress_Tracks.bmp", tracks);
+    skin.Set("Img_Progress", Fields({"Progress_Tracks.bmp", "", "", "0", "0", "280", "33", "1", "0",
+                                     "0", "0", "", "0", "0"}));
+    const auto bar = [](const QColor &top, const QColor &bottom) {
+        QImage image = Canvas(280, 11, pal::Card);
+        QPainter p(&image);
+        Smooth(p);
+        p.fillPath(Rounded(QRectF(0, 0, 280, 11), 2.5), Vertical(image.rect(), top, bottom));
+        p.fillRect(QRectF(1, 1, 278, 4), QColor(255, 255, 255, 60));
+        return image;
+    };
+    skin.Bmp("Progress_Clip.bmp", bar(QColor(0x9c, 0xd2, 0xf7), QColor(0x5c, 0xa7, 0xe8)));
+    skin.Bmp("Progress_Total.bmp", bar(QColor(0xa6, 0xdc, 0xa8), QColor(0x62, 0xb8, 0x6a)));
+    skin.Set("Img_CP", Fields({"Progress_Clip.bmp", "", "", "-280", "0", "280", "11", "1", "0", "0",
+                               "1", "", "0", "0"}));
+    skin.Set("Img_TP", Fields({"Progress_Total.bmp", "", "", "-280", "22", "280", "11", "1", "0",
+                               "0", "1", "", "0", "0"}));
+
+    DynamicButton(skin, background, "Progress",
+                  {"TB_Start",
+                   QRect(218, 300, 110, 34),
+                   {Style::Primary, Layout::IconLeft, icon::Start, "Start", 16, 13},
+                   "Start converting the list"});
+    DynamicButton(skin, background, "Progress",
+                  {"TB_Stop",
+                   QRect(218, 300, 110, 34),
+                   {Style::Tool, Layout::IconLeft, icon::Stop, "Stop", 16, 13},
+                   "Stop after this clip"});
+    DynamicButton(skin, background, "Progress", TitleClose(QRect(516, 4, 22, 20)));
+    DynamicButton(skin, background, "Progress",
+                  {"TB_Browse",
+                   QRect(416, 31, 96, 24),
+                   {Style::Tool, Layout::IconLeft, icon::Folder, "Browse...", 14},
+                   "Choose the output folder"});
+    skin.Png("Process.png", CompanionRim(546, 346, kCorner));
+}
+
+void ProfileWindowSkin(SkinSet &skin) {
+    skin.Begin("ProfileWindow");
+    QImage background = WindowBase(480, 366, "Output Profile");
+    {
+        QPainter p(&background);
+        Smooth(p);
+        Text(p, QRectF(40, 34, 94, 19), Qt::AlignLeft | Qt::AlignVCenter,
+             "Profile name:", Font(11, true), pal::Ink);
+        // Soft shadows under the two setting groups.
+        for (int top : {64, 200})
+            p.fillPath(Rounded(QRectF(40, top + 2, 401, 121), 4), QColor(18, 43, 72, 22));
+    }
+    Mask(skin, "Profile", 480, 366);
+    Background(skin, "Profile", background);
+    DynamicButton(skin, background, "Profile",
+                  {"TB_Ok",
+                   QRect(257, 329, 88, 28),
+                   {Style::Primary, Layout::IconLeft, icon::Tick, "OK", 14},
+                   "Save the profile"});
+    DynamicButton(skin, background, "Profile",
+                  {"TB_Cancel",
+                   QRect(353, 329, 88, 28),
+                   {Style::Tool, Layout::IconLeft, icon::Close, "Cancel", 10},
+                   "Close without saving"});
+    DynamicButton(skin, background, "Profile", TitleClose(QRect(450, 4, 22, 20)));
+    skin.Png("Profile.png", CompanionRim(480, 366, kCorner));
+}
+
+void AboutWindowSkin(SkinSet &skin) {
+    skin.Begin("AboutWindow");
+    QImage background = WindowBase(392, 216, "About");
+    {
+        QPainter p(&background);
+        Smooth(p);
+        icon::Logo(p, QRectF(312, 46, 60, 60));
+        Text(p, QRectF(120, 88, 60, 13), Qt::AlignRight | Qt::AlignVCenter, "Version", Font(11),
+             pal::Muted);
+        Text(p, QRectF(37, 110, 250, 44), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             "Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.", Font(11),
+             pal::Muted);
+        p.setPen(QPen(pal::Line, 1));
+        p.drawLine(QPointF(20, 160.5), QPointF(372, 160.5));
+    }
+    Mask(skin, "About", 392, 216);
+    Background(skin, "About", background);
+    DynamicButton(skin, background, "About",
+                  {"TB_Home",
+                   QRect(200, 170, 84, 28),
+                   {Style::Tool, Layout::IconLeft, icon::Home, "Home", 14},
+                   "Visit our web site"});
+    DynamicButton(skin, background, "About",
+                  {"TB_Contact",
+                   QRect(292, 170, 88, 28),
+                   {Style::Tool, Layout::IconLeft, icon::Mail, "Contact", 14},
+                   "Write to our support"});
+    DynamicButton(skin, background, "About", TitleClose(QRect(362, 4, 22, 20)));
+}
+
+} // namespace skingen
