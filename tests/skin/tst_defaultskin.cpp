@@ -1,0 +1,348 @@
+// The default skin in the program folder: every window takes it, every strip
+// holds the frames its entry promises, the main window's controls neither
+// overlap nor hide under the mask or the companion, and the generator draws
+// the same skin every time.
+#include "platform/inifile.h"
+#include "platform/jpegdecoder.h"
+#include "platform/tform.h"
+#include "skin/fixprogress.h"
+#include "skin/imagebutton.h"
+#include "skin/listpanel.h"
+#include "skin/skin.h"
+#include "skin/skinfield.h"
+#include "skin/timage.h"
+#include "support/scriptedseam.h"
+#include "support/testmedia.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace orvo;
+
+namespace {
+
+const QString kSkin = QStringLiteral(ORVO_PROGRAM_DIR "/Skin/");
+
+// The controls each window creates, in creation order, with their classes.
+struct Control {
+    const char *name;
+    const char *kind;
+};
+struct Window {
+    const char *section;
+    QSize size;
+    QList<Control> controls;
+};
+
+const QList<Window> &Windows() {
+    static const QList<Window> windows = {
+        {"MainWindow",
+         {792, 566},
+         {{"TP_ImageList", "TListPanel"},
+          {"Img_Background", "TImage"},
+          {"TB_Play", "TDynamicImageButton"},
+          {"TB_Stop", "TDynamicImageButton"},
+          {"TB_Pause", "TDynamicImageButton"},
+          {"TB_Next", "TDynamicImageButton"},
+          {"TB_Previous", "TDynamicImageButton"},
+          {"TP_Progress", "TFixProgress"},
+          {"TB_Close", "TDynamicImageButton"},
+          {"TB_AS_Keep", "TCheckImageButton"},
+          {"TB_Min", "TDynamicImageButton"},
+          {"TB_Help", "TDynamicImageButton"},
+          {"TB_AddFile", "TDynamicImageButton"},
+          {"TB_DelFile", "TDynamicImageButton"},
+          {"TB_Edit", "TDynamicImageButton"},
+          {"TB_Convert", "TDynamicImageButton"},
+          {"Img_VideoPic", "TImage"}}},
+        {"ProgressWindow",
+         {546, 346},
+         {{"Img_Background", "TImage"},
+          {"Img_Progress", "TImage"},
+          {"Img_CP", "TImage"},
+          {"Img_TP", "TImage"},
+          {"TB_Start", "TDynamicImageButton"},
+          {"TB_Stop", "TDynamicImageButton"},
+          {"TB_Close", "TDynamicImageButton"},
+          {"TB_Browse", "TDynamicImageButton"}}},
+        {"ProfileWindow",
+         {480, 366},
+         {{"Img_Background", "TImage"},
+          {"TB_Ok", "TDynamicImageButton"},
+          {"TB_Cancel", "TDynamicImageButton"},
+          {"TB_Close", "TDynamicImageButton"}}},
+        {"AboutWindow",
+         {392, 216},
+         {{"Img_Background", "TImage"},
+          {"TB_Home", "TDynamicImageButton"},
+          {"TB_Contact", "TDynamicImageButton"},
+          {"TB_Close", "TDynamicImageButton"}}},
+    };
+    return windows;
+}
+
+const Window &WindowOf(const QString &section) {
+    for (const Window &window : Windows())
+        if (section == QLatin1String(window.section))
+            return window;
+    qFatal("no such window");
+}
+
+// A form holding the controls its window creates, built the way the window
+// builds them: the preview picture inside Panel_Preview, the progress images
+// inside Panel_Progress.
+std::unique_ptr<TForm> BuildForm(const Window &window) {
+    auto form = std::make_unique<TForm>();
+    form->setObjectName(window.section);
+    form->resize(window.size);
+    QWidget *preview = nullptr;
+    QWidget *progress = nullptr;
+    if (window.section == QLatin1String("MainWindow")) {
+        preview = form->own(new QWidget(form.get()));
+        preview->setObjectName("Panel_Preview");
+        preview->setGeometry(421, 68, 300, 224);
+    } else if (window.section == QLatin1String("ProgressWindow")) {
+        progress = form->own(new QWidget(form.get()));
+        progress->setObjectName("Panel_Progress");
+        progress->setGeometry(139, 241, 280, 33);
+    }
+    for (const Control &c : window.controls) {
+        const QString name = c.name;
+        QWidget *parent = form.get();
+        if (name == "Img_VideoPic")
+            parent = preview;
+        else if (name == "Img_Progress" || name == "Img_CP" || name == "Img_TP")
+            parent = progress;
+        const QString kind = c.kind;
+        QWidget *control = nullptr;
+        if (kind == "TImage")
+            control = new TImage(parent);
+        else if (kind == "TDynamicImageButton")
+            control = new TDynamicImageButton(parent);
+        else if (kind == "TCheckImageButton")
+            control = new TCheckImageButton(parent);
+        else if (kind == "TListPanel")
+            control = new TListPanel(parent);
+        else
+            control = new TFixProgress(parent);
+        control->setObjectName(name);
+        form->own(control);
+    }
+    return form;
+}
+
+QImage Load(const QString &file) {
+    return LoadPictureFile(kSkin + file);
+}
+
+} // namespace
+
+class DefaultSkin : public QObject {
+    Q_OBJECT
+    test::ScriptedSeam *m_seam = nullptr;
+    std::unique_ptr<IniFile> m_ini;
+
+    QString Entry(const QString &section, const QString &key) const {
+        return m_ini->readString(section, key, kSkinWrong);
+    }
+    // Checks that the file of field n holds `frames` frames of w x h.
+    void Strip(const QString &entry, int n, int frames, int w, int h) {
+        const QImage strip = Load(GetSkinField(entry, n));
+        QVERIFY2(!strip.isNull(), qPrintable(entry));
+        QVERIFY2(strip.width() == w * frames && strip.height() == h, qPrintable(entry));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo(kSkin + "Skin.ini").isFile(), "the default skin is not built");
+        m_ini = std::make_unique<IniFile>(kSkin + "Skin.ini");
+    }
+    void init() { m_seam = new test::ScriptedSeam; }
+    void cleanup() {
+        delete m_seam;
+        m_seam = nullptr;
+    }
+
+    void everyWindowTakesIt_data() {
+        QTest::addColumn<QString>("section");
+        for (const Window &window : Windows())
+            QTest::newRow(window.section) << QString(window.section);
+    }
+    void everyWindowTakesIt() {
+        QFETCH(QString, section);
+        const Window &window = WindowOf(section);
+        auto form = BuildForm(window);
+        form->resize(10, 10);
+        QVERIFY(SkinForm(*form, kSkin));
+        QVERIFY(m_seam->boxes.isEmpty());
+        QCOMPARE(form->size(), window.size); // the background gives the size
+        // Rounded corners: the corner pixel is cut, the centre kept.
+        QVERIFY(!form->mask().isEmpty());
+        QVERIFY(!form->mask().contains(QPoint(0, 0)));
+        QVERIFY(form->mask().contains(form->rect().center()));
+        for (const Control &c : window.controls) {
+            auto *control = qobject_cast<QWidget *>(form->findComponent(c.name));
+            QVERIFY(control);
+            QVERIFY2(!control->isHidden() && control->width() > 0, c.name);
+        }
+        auto *background = qobject_cast<TImage *>(form->findComponent("Img_Background"));
+        QVERIFY(!background->isEnabled()); // presses reach the form's drag handlers
+    }
+
+    void stripsHoldTheirFrames_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("kind");
+        for (const Window &window : Windows())
+            for (const Control &c : window.controls)
+                QTest::addRow("%s %s", window.section, c.name)
+                    << QString(window.section) << QString(c.name) << QString(c.kind);
+    }
+    void stripsHoldTheirFrames() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, kind);
+        const QString v = Entry(section, key);
+        QVERIFY2(v != kSkinWrong, "no entry");
+        const int w = SkinFieldInteger(v, 6), h = SkinFieldInteger(v, 7);
+        const auto flag = [&](int n) { return SkinFieldFlag(v, n) ? 1 : 0; };
+        if (kind == "TImage") {
+            const QImage picture = Load(GetSkinField(v, 1));
+            QVERIFY(!picture.isNull());
+            QCOMPARE(picture.size(), QSize(w, h));
+        } else if (kind == "TDynamicImageButton") {
+            Strip(v, 1, 3 + flag(15), w, h);
+            const QString animation = GetSkinField(v, 2);
+            if (animation.toLower() != "static") {
+                const QImage strip = Load(animation);
+                QVERIFY(strip.height() == h && strip.width() >= 2 * w && strip.width() % w == 0);
+                QVERIFY(SkinFieldInteger(v, 13) > 0);
+            }
+        } else if (kind == "TCheckImageButton") {
+            const int frames = 1 + flag(13) + flag(14) + flag(15);
+            Strip(v, 1, frames, w, h);
+            Strip(v, 2, frames, w, h);
+            QVERIFY(GetSkinField(v, 12).contains('#'));
+        } else if (kind == "TListPanel") {
+            const QImage thumb = Load(GetSkinField(v, 1));
+            const QImage track = Load(GetSkinField(v, 13));
+            QVERIFY(thumb.width() % 3 == 0 && thumb.width() / 3 == track.width());
+            Strip(v, 2, 3, track.width(), Load(GetSkinField(v, 2)).height());
+            Strip(v, 3, 3, track.width(), Load(GetSkinField(v, 3)).height());
+            QVERIFY(!Load(GetSkinField(v, 14)).isNull());
+            // Whole entries fit the list's height: 2 + 66 per entry.
+            QCOMPARE((h - 2) % 66, 0);
+            QVERIFY(w - track.width() >= 2 + 388);
+        } else {
+            const QImage back = Load(GetSkinField(v, 3));
+            const QImage thumb = Load(GetSkinField(v, 1));
+            const QImage range = Load(GetSkinField(v, 2));
+            QVERIFY(!back.isNull() && !range.isNull() && range.height() <= back.height());
+            QCOMPARE(thumb.width() % 3, 0);
+            for (int n : {13, 14}) {
+                const QImage marker = Load(GetSkinField(v, n));
+                QVERIFY(!marker.isNull() && marker.width() % 3 == 0);
+                QVERIFY(marker.height() <= back.height());
+            }
+            QVERIFY(back.width() > thumb.width() / 3 + 2 * Load(GetSkinField(v, 13)).width() / 3);
+        }
+    }
+
+    // Nothing overlaps, everything lies inside the window's mask, and the
+    // companion leaves every control clear so that it takes the pointer.
+    void controlsAreReachable_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("companion");
+        QTest::newRow("main") << "MainWindow"
+                              << "Main.png";
+        QTest::newRow("progress") << "ProgressWindow"
+                                  << "Process.png";
+        QTest::newRow("profile") << "ProfileWindow"
+                                 << "Profile.png";
+        QTest::newRow("about") << "AboutWindow"
+                               << "";
+    }
+    void controlsAreReachable() {
+        QFETCH(QString, section);
+        QFETCH(QString, companion);
+        const Window &window = WindowOf(section);
+        auto form = BuildForm(window);
+        QVERIFY(SkinForm(*form, kSkin));
+        QList<QPair<QString, QRect>> places;
+        for (const Control &c : window.controls) {
+            auto *control = qobject_cast<QWidget *>(form->findComponent(c.name));
+            if (control->parentWidget() == form.get() && QString(c.name) != "Img_Background" &&
+                QString(c.name) != "TB_Stop")
+                places.append({c.name, control->geometry()});
+        }
+        // The plain controls each window places itself.
+        if (section == "MainWindow")
+            places += {{"Panel_Preview", QRect(421, 68, 300, 224)},
+                       {"ComboBox_OutputSetting", QRect(24, 358, 497, 22)}};
+        if (section == "ProgressWindow")
+            places += {{"Panel_Progress", QRect(139, 241, 280, 33)},
+                       {"Edit_WorkingFolder", QRect(112, 34, 297, 19)},
+                       {"Labels", QRect(32, 88, 441, 109)}};
+        if (section == "ProfileWindow")
+            places += {{"Edit_Name", QRect(136, 34, 225, 19)},
+                       {"GroupBox1", QRect(40, 64, 401, 121)},
+                       {"GroupBox2", QRect(40, 200, 401, 121)}};
+        if (section == "AboutWindow")
+            places += {{"Label5", QRect(37, 54, 247, 24)},
+                       {"Label2", QRect(184, 88, 88, 13)},
+                       {"Label3", QRect(24, 176, 100, 16)}};
+        const QImage rim = companion.isEmpty() ? QImage() : Load(companion);
+        if (!companion.isEmpty()) {
+            QCOMPARE(rim.size(), window.size);
+            QVERIFY(rim.hasAlphaChannel());
+        }
+        for (int i = 0; i < places.size(); ++i) {
+            const auto &[name, rect] = places.at(i);
+            QVERIFY2(form->mask().intersected(rect) == QRegion(rect), qPrintable(name));
+            for (int j = i + 1; j < places.size(); ++j)
+                QVERIFY2(!rect.intersects(places.at(j).second),
+                         qPrintable(name + " overlaps " + places.at(j).first));
+            if (rim.isNull())
+                continue;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    if (qAlpha(rim.pixel(x, y)) != 0)
+                        QFAIL(qPrintable(name + " lies under the companion"));
+        }
+    }
+
+    void devicePicturesAndSplash_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        for (const char *device : {"3gp", "psp", "ipod", "pda", "mp4"})
+            QTest::newRow(device) << QString(device) + ".jpg" << QSize(300, 224);
+        QTest::newRow("splash") << "startup.jpg" << QSize();
+    }
+    void devicePicturesAndSplash() {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        const QImage picture = DecodeJpegFile(kSkin + file);
+        QVERIFY(!picture.isNull());
+        if (size.isValid())
+            QCOMPARE(picture.size(), size);
+    }
+
+    // The generator writes byte-identical files every time.
+    void generatorIsDeterministic() {
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QCOMPARE(test::runProgram(ORVO_SKINGEN, {out.path()}), 0);
+        const QStringList files = QDir(kSkin).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), files);
+        for (const QString &name : files) {
+            QFile a(kSkin + name), b(out.path() + "/" + name);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        }
+    }
+};
+
+QTEST_MAIN(DefaultSkin)
+#include "tst_defaultskin.moc"
