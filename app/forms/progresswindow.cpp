@@ -10,6 +10,7 @@
 #include "skin/imagebutton.h"
 #include "skin/listpanel.h"
 #include "skin/timage.h"
+#include "skin/trans.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,7 +103,6 @@ TProgressWindow::TProgressWindow(QWidget *parent) : TForm(parent) {
 TProgressWindow::~TProgressWindow() {
     if (ProgressWindow == this)
         ProgressWindow = nullptr;
-    delete companion();
 }
 
 QLabel *TProgressWindow::PlaceLabel(const char *name, QWidget *parent, const QString &text,
@@ -140,6 +140,8 @@ void TProgressWindow::FormCreate() {
     TB_Stop = button("TB_Stop");
     TB_Close = button("TB_Close");
     TB_Browse = button("TB_Browse");
+    // Shows and hides with the window and drags it; none without the file.
+    CreateCompanion(*this, QStringLiteral("Process.png"));
 
     // The numbers stay above the bars.
     Img_Progress->lower();
@@ -234,12 +236,6 @@ void TProgressWindow::BrowseClick() {
     Edit_WorkingFolder->setText(path_Work);
 }
 
-void TProgressWindow::showEvent(QShowEvent *event) {
-    TForm::showEvent(event);
-    if (companion())
-        companion()->show();
-}
-
 // Closing does not end a run, so no way of closing may leave one behind
 // an idle main window.
 void TProgressWindow::closeEvent(QCloseEvent *event) {
@@ -249,8 +245,6 @@ void TProgressWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (companion())
-        companion()->close();
     event->accept();
 }
 

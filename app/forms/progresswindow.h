@@ -82,7 +82,6 @@ public:
     void BrowseClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "skin/timage.h"
 #include "support/scriptedseam.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private slots:
                                        "orvo::TDynamicImageButton TB_Stop",
                                        "orvo::TDynamicImageButton TB_Close",
                                        "orvo::TDynamicImageButton TB_Browse"}));
+        QVERIFY(!p.companion()); // no "Process.png" in the skin folder
         QCOMPARE(p.size(), QSize(546, 346));
         QCOMPARE(p.objectName(), QString("ProgressWindow"));
         QCOMPARE(p.Img_Background->parentWidget(), &p);
@@ -109,6 +111,27 @@ private slots:
         QVERIFY(p.TB_Stop->isHidden());
         QVERIFY(p.Edit_WorkingFolder->isReadOnly());
         QCOMPARE(p.Edit_WorkingFolder->text(), path_Work);
+    }
+
+    void theCompanionComesFromProcessPng() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        w.progress.reset();
+        QVERIFY(QDir().mkpath(path_Skin));
+        QImage png(60, 40, QImage::Format_ARGB32);
+        png.fill(QColor(0, 128, 255, 128));
+        QVERIFY(png.save(path_Skin + "Process.png"));
+        w.progress = std::make_unique<TProgressWindow>();
+        TProgressWindow &p = *w.progress;
+
+        QVERIFY(p.companion());
+        QCOMPARE(p.components().size(), 9);
+        QCOMPARE(p.components().last(), p.companion());
+        QCOMPARE(p.companion()->metaObject()->className(), "orvo::TTrans");
+        p.show();
+        QVERIFY(p.companion()->isVisible());
+        p.close();
+        QVERIFY(!p.companion()->isVisible());
     }
 
     void resetBringsBackTheIdlePicture() {

@@ -87,14 +87,6 @@ ORVO_EXPORT int Mydll_Stop(void) {
 
 /* Test controls. */
 
-ORVO_EXPORT void TestEngine_Reset(void) {
-    clearArgs();
-    g_window = NULL;
-    g_converts = g_stops = g_callbackSets = g_leaveOutput = 0;
-    g_info = NULL;
-    g_percent = NULL;
-}
-
 ORVO_EXPORT void TestEngine_LeaveOutput(int on) {
     g_leaveOutput = on;
 }
