@@ -1,17 +1,45 @@
 #include "forms/mainwindow.h"
 
+#include "engine/playerbinding.h"
+#include "forms/aboutwindow.h"
+#include "forms/catalogue.h"
+#include "forms/clipadder.h"
+#include "forms/conversionrun.h"
+#include "forms/devicefamily.h"
+#include "forms/profilewindow.h"
+#include "forms/progresswindow.h"
 #include "platform/fpu.h"
 #include "platform/seam.h"
 #include "shell/errorreport.h"
 #include "shell/fileops.h"
 #include "shell/folders.h"
+#include "shell/links.h"
 #include "shell/settings.h"
+#include "skin/fixprogress.h"
+#include "skin/imagebutton.h"
+#include "skin/imageitem.h"
+#include "skin/listpanel.h"
+#include "skin/skin.h"
+#include "skin/timage.h"
+#include "skin/trans.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
 
 namespace orvo {
 
 TMainWindow *MainWindow = nullptr;
+
+const char *const kAddMyProfile = "Add my profile...";
+const char *const kSelectProfileText = "Please select a Output Porfiles!";
+const char *const kOpenDialogFilter =
+    "Support Media "
+    "File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File "
+    "(*.*)|*.*";
 
 TMainWindow::TMainWindow(QWidget *parent) : TForm(parent), m_handle(this) {
     MainWindow = this;
@@ -23,6 +51,31 @@ TMainWindow::TMainWindow(QWidget *parent) : TForm(parent), m_handle(this) {
     cream.setColor(QPalette::Window, QColor(255, 251, 240));
     setPalette(cream);
     centreOnScreen();
+
+    // Design-time children.
+    Panel_Preview = own(new QWidget(this));
+    Panel_Preview->setObjectName("Panel_Preview");
+    Panel_Preview->setGeometry(421, 68, 300, 224);
+    Panel_Preview->setAutoFillBackground(true);
+    QPalette black = Panel_Preview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel_Preview->setPalette(black);
+    // The player draws into this panel's own native window.
+    Panel_Preview->setAttribute(Qt::WA_NativeWindow);
+
+    ComboBox_OutputSetting = own(new QComboBox(this));
+    ComboBox_OutputSetting->setObjectName("ComboBox_OutputSetting");
+    ComboBox_OutputSetting->setEditable(false);
+    ComboBox_OutputSetting->move(24, 358);
+    ComboBox_OutputSetting->resize(497, ComboBox_OutputSetting->sizeHint().height());
+    QFont tahoma("Tahoma");
+    tahoma.setPointSize(8);
+    ComboBox_OutputSetting->setFont(tahoma);
+    QPalette grey = ComboBox_OutputSetting->palette();
+    grey.setColor(QPalette::Base, QColor(0xA0, 0xA0, 0xA0));
+    grey.setColor(QPalette::Button, QColor(0xA0, 0xA0, 0xA0));
+    ComboBox_OutputSetting->setPalette(grey);
+
     outputExtension.clear();
     outputFormat.clear();
     MaskFloatingPointExceptions();
@@ -46,10 +99,17 @@ void TMainWindow::FormCreate() {
     if (loaded)
         m_engine.DllInit();
 
-    m_savedHandler = Application()->setExceptionHandler(ReportError);
+    CreateControls();
+    CreateCompanion(*this, "Main.png");
 
-    m_adding = false;
+    m_savedHandler = Application()->setExceptionHandler(ReportError);
+    m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
+    connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
+    connect(ComboBox_OutputSetting, &QComboBox::activated, this,
+            &TMainWindow::ComboBox_OutputSettingChange);
+
     m_snapshotNumber = 0;
+    m_previewClip = nullptr;
     try {
         LoadSettings();
     } catch (const SettingsError &error) {
@@ -58,27 +118,204 @@ void TMainWindow::FormCreate() {
     PrepareFolders();
 }
 
+void TMainWindow::CreateControls() {
+    const auto named = [](auto *control, const char *name) {
+        control->setObjectName(name);
+        return control;
+    };
+    const auto button = [&](const char *name, void (TMainWindow::*handler)()) {
+        auto *b = own(named(new TDynamicImageButton(this), name));
+        connect(b, &TImageButton::clicked, this, handler);
+        return b;
+    };
+    TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
+    Img_Background = own(named(new TImage(this), "Img_Background"));
+    Img_Background->move(0, 0);
+    Img_Background->setEnabled(false);
+    Img_Background->lower();
+    TB_Play = button("TB_Play", &TMainWindow::Play);
+    TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
+    TB_Pause = button("TB_Pause", &TMainWindow::Pause);
+    TB_Next = own(named(new TDynamicImageButton(this), "TB_Next"));
+    connect(TB_Next, &TImageButton::clicked, this, [this] { SetPointHere(false); });
+    TB_Previous = own(named(new TDynamicImageButton(this), "TB_Previous"));
+    connect(TB_Previous, &TImageButton::clicked, this, [this] { SetPointHere(true); });
+    TP_Progress = own(named(new TFixProgress(this), "TP_Progress"));
+    TP_Progress->SetOnChange([](double percent, bool dragging, TFixProgress *bar) {
+        if (auto *window = qobject_cast<TMainWindow *>(bar->parentWidget()))
+            window->ThumbMoved(percent, dragging);
+    });
+    TB_Close = own(named(new TDynamicImageButton(this), "TB_Close"));
+    connect(TB_Close, &TImageButton::clicked, this, [this] {
+        TP_ImageList->ClearItems();
+        close();
+    });
+    TB_AS_Keep = own(named(new TCheckImageButton(this), "TB_AS_Keep"));
+    connect(TB_AS_Keep, &TImageButton::clicked, this, &TMainWindow::KeepRatioToggle);
+    TB_Min = own(named(new TDynamicImageButton(this), "TB_Min"));
+    connect(TB_Min, &TImageButton::clicked, this, [this] { showMinimized(); });
+    TB_Help = button("TB_Help", &TMainWindow::HelpMenu);
+    TB_AddFile = button("TB_AddFile", &TMainWindow::AddFiles);
+    TB_DelFile = own(named(new TDynamicImageButton(this), "TB_DelFile"));
+    connect(TB_DelFile, &TImageButton::clicked, this, [this] { TP_ImageList->RemoveSelected(); });
+    TB_Edit = button("TB_Edit", &TMainWindow::EditProfile);
+    TB_Convert = button("TB_Convert", &TMainWindow::ConvertCommand);
+    Img_VideoPic = own(named(new TImage(Panel_Preview), "Img_VideoPic"));
+    Img_VideoPic->setGeometry(0, 0, Panel_Preview->width(), Panel_Preview->height());
+    Img_VideoPic->setCenter(true);
+    Img_VideoPic->setEnabled(false);
+    Img_VideoPic->lower();
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(500);
+    connect(m_pollTimer, &QTimer::timeout, this, &TMainWindow::PollTick);
+}
+
 bool TMainWindow::Initialise() {
+    if (!SkinForm(*this, path_Skin) || !SkinForm(*ProgressWindow, path_Skin) ||
+        !SkinForm(*ProfileWindow, path_Skin))
+        return false;
     g_s_Version = "2.0.0 Build on 20070315";
+    TB_AS_Keep->SetChecked(b_KeepRatio);
+    SelectFamily(kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");
     return true;
 }
 
-void TMainWindow::FormDestroy() {
-    try {
-        SaveSettings();
-    } catch (const SettingsError &error) {
-        Application()->handleException(QString::fromUtf8(error.what()));
+bool TMainWindow::adding() const {
+    return m_adder && m_adder->adding();
+}
+
+void TMainWindow::AddFiles() {
+    if (adding())
+        return;
+    OpenFilesRequest request;
+    request.filter = QtFileFilter(QString::fromUtf8(kOpenDialogFilter));
+    request.multiple = true;
+    const QStringList files = seam().openFiles(this, request);
+    if (files.isEmpty())
+        return;
+    repaint();
+    if (files.size() == 1)
+        m_adder->addOne(files.first());
+    else
+        m_adder->addMany(files);
+}
+
+void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
+    auto *entry = new Image_Item(TP_ImageList);
+    if (!entry->SetClipInfo(record, thumbnail)) {
+        delete entry;
+        return;
     }
-    m_engine.unload();
-    // No COM to shut down on this platform.
-    Application()->setExceptionHandler(m_savedHandler);
-    ClearFolder(path_Snapshot, false);
+    TP_ImageList->AddItem(entry);
+}
+
+void TMainWindow::SelectFamily(int family) {
+    const DeviceFamily *device = DeviceFamilyAt(family);
+    if (!device)
+        return;
+    deviceFamily = family;
+    LoadProfileList();
+    outputExtension = device->extension;
+    outputFormat = device->format;
+    const QString picture = path_Skin + device->picture;
+    if (!QFileInfo(picture).isFile() || !Img_VideoPic->loadPicture(picture))
+        Img_VideoPic->clearPicture();
+}
+
+void TMainWindow::LoadProfileList() {
+    ComboBox_OutputSetting->clear();
+    const ProfileCatalogue catalogue;
+    const QString section = CatalogueSection(deviceFamily);
+    ComboBox_OutputSetting->addItems(catalogue.readEntries(section, "Profile"));
+    ComboBox_OutputSetting->addItem(QString::fromUtf8(kAddMyProfile));
+    const int index = catalogue.readInteger(section, "DefaultIndex", 0);
+    ComboBox_OutputSetting->setCurrentIndex(
+        index >= 0 && index < ComboBox_OutputSetting->count() ? index : -1);
+}
+
+void TMainWindow::ComboBox_OutputSettingChange() {
+    const int last = ComboBox_OutputSetting->count() - 1;
+    if (ComboBox_OutputSetting->currentIndex() != last)
+        return;
+    if (OpenProfileEditor(deviceFamily, -1))
+        LoadProfileList();
+    if (ComboBox_OutputSetting->count() >= 2)
+        ComboBox_OutputSetting->setCurrentIndex(ComboBox_OutputSetting->count() - 2);
+}
+
+void TMainWindow::EditProfile() {
+    if (OpenProfileEditor(deviceFamily, ComboBox_OutputSetting->currentIndex()))
+        LoadProfileList();
+}
+
+void TMainWindow::ConvertCommand() {
+    if (ComboBox_OutputSetting->currentText() == QString::fromUtf8(kAddMyProfile)) {
+        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kSelectProfileText),
+                          BoxButtons::Ok);
+        ComboBox_OutputSetting->setFocus();
+        return;
+    }
+    StopPreview();
+    ProgressWindow->ResetProgress();
+    seam().showModal(ProgressWindow);
+}
+
+void TMainWindow::KeepRatioToggle() {
+    TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
+    b_KeepRatio = TB_AS_Keep->Checked();
+    player::SetWindow(Panel_Preview->winId(), b_KeepRatio);
+}
+
+void TMainWindow::HelpMenu() {
+    if (!m_helpMenu) {
+        m_helpMenu = new QMenu(this);
+        const auto item = [this](const char *caption, const char *name) {
+            QAction *action = m_helpMenu->addAction(caption);
+            action->setObjectName(name);
+            connect(action, &QAction::triggered, this, [this, name] { MenuCommand(name); });
+        };
+        item("Home Page", "Home");
+        item("Contact us", "Contact");
+        m_helpMenu->addSeparator();
+        item("About", "About");
+    }
+    m_helpMenu->popup(QCursor::pos());
+}
+
+void TMainWindow::MenuCommand(const QString &name) {
+    if (name == "About")
+        ShowAboutWindow(this);
+    else if (name == "Home")
+        OpenHomePage();
+    else if (name == "Contact")
+        SendSupportMail(QString());
 }
 
 bool TMainWindow::windowMessage(WindowMessageEvent &message) {
     switch (message.message) {
+    case ORVO_WM_PLAYER_HELLO:
+        RegisterPlayerCallback();
+        return true;
     case ORVO_WM_UNUSED_1155:
+        return true;
+    case ORVO_WM_CLIPPREVIEW:
+        PreviewFirstSelected();
+        return true;
+    case ORVO_WM_CLIPSELECT: {
+        auto *entry = reinterpret_cast<Image_Item *>(message.wParam);
+        ShowRange(entry && entry->Selected() ? entry : nullptr);
+        return true;
+    }
+    case ORVO_WM_PLAYER_EVENT:
+        PlayerNotification(int32_t(message.wParam), message.lParam);
+        return true;
+    case ORVO_WM_RANGEMARK:
+        RangeMarkReleased(intptr_t(message.wParam));
+        return true;
+    case ORVO_WM_CLIP_FINISHED:
+        OnClipFinished(*this, message.wParam, message.lParam);
         return true;
     default:
         return false;
@@ -89,13 +326,50 @@ void TMainWindow::showEvent(QShowEvent *event) {
     TForm::showEvent(event);
     if (companion())
         companion()->show();
+    StopPreview();
 }
 
 void TMainWindow::closeEvent(QCloseEvent *event) {
+    StopPreview();
     Application()->terminate();
-    if (companion())
-        companion()->close();
+    // The companion closes with its owner, knowing the close came from here.
     event->accept();
+}
+
+void TMainWindow::DestroyControls() {
+    delete Img_VideoPic;
+    Img_VideoPic = nullptr;
+    DestroyAboutWindow();
+    delete m_helpMenu;
+    m_helpMenu = nullptr;
+    delete companion();
+    // The buttons, the timer, the time-line and the clip list, in that order.
+    qDeleteAll(QList<QWidget *>{TB_Play, TB_Stop, TB_Pause, TB_Next, TB_Previous, TB_Close,
+                                TB_AS_Keep, TB_Min, TB_Help, TB_AddFile, TB_DelFile, TB_Edit,
+                                TB_Convert});
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
+    delete TP_Progress;
+    TP_Progress = nullptr;
+    delete TP_ImageList;
+    TP_ImageList = nullptr;
+}
+
+void TMainWindow::FormDestroy() {
+    // The adding thread works with the engine and this window: end it first.
+    delete m_adder;
+    m_adder = nullptr;
+    try {
+        SaveSettings();
+    } catch (const SettingsError &error) {
+        Application()->handleException(QString::fromUtf8(error.what()));
+    }
+    DestroyControls();
+    m_engine.unload();
+    player::Stop();
+    // No COM to shut down on this platform.
+    Application()->setExceptionHandler(m_savedHandler);
+    ClearFolder(path_Snapshot, false);
 }
 
 } // namespace orvo

@@ -1,21 +1,36 @@
 #pragma once
 // The main window: owns the engine binding, the clip list and the preview,
 // and dispatches the numbered messages of the controls and libraries.
+// Adding clips is in clipadder, the preview and range editing in
+// mainwindowpreview.cpp, the conversion run in conversionrun.
 #include "engine/enginebinding.h"
 #include "orvo/orvo_api.h"
 #include "platform/tform.h"
 #include "platform/windowmessage.h"
 #include "shell/application.h"
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
 class QComboBox;
+class QMenu;
+class QTimer;
 
 namespace orvo {
 
+class ClipAdder;
+class Image_Item;
 class TCheckImageButton;
+class TDynamicImageButton;
+class TFixProgress;
+class TImage;
 class TListPanel;
+class TTrans;
+
+extern const char *const kAddMyProfile;      // "Add my profile..."
+extern const char *const kSelectProfileText; // refusal when it is selected
+extern const char *const kOpenDialogFilter;  // the open dialog's filter text
 
 class TMainWindow : public TForm {
     Q_OBJECT
@@ -31,15 +46,67 @@ public:
     WindowHandle *windowHandle() { return &m_handle; }
     ClipInfo &clipInfo() { return m_clipInfo; }
 
-    bool adding() const { return m_adding; }
+    bool adding() const;
     int32_t snapshotNumber() const { return m_snapshotNumber; }
     void advanceSnapshotNumber() { ++m_snapshotNumber; }
-    // Controls and run state the other windows work with.
-    TListPanel *TP_ImageList = nullptr;
+
+    // Commands.
+    void AddFiles();
+    void ConvertCommand();
+    void KeepRatioToggle();
+    void HelpMenu();
+    void EditProfile();
+    void ComboBox_OutputSettingChange();
+    // The menu handler, by the clicked item's name.
+    void MenuCommand(const QString &name);
+    QMenu *helpMenu() const { return m_helpMenu; }
+
+    // Device family and profile list.
+    void SelectFamily(int family);
+    void LoadProfileList();
+
+    // Preview and range editing.
+    void StopPreview();
+    void PreviewFirstSelected();
+    void Play();
+    void Pause();
+    void SetPointHere(bool start);
+    void ShowRange(Image_Item *clip);
+    void RangeMarkReleased(intptr_t which);
+    void ThumbMoved(double percent, bool dragging);
+    void SeekPercent(double percent);
+    void PollTick();
+    void PlayerNotification(int32_t event, intptr_t value);
+    Image_Item *previewClip() const;
+    QTimer *pollTimer() const { return m_pollTimer; }
+    int32_t pollFailures() const { return m_pollFailures; }
+
+    // Design-time children.
+    QWidget *Panel_Preview = nullptr;
     QComboBox *ComboBox_OutputSetting = nullptr;
+
+    // Run-time controls, in creation order.
+    TListPanel *TP_ImageList = nullptr;
+    TImage *Img_Background = nullptr;
+    TDynamicImageButton *TB_Play = nullptr;
+    TDynamicImageButton *TB_Stop = nullptr;
+    TDynamicImageButton *TB_Pause = nullptr;
+    TDynamicImageButton *TB_Next = nullptr;
+    TDynamicImageButton *TB_Previous = nullptr;
+    TFixProgress *TP_Progress = nullptr;
+    TDynamicImageButton *TB_Close = nullptr;
     TCheckImageButton *TB_AS_Keep = nullptr;
+    TDynamicImageButton *TB_Min = nullptr;
+    TDynamicImageButton *TB_Help = nullptr;
+    TDynamicImageButton *TB_AddFile = nullptr;
+    TDynamicImageButton *TB_DelFile = nullptr;
+    TDynamicImageButton *TB_Edit = nullptr;
+    TDynamicImageButton *TB_Convert = nullptr;
+    TImage *Img_VideoPic = nullptr;
+
+    // Run state the conversion run and the profile editor work with.
     int32_t deviceFamily = 0;
-    QString outputExtension; // with its dot, e.g. ".mp4"
+    QString outputExtension; // with its dot, e.g. ".MP4"
     QString outputFormat;    // container name given to the engine
     int32_t targetWidth = 0;
     int32_t targetHeight = 0;
@@ -53,13 +120,22 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
+    void CreateControls();
+    void DestroyControls();
+    void AppendClip(const ClipInfo *record, const QImage &thumbnail);
+    void RegisterPlayerCallback();
 
     EngineBinding m_engine;
     PostingWindowHandle m_handle;
     ClipInfo m_clipInfo{};
-    bool m_adding = false;
     int32_t m_snapshotNumber = 0;
     ExceptionHandler m_savedHandler;
+    ClipAdder *m_adder = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    QPointer<Image_Item> m_previewClip;
+    int32_t m_pollFailures = 0;
+    bool m_seeking = false;
 };
 
 extern TMainWindow *MainWindow;

@@ -62,6 +62,19 @@ Seam *current = nullptr;
 
 } // namespace
 
+QString QtFileFilter(const QString &filter) {
+    const QStringList parts = filter.split('|');
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern == "*.*")
+                pattern = "*";
+        result << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return result.join(";;");
+}
+
 Seam &seam() {
     return current ? *current : desktopSeam;
 }

@@ -36,6 +36,10 @@ public:
     virtual void openLink(const QString &link) = 0;
 };
 
+// Turns a "Name|*.a;*.b|Other|*.*" filter into the dialog's own form
+// "Name (*.a *.b);;Other (*)".
+QString QtFileFilter(const QString &filter);
+
 // The seam in force: the real one unless a test installed its own.
 Seam &seam();
 // Installs a replacement; nullptr restores the real one. Not owned.

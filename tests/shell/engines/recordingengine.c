@@ -1,6 +1,9 @@
 /* A test engine that records every entry called, one name a line, in the
  * file named by ORVO_TEST_ENGINE_LOG. Built twice: complete, and without
- * "Mydll_Stop" (ORVO_INCOMPLETE) to stand for a broken installation. */
+ * "Mydll_Stop" (ORVO_INCOMPLETE) to stand for a broken installation.
+ * Its probe answers ORVO_TEST_ENGINE_FORMAT as the video format (default
+ * "mpeg4") and its thumbnail is a copy of the file ORVO_TEST_ENGINE_PICTURE
+ * (no picture when unset). */
 #include "orvo/orvo_api.h"
 
 #include <stdio.h>
@@ -50,10 +53,14 @@ ORVO_EXPORT int MyDll_UnInit(void) {
 
 ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record_out) {
     record("Mydll_GetFileinfo");
+    const char *format = getenv("ORVO_TEST_ENGINE_FORMAT");
     memset(record_out, 0, sizeof *record_out);
     record_out->path = path;
-    record_out->video_format = "unknown";
-    record_out->audio_format = "unknown";
+    record_out->duration = 75;
+    record_out->video_format = format ? format : "mpeg4";
+    record_out->audio_format = "aac";
+    record_out->width = 320;
+    record_out->height = 240;
     return 0;
 }
 
@@ -62,8 +69,20 @@ ORVO_EXPORT int Mydll_GetPicure(const char *path, int seconds, const char *size,
     (void)path;
     (void)seconds;
     (void)size;
-    (void)picture_path;
     record("Mydll_GetPicure");
+    const char *source = getenv("ORVO_TEST_ENGINE_PICTURE");
+    if (!source)
+        return -1;
+    FILE *in = fopen(source, "rb");
+    FILE *out = fopen(picture_path, "wb");
+    char buffer[4096];
+    size_t n;
+    while (in && out && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        fwrite(buffer, 1, n, out);
+    if (in)
+        fclose(in);
+    if (out)
+        fclose(out);
     return 0;
 }
 

@@ -1,0 +1,362 @@
+// The main window: adding clips with the real engine and a test engine,
+// the profile list, the commands, the help menu, dragging, the about window.
+#include "forms/aboutwindow.h"
+#include "forms/mainwindow.h"
+#include "forms/profilewindow.h"
+#include "forms/progresswindow.h"
+#include "shell/application.h"
+#include "shell/errorreport.h"
+#include "shell/folders.h"
+#include "skin/imagebutton.h"
+#include "skin/imageitem.h"
+#include "skin/listpanel.h"
+#include "support/scriptedseam.h"
+#include "support/testmedia.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvo;
+using orvo::test::ScriptedSeam;
+
+namespace {
+
+const char kCatalogue[] = "[psp]\n"
+                          "ProfileCount=3\n"
+                          "Profile0=first profile\n"
+                          "Profile2=third profile\n"
+                          "DefaultIndex=1\n";
+
+void writeText(const QString &path, const QByteArray &text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(text);
+}
+
+QStringList items(const QComboBox *box) {
+    QStringList result;
+    for (int i = 0; i < box->count(); ++i)
+        result << box->itemText(i);
+    return result;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_media;
+
+    // A fresh program folder holding the real engine or the recording one.
+    std::unique_ptr<TMainWindow> makeWindow(bool realEngine,
+                                            const QByteArray &catalogue = kCatalogue) {
+        static int serial = 0;
+        const QString folder = m_dir.path() + QString("/program%1/").arg(++serial);
+        QDir().mkpath(folder);
+        const QString engine = realEngine
+                                   ? QString(ORVO_PROGRAM_DIR) + "/libEncoder.so"
+                                   : QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so";
+        if (!QFile::copy(engine, folder + "libEncoder.so"))
+            qFatal("cannot copy %s", qPrintable(engine));
+        if (!catalogue.isNull())
+            writeText(folder + "Output.dll", catalogue);
+        InitPaths(folder);
+        auto window = std::make_unique<TMainWindow>();
+        window->SelectFamily(1);
+        return window;
+    }
+
+    QStringList snapshotFiles() const { return QDir(path_Snapshot).entryList(QDir::Files); }
+
+private slots:
+    void initTestCase() {
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        m_media = m_dir.path() + "/media/";
+        QDir().mkpath(m_media);
+        QVERIFY(!test::makeClip(m_media + "four.avi", 4, 320, 240, true,
+                                {"-c:v", "mpeg4", "-c:a", "mp2"})
+                     .isEmpty());
+        QVERIFY(!test::makeClip(m_media + "six.mp4", 6, 176, 144).isEmpty());
+        QVERIFY(!test::makeClip(m_media + "two.mov", 2, 640, 480, false).isEmpty());
+        QVERIFY(!test::makeMedia(m_media + "tone.mp4", {"-f", "lavfi", "-i", "sine=duration=2"})
+                     .isEmpty());
+        writeText(m_media + "broken.avi", QByteArray(5000, 'z'));
+        // A real JPEG above 1 KiB and one cut below it for the test engine.
+        QVERIFY(!test::makeMedia(m_media + "big.jpg", {"-f", "lavfi", "-i", "testsrc2=size=80x60",
+                                                       "-frames:v", "1", "-q:v", "1"})
+                     .isEmpty());
+        QFile big(m_media + "big.jpg");
+        QVERIFY(big.open(QIODevice::ReadOnly));
+        QVERIFY(big.size() >= 1024);
+        writeText(m_media + "small.jpg", big.readAll().left(1023));
+    }
+
+    void cleanup() {
+        qunsetenv("ORVO_TEST_ENGINE_FORMAT");
+        qunsetenv("ORVO_TEST_ENGINE_PICTURE");
+    }
+
+    void oneFileIsProbedBeforeTheCommandReturns() {
+        ScriptedSeam seam;
+        auto w = makeWindow(true);
+        seam.fileAnswers.enqueue({m_media + "four.avi"});
+        w->AddFiles();
+        QCOMPARE(seam.fileRequests.size(), 1);
+        QCOMPARE(seam.fileRequests[0].filter,
+                 QString("Support Media File (*.mpg *.avi *.wmv *.asf *.divx *.xvid *.swf *.mov "
+                         "*.vob *.mp4 *.3gp *.3g2);;All File (*.*) (*)"));
+        QVERIFY(seam.fileRequests[0].multiple);
+        QCOMPARE(w->TP_ImageList->ItemCount(), 1);
+        const Image_Item *clip = w->TP_ImageList->GetItem(0);
+        QCOMPARE(clip->FileName(), m_media + "four.avi");
+        QCOMPARE(clip->Duration(), 4);
+        QCOMPARE(clip->FrameWidth(), 320);
+        QCOMPARE(clip->FrameHeight(), 240);
+        QCOMPARE(clip->VideoFormat(), QString("mpeg4"));
+        QCOMPARE(clip->StartPoint(), 0);
+        QCOMPARE(clip->StopPoint(), 4);
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void severalFilesAreAddedInOrderOnTheThread() {
+        ScriptedSeam seam;
+        auto w = makeWindow(true);
+        const QStringList chosen{m_media + "six.mp4", m_media + "four.avi", m_media + "two.mov",
+                                 m_media + "six.mp4"};
+        seam.fileAnswers.enqueue(chosen);
+        w->AddFiles();
+        QVERIFY(w->adding()); // already in force when the command returns
+        w->AddFiles();        // refused while the thread runs: no dialog at all
+        QCOMPARE(seam.fileRequests.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->TP_ImageList->ItemCount(), 4); // the same file twice is two clips
+        for (int i = 0; i < chosen.size(); ++i)
+            QCOMPARE(w->TP_ImageList->GetItem(i)->FileName(), chosen[i]);
+        QVERIFY(w->TP_ImageList->GetItem(0) != w->TP_ImageList->GetItem(3));
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void filesThatAreNoClipsAreSkippedSilently() {
+        ScriptedSeam seam;
+        auto w = makeWindow(true);
+        seam.fileAnswers.enqueue({m_media + "tone.mp4"});
+        w->AddFiles();
+        seam.fileAnswers.enqueue({m_media + "broken.avi"});
+        w->AddFiles();
+        seam.fileAnswers.enqueue({m_media + "tone.mp4", m_media + "broken.avi", m_media + "two.mov",
+                                  m_dir.path() + "/missing.avi"});
+        w->AddFiles();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->TP_ImageList->ItemCount(), 1);
+        QCOMPARE(w->TP_ImageList->GetItem(0)->FileName(), m_media + "two.mov");
+        QVERIFY(seam.boxes.isEmpty());
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void refusalRules_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("RealVideo upper case") << "RV40"
+                                              << "big.jpg" << false;
+        QTest::newRow("rv inside the name") << "xrvx"
+                                            << "big.jpg" << false;
+        QTest::newRow("unknown") << "Unknown"
+                                 << "big.jpg" << false;
+        QTest::newRow("UNKNOW") << "UNKNOW"
+                                << "big.jpg" << false;
+        QTest::newRow("picture under 1 KiB") << "mpeg4"
+                                             << "small.jpg" << false;
+        QTest::newRow("no picture") << "mpeg4"
+                                    << "" << false;
+        QTest::newRow("accepted") << "mpeg4"
+                                  << "big.jpg" << true;
+    }
+    void refusalRules() {
+        QFETCH(QString, format);
+        QFETCH(QString, picture);
+        QFETCH(bool, added);
+        qputenv("ORVO_TEST_ENGINE_FORMAT", format.toUtf8());
+        if (!picture.isEmpty())
+            qputenv("ORVO_TEST_ENGINE_PICTURE", (m_media + picture).toUtf8());
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        seam.fileAnswers.enqueue({m_media + "four.avi"});
+        w->AddFiles();
+        QCOMPARE(w->TP_ImageList->ItemCount(), added ? 1 : 0);
+        QVERIFY(seam.boxes.isEmpty());
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void closingDuringAMultiFileAddStopsCleanly() {
+        ScriptedSeam seam;
+        auto w = makeWindow(true);
+        QStringList many;
+        for (int i = 0; i < 30; ++i)
+            many << m_media + "six.mp4";
+        seam.fileAnswers.enqueue(many);
+        w->AddFiles();
+        QVERIFY(w->adding());
+        QTest::qWait(50);
+        w.reset(); // must neither hang nor touch the destroyed window
+        QCoreApplication::processEvents();
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void profileList_data() {
+        QTest::addColumn<QByteArray>("catalogue");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("selected");
+        const QString add = "Add my profile...";
+        QTest::newRow("missing entry skipped")
+            << QByteArray(kCatalogue) << QStringList{"first profile", "third profile", add} << 1;
+        QTest::newRow("default index equal to the count")
+            << QByteArray("[PSP]\nprofilecount=2\nProfile0=a\nProfile1=b\nDefaultIndex=2\n")
+            << QStringList{"a", "b", add} << 2;
+        QTest::newRow("default index beyond the list")
+            << QByteArray("[psp]\nProfileCount=1\nProfile0=a\nDefaultIndex=5\n")
+            << QStringList{"a", add} << -1;
+        QTest::newRow("no section")
+            << QByteArray("[3gp]\nProfileCount=1\nProfile0=a\n") << QStringList{add} << 0;
+        QTest::newRow("no catalogue file") << QByteArray() << QStringList{add} << 0;
+    }
+    void profileList() {
+        QFETCH(QByteArray, catalogue);
+        QFETCH(QStringList, expected);
+        QFETCH(int, selected);
+        auto w = makeWindow(false, catalogue);
+        QCOMPARE(items(w->ComboBox_OutputSetting), expected);
+        QCOMPARE(w->ComboBox_OutputSetting->currentIndex(), selected);
+        QCOMPARE(w->outputExtension, QString(".MP4"));
+        QCOMPARE(w->outputFormat, QString("psp"));
+        QCOMPARE(w->deviceFamily, 1);
+    }
+
+    void convertIsRefusedWithAddMyProfile() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        w->ComboBox_OutputSetting->setCurrentIndex(w->ComboBox_OutputSetting->count() - 1);
+        w->ConvertCommand();
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Information);
+        QCOMPARE(seam.boxes[0].text, QString("Please select a Output Porfiles!"));
+        QVERIFY(seam.modalWindows.isEmpty());
+    }
+
+    void addMyProfileWithoutSavingSelectsTheLastProfile() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        ProfileWindow = nullptr;
+        TProfileWindow editor;
+        const int last = w->ComboBox_OutputSetting->count() - 1;
+        w->ComboBox_OutputSetting->setCurrentIndex(last);
+        w->ComboBox_OutputSettingChange();
+        QCOMPARE(seam.modalWindows.size(), 1);
+        QCOMPARE(seam.modalWindows[0].data(), static_cast<QWidget *>(&editor));
+        QCOMPARE(w->ComboBox_OutputSetting->currentIndex(), last - 1);
+    }
+
+    void helpMenuIsBuiltOnceAndDispatchesByName() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        w->HelpMenu();
+        QMenu *menu = w->helpMenu();
+        QVERIFY(menu);
+        w->HelpMenu();
+        QCOMPARE(w->helpMenu(), menu);
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions[0]->text(), QString("Home Page"));
+        QCOMPARE(actions[0]->objectName(), QString("Home"));
+        QCOMPARE(actions[1]->text(), QString("Contact us"));
+        QCOMPARE(actions[1]->objectName(), QString("Contact"));
+        QVERIFY(actions[2]->isSeparator());
+        QCOMPARE(actions[3]->text(), QString("About"));
+        menu->hide();
+
+        actions[0]->trigger();
+        actions[1]->trigger();
+        w->MenuCommand("Nothing");
+        QCOMPARE(seam.links, (QStringList{"https://www.orvo.example/",
+                                          "mailto:support@orvo.example?subject=Orvo Video "
+                                          "Converter"}));
+    }
+
+    void aboutWindowIsBuiltOnce() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        g_s_Version = "9.8.7 test build";
+        w->MenuCommand("About");
+        QVERIFY(AboutWindow);
+        TAboutWindow *first = AboutWindow;
+        QCOMPARE(first->Label2->text(), QString("9.8.7 test build"));
+        QCOMPARE(first->Label5->text(), QString("Orvo PSP Converter 2.0"));
+        QCOMPARE(first->size(), QSize(392, 216));
+        first->hide();
+        w->MenuCommand("About");
+        QCOMPARE(AboutWindow, first);
+        QCOMPARE(seam.modalWindows.size(), 2);
+        w.reset();
+        QVERIFY(!AboutWindow);
+    }
+
+    void rightPressEndsADrag() {
+        auto w = makeWindow(false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QPoint start = w->pos();
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(w->isDragging());
+        QTest::mousePress(w.get(), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(!w->isDragging());
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), w->mapToGlobal(QPointF(40, 40)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &move);
+        QCOMPARE(w->pos(), start);
+    }
+
+    void closeButtonEmptiesTheListBeforeClosing() {
+        qputenv("ORVO_TEST_ENGINE_PICTURE", (m_media + "big.jpg").toUtf8());
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        for (int i = 0; i < 2; ++i) {
+            seam.fileAnswers.enqueue({m_media + "four.avi"});
+            w->AddFiles();
+        }
+        QCOMPARE(w->TP_ImageList->ItemCount(), 2);
+        w->show();
+        int countAtClose = -1;
+        struct Watch : QObject {
+            TMainWindow *window;
+            int *count;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::Close)
+                    *count = window->TP_ImageList->ItemCount();
+                return false;
+            }
+        } watch;
+        watch.window = w.get();
+        watch.count = &countAtClose;
+        w->installEventFilter(&watch);
+        emit w->TB_Close->clicked();
+        QCOMPARE(countAtClose, 0);
+        QVERIFY(!w->isVisible());
+        Application()->runMessageLoop(); // the close asked the program to end
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mainwindow.moc"
