@@ -77,6 +77,8 @@ bool TTrans::eventFilter(QObject *watched, QEvent *event) {
             // on the owner's corner, as every drag step does.
             move(FOwnerForm->pos());
             show();
+            // The owner is mapped after its show event: come back on top then.
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Hide && !isHidden()) {
             FClosingByOwner = true;
             close();
@@ -100,6 +102,13 @@ void TTrans::showEvent(QShowEvent *event) {
     FClosingByOwner = false;
     update();
     QWidget::showEvent(event);
+}
+
+void TTrans::moveEvent(QMoveEvent *event) {
+    // A drag step raises the owner, then moves the companion: it ends above.
+    if (isVisible())
+        raise();
+    QWidget::moveEvent(event);
 }
 
 void TTrans::closeEvent(QCloseEvent *event) {
