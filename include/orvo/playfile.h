@@ -101,10 +101,11 @@ ORVO_EXPORT void PlayerStop(void);
  * be called from inside the event callback (it is then ignored). */
 ORVO_EXPORT void PlayerClose(void);
 
-/* Draws the video into native_window (an X11 window id), keeping the
- * picture's aspect ratio when keep_ratio is set; reserved must be 0. Video
- * is only ever drawn into a window given here, never into one of the
- * library's own; until a window is given the clip plays without picture.
+/* Draws the video into native_window (the X11 id of a live window),
+ * keeping the picture's aspect ratio when keep_ratio is set; reserved must
+ * be 0. Video is only ever drawn into a window given here, never into one
+ * of the library's own; until a window is given the clip plays without
+ * picture.
  * Giving the same window again only changes keep_ratio. The window must
  * stay alive until PlayerClose returns or another window is given.
  * Ignored while the player is not open or for window 0. */

@@ -447,6 +447,20 @@ private slots:
         QVERIFY2(state().ok, "playback goes on");
     }
 
+    // A window given before the clip: the video opens in it from the start.
+    void windowGivenBeforeTheClip() {
+        QWidget *panel = showPanel(320, 240);
+        QVERIFY(panel);
+        const QSet<uint32_t> windowsBefore = topLevelWindows();
+        QVERIFY(open());
+        PlayerSetVideoWindow(panel->winId(), 0, true);
+        QVERIFY(load(clip));
+        QVERIFY(PlayerPlay(1.0));
+        QVERIFY(inbox.waitFor(PLAYER_EVENT_VIDEO, 320) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(colours(grab(*panel)) > 50, 10000);
+        QCOMPARE(topLevelWindows(), windowsBefore);
+    }
+
     // Opening an open player hands the notifications to the new window.
     void reopeningChangesTheWindow() {
         QVERIFY(open());
