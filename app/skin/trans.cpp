@@ -5,30 +5,39 @@
 #include "skin/skin.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
 namespace orvo {
 namespace {
 
-// Pixels whose alpha, after the constant alpha, is not 0: the only ones
-// that take the pointer.
-QRegion OpaqueRegion(const QImage &picture, int constantAlpha) {
+// Pixels that take the pointer and, without blending, are shown: those whose
+// alpha after the constant alpha reaches `threshold` (1: any trace at all).
+QRegion OpaqueRegion(const QImage &picture, int constantAlpha, int threshold) {
     if (picture.isNull() || constantAlpha == 0)
         return QRegion();
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto taken = [&](QRgb pixel) {
+        const int alpha = qAlpha(pixel);
+        return alpha != 0 && alpha * constantAlpha / 255 >= threshold;
+    };
     QList<QRect> runs;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int x = 0;
         while (x < image.width()) {
-            if (qAlpha(line[x]) == 0) {
+            if (!taken(line[x])) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < image.width() && qAlpha(line[x]) != 0)
+            while (x < image.width() && taken(line[x]))
                 ++x;
             runs.append(QRect(start, y, x - start, 1));
         }
@@ -40,10 +49,49 @@ QRegion OpaqueRegion(const QImage &picture, int constantAlpha) {
 
 } // namespace
 
-TTrans::TTrans(TForm *owner)
+bool TranslucencyBlended() {
+#if QT_CONFIG(xcb)
+    // An X server blends translucent windows only while a compositing
+    // manager owns the _NET_WM_CM_Sn selection of a screen; other platforms
+    // always blend.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    int screen = 0;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection)); roots.rem;
+         xcb_screen_next(&roots), ++screen) {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()),
+            nullptr);
+        const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_NONE);
+        free(atom);
+        if (selection == XCB_NONE)
+            continue;
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr);
+        const bool composited = owner && owner->owner != XCB_NONE;
+        free(owner);
+        if (composited)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+TTrans::TTrans(TForm *owner, bool blended)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                         Qt::NoDropShadowWindowHint) {
-    setAttribute(Qt::WA_TranslucentBackground);
+                         Qt::NoDropShadowWindowHint),
+      m_blended(blended) {
+    // Unblended, a translucent window shows black where it should be clear:
+    // it is then an opaque window cut to its mostly opaque pixels.
+    if (m_blended)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(454, 304);
@@ -65,7 +113,17 @@ bool TTrans::UpdateLayer(const QString &fileName, int opacityPercent) {
     if (opacityPercent < 0 || opacityPercent > 100)
         opacityPercent = 100;
     FBlend.SourceConstantAlpha = uint8_t(opacityPercent * 255 / 100);
-    SetWindowRegion(*this, OpaqueRegion(m_picture, FBlend.SourceConstantAlpha));
+    SetWindowRegion(*this,
+                    OpaqueRegion(m_picture, FBlend.SourceConstantAlpha, m_blended ? 1 : 128));
+    if (!m_blended) {
+        // The window is cut to the pixels it shows: paint them solid.
+        m_solid = m_picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < m_solid.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(m_solid.scanLine(y));
+            for (int x = 0; x < m_solid.width(); ++x)
+                line[x] |= 0xff000000;
+        }
+    }
     update();
     return !m_picture.isNull();
 }
@@ -91,6 +149,10 @@ void TTrans::paintEvent(QPaintEvent *) {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    if (!m_blended) {
+        painter.drawImage(0, 0, m_solid);
+        return;
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

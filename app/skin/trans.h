@@ -16,6 +16,10 @@ namespace orvo {
 
 class TForm;
 
+// Whether the display blends translucent windows with what lies beneath (on
+// X11 only while a compositing manager runs).
+bool TranslucencyBlended();
+
 // How the picture is laid over the screen: source over, with a constant
 // alpha applied on top of the picture's own.
 struct BlendFunction {
@@ -29,7 +33,9 @@ class TTrans : public QWidget {
     Q_OBJECT
 public:
     // Hidden, 454 x 304 until a picture is set; destroyed with its owner.
-    explicit TTrans(TForm *owner);
+    // Where the display does not blend translucent windows the companion is
+    // opaque and shows only the pixels whose alpha is at least half.
+    explicit TTrans(TForm *owner, bool blended = TranslucencyBlended());
 
     // Binds the owner to close and follow, then shows the file at full
     // opacity.
@@ -43,6 +49,7 @@ public:
     const QImage &Picture() const { return m_picture; }
     TForm *OwnerForm() const { return FOwnerForm; }
     bool ClosingByOwner() const { return FClosingByOwner; }
+    bool Blended() const { return m_blended; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +66,8 @@ private:
     QPointer<TForm> FOwnerForm;
     bool FClosingByOwner = false;
     QImage m_picture;
+    QImage m_solid; // the picture made opaque, shown when not blended
+    bool m_blended;
 };
 
 // The owner's companion from skinFolder + pngName ("Main.png",

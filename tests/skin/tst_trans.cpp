@@ -16,8 +16,8 @@ using namespace orvo;
 
 namespace {
 
-// 40 x 30: the left half clear but one nearly clear pixel, the right half
-// opaque red.
+// 40 x 30: the left half clear but for one nearly clear and one mostly
+// opaque pixel, the right half opaque red.
 QImage CompanionPicture() {
     QImage picture(40, 30, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -25,6 +25,7 @@ QImage CompanionPicture() {
         for (int x = 20; x < 40; ++x)
             picture.setPixelColor(x, y, QColor(255, 0, 0, 255));
     picture.setPixelColor(5, 5, QColor(0, 0, 255, 1));
+    picture.setPixelColor(2, 2, QColor(0, 0, 255, 200));
     return picture;
 }
 
@@ -109,7 +110,8 @@ private slots:
         QCOMPARE(m_owner->companion(), trans);
         QVERIFY(m_owner->components().contains(trans));
         QVERIFY(trans->isWindow());
-        QVERIFY(trans->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(trans->Blended(), TranslucencyBlended());
+        QCOMPARE(trans->testAttribute(Qt::WA_TranslucentBackground), trans->Blended());
         QPointer<TTrans> guard(trans);
         delete m_owner; // destroyed with its owner
         m_owner = nullptr;
@@ -128,7 +130,7 @@ private slots:
     void opacity() {
         QFETCH(int, percent);
         QFETCH(int, alpha);
-        TTrans trans(m_owner);
+        TTrans trans(m_owner, true);
         QVERIFY(trans.UpdateLayer(m_skin.file("Main.png"), percent));
         QCOMPARE(int(trans.Blend().SourceConstantAlpha), alpha);
         QCOMPARE(int(trans.Blend().BlendOp), 0);
@@ -140,16 +142,31 @@ private slots:
 
     // Only pixels whose alpha is not 0 take the pointer.
     void pointerRegionFollowsTheAlpha() {
-        TTrans trans(m_owner);
+        TTrans trans(m_owner, true);
         QVERIFY(trans.UpdateLayer(m_skin.file("Main.png"), 100));
         const QRegion region = trans.mask();
         QVERIFY(region.contains(QPoint(30, 15)));
         QVERIFY(region.contains(QPoint(5, 5)));
         QVERIFY(!region.contains(QPoint(10, 20)));
         QVERIFY(!region.contains(QPoint(4, 5)));
-        QVERIFY(region.xored(QRegion(20, 0, 20, 30).united(QRegion(5, 5, 1, 1))).isEmpty());
+        QVERIFY(region.xored(QRegion(20, 0, 20, 30) + QRegion(5, 5, 1, 1) + QRegion(2, 2, 1, 1))
+                    .isEmpty());
 
         QVERIFY(trans.UpdateLayer(m_skin.file("Main.png"), 0));
+        QVERIFY(trans.mask().intersected(trans.rect()).isEmpty());
+    }
+
+    // Where translucent windows are not blended the companion is opaque and
+    // cut to its mostly opaque pixels, so nothing clear turns black.
+    void unblendedShowsOnlyMostlyOpaquePixels() {
+        TTrans trans(m_owner, false);
+        QVERIFY(!trans.Blended());
+        QVERIFY(!trans.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(trans.UpdateLayer(m_skin.file("Main.png"), 100));
+        QVERIFY(trans.mask().xored(QRegion(20, 0, 20, 30) + QRegion(2, 2, 1, 1)).isEmpty());
+        QCOMPARE(trans.grab().toImage().pixelColor(30, 15), QColor(255, 0, 0));
+        // At half opacity no pixel is mostly opaque any more.
+        QVERIFY(trans.UpdateLayer(m_skin.file("Main.png"), 50));
         QVERIFY(trans.mask().intersected(trans.rect()).isEmpty());
     }
 
