@@ -63,6 +63,8 @@ class Startup : public QObject {
         const QString engine = QString(ORVO_TEST_DIR) + "/engines/" + kind + "/libEncoder.so";
         if (!QFile::copy(engine, folder + "libEncoder.so"))
             qFatal("cannot copy %s", qPrintable(engine));
+        // The default skin of the build.
+        QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin");
         return folder;
     }
 
@@ -207,6 +209,41 @@ private slots:
         QVERIFY(!splash.isVisible());
         FadeOutSplash(&splash);
         QCOMPARE(splash.opacity(), 0);
+    }
+
+    void faultySkinEndsWithoutShowingTheMainWindow_data() {
+        QTest::addColumn<QByteArray>("skinFile");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("no skin file") << QByteArray() << 0;
+        QTest::newRow("random bytes") << QByteArray("\x13\x99[Main\x00Window]\n=,,\xff", 18) << 1;
+        QTest::newRow("a key missing") << QByteArray("[MainWindow]\nTP_ImageList=Invisible\n") << 1;
+    }
+    void faultySkinEndsWithoutShowingTheMainWindow() {
+        QFETCH(QByteArray, skinFile);
+        QFETCH(int, boxes);
+        ScriptedSeam seam;
+        const QString folder = m_home.path() + "/broken-skin/";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder + "Skin"));
+        QVERIFY(QFile::copy(QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so",
+                            folder + "libEncoder.so"));
+        if (!skinFile.isNull()) {
+            QFile file(folder + "Skin/Skin.ini");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(skinFile);
+        }
+        InitPaths(folder);
+        QVERIFY(!StartConverter());
+        QVERIFY(!StartUp); // the splash is gone all the same
+        QCOMPARE(seam.boxes.size(), boxes);
+        if (boxes)
+            QCOMPARE(
+                seam.boxes[0].text,
+                QString("Some Errors In Skin File.\nRe-install program may solve this problem!"));
+        QVERIFY(Application()->terminated());
+        QVERIFY(!MainWindow->isVisible());
+        Application()->runMessageLoop();
+        DestroyForms();
     }
 
     // Last: an incomplete engine ends the program for this process.

@@ -1,0 +1,80 @@
+// Adds 100 clips in one multi-file add through the real engine and times
+// it until the last entry is shown, against the same work done by the
+// ffprobe and ffmpeg programs (one probe and one thumbnail per file). A
+// 5 ms timer measures the event loop's latency meanwhile.
+#include "forms/mainwindow.h"
+#include "shell/application.h"
+#include "shell/folders.h"
+#include "skin/listpanel.h"
+#include "support/scriptedseam.h"
+#include "support/testmedia.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orvo;
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OrvoApplication app(argc, argv);
+    QTemporaryDir dir;
+    const int count = 100;
+    const QString media = dir.path() + "/media/";
+    QDir().mkpath(media);
+    const QString first = test::makeClip(media + "clip0.mp4", 8, 640, 360);
+    if (first.isEmpty())
+        return 1;
+    QStringList files{first};
+    for (int i = 1; i < count; ++i) {
+        files << media + QString("clip%1.mp4").arg(i);
+        QFile::copy(first, files.last());
+    }
+
+    // The peer: one ffprobe and one ffmpeg thumbnail per file.
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &file : files) {
+        test::runProgram("ffprobe", {"-v", "error", "-show_format", "-show_streams", file});
+        test::runProgram("ffmpeg", {"-v", "error", "-y", "-ss", "5", "-i", file, "-frames:v", "1",
+                                    "-s", "80x60", dir.path() + "/peer.jpg"});
+    }
+    const double peerMs = clock.elapsed();
+
+    const QString program = dir.path() + "/program/";
+    QDir().mkpath(program);
+    QFile::copy(QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", program + "libEncoder.so");
+    InitPaths(program);
+    test::ScriptedSeam seam;
+    TMainWindow window;
+    window.show();
+
+    qint64 longestStall = 0;
+    QElapsedTimer tick;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, tick.restart() - 5); });
+    seam.fileAnswers.enqueue(files);
+    clock.restart();
+    tick.start();
+    probe.start();
+    window.AddFiles();
+    while (window.TP_ImageList->ItemCount() < count && clock.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double oursMs = clock.elapsed();
+    probe.stop();
+
+    std::printf("clips added: %d of %d\n", window.TP_ImageList->ItemCount(), count);
+    std::printf("ours: %.0f ms, ffprobe + ffmpeg thumbnail: %.0f ms, ratio %.2f\n", oursMs, peerMs,
+                oursMs / peerMs);
+    std::printf("longest UI-thread stall during the add: %lld ms (target < 50)\n",
+                static_cast<long long>(longestStall));
+    return 0;
+}
