@@ -49,7 +49,7 @@ int FilterChain::buildVideo(const AVFrame *first, AVRational timeBase, const Pic
     if (fewerFrames)
         chain += fps;
     chain += "scale=w=" + std::to_string(innerWidth) + ":h=" + std::to_string(innerHeight) +
-             ":flags=bicubic,setsar=1,";
+             ":flags=" + shape.scaler + ",setsar=1,";
     if (innerWidth != shape.width || innerHeight != shape.height)
         chain += "pad=w=" + std::to_string(shape.width) + ":h=" + std::to_string(shape.height) +
                  ":x=" + std::to_string(shape.padLeft) + ":y=" + std::to_string(shape.padTop) +

@@ -14,6 +14,7 @@ struct PictureShape {
     AVRational rate{25, 1};
     AVRational sourceRate{0, 1};
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
+    const char *scaler = "bicubic"; // swscale's flags
 };
 
 struct SoundShape {

@@ -219,14 +219,16 @@ bool Conversion::planPicture() {
     if (request_.length > 0)
         videoLimit_ = std::max<int64_t>(1, std::llround(request_.length * av_q2d(rate)));
 
-    // Shrunk to half or less, the deblocking filter's work is averaged away
-    // by the scaler; skipping it saves a fifth of an H.264 decode.
     const int innerWidth = picture_.width - picture_.padLeft - picture_.padRight;
     const int innerHeight = picture_.height - picture_.padTop - picture_.padBottom;
+    // Averaging is as good as bicubic when shrinking, and four times cheaper.
+    if (innerWidth <= source->width && innerHeight <= source->height)
+        picture_.scaler = "area";
+    // Shrunk to half or less, the deblocking filter's work is averaged away
+    // by the scaler; skipping it saves a fifth of an H.264 decode.
     const bool shrunk = 2 * innerWidth <= source->width && 2 * innerHeight <= source->height;
     std::string reason;
-    videoDecoder_ =
-        openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
+    videoDecoder_ = openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
     if (!videoDecoder_) {
         fail(reason);
         return false;

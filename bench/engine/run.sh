@@ -29,7 +29,7 @@ ours=(-y -ss 00:00:00 -t 60 -i source.mp4 -vol 100 -bitexact -vcodec mpeg4
       -padtop 30 -padbottom 30 -padleft 0 -padright 0 -s 320x240 -r 29.97 -b 768
       -acodec aac -ac 2 -ar 24000 -ab 96 -f psp)
 # ...and the same job for the ffmpeg program: same filters, codecs and rates.
-picture="scale=320:180:flags=bicubic,setsar=1,pad=320:240:0:30:black"
+picture="scale=320:180:flags=area,setsar=1,pad=320:240:0:30:black"
 peer=(-nostdin -v error -y -i source.mp4 -t 60 -vf "$picture" -r 30000/1001
       -c:v mpeg4 -profile:v 0 -bf 0 -b:v 768k -bt 768k
       -c:a aac -b:a 96k -ar 24000 -ac 2
@@ -40,15 +40,18 @@ median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 rm -f ours.times peer.times
 for ((i = 1; i <= runs; i++)); do
   rm -f ours.mp4 peer.mp4
-  /usr/bin/time -f "%e %M" -o time.txt "$driver" "${ours[@]}" ours.mp4 >/dev/null
+  /usr/bin/time -f "%e %M %U %S" -o time.txt "$driver" "${ours[@]}" ours.mp4 >/dev/null
   cat time.txt >>ours.times
-  /usr/bin/time -f "%e %M" -o time.txt ffmpeg "${peer[@]}" peer.mp4
+  /usr/bin/time -f "%e %M %U %S" -o time.txt ffmpeg "${peer[@]}" peer.mp4
   cat time.txt >>peer.times
   echo "run $i: ours $(tail -1 ours.times | cut -d' ' -f1) s, ffmpeg $(tail -1 peer.times | cut -d' ' -f1) s"
 done
 ours_time=$(cut -d' ' -f1 ours.times | median)
 peer_time=$(cut -d' ' -f1 peer.times | median)
 ours_peak=$(cut -d' ' -f2 ours.times | sort -g | tail -1)
+# Processor time (user + system) does not depend on what else runs.
+ours_cpu=$(awk '{print $3 + $4}' ours.times | median)
+peer_cpu=$(awk '{print $3 + $4}' peer.times | median)
 ours_size=$(stat -c %s ours.mp4)
 peer_size=$(stat -c %s peer.mp4)
 
@@ -96,6 +99,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo
 echo "convert 60 s 720p H.264+AAC to psp 320x240 29.97 fps 768k, AAC 96k 24 kHz ($runs runs each)"
 echo "  wall time, median:   ours ${ours_time} s, ffmpeg ${peer_time} s, ratio $(ratio "$ours_time" "$peer_time") (target <= 0.80)"
+echo "  processor time:      ours ${ours_cpu} s, ffmpeg ${peer_cpu} s, ratio $(ratio "$ours_cpu" "$peer_cpu")"
 echo "  output size:         ours ${ours_size} B, ffmpeg ${peer_size} B, ratio $(ratio "$ours_size" "$peer_size") (target 0.90..1.10)"
 echo "  SSIM vs scaled source: ours ${ours_ssim}, ffmpeg ${peer_ssim}, difference $(awk -v a="$ours_ssim" -v b="$peer_ssim" 'BEGIN {printf "%.4f", a - b}') (target >= -0.01)"
 echo "  peak memory, ours:   $((ours_peak / 1024)) MB (target < 150)"
