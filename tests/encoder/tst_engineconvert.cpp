@@ -385,7 +385,8 @@ private slots:
 
     void unInitEndsARunningClip() {
         const QString work = outputFolder();
-        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/closing.mp4")) == 0);
+        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/closing.mp4",
+                                                {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
         QTest::qWait(200);
         QElapsedTimer clock;
         clock.start();
@@ -484,8 +485,11 @@ private slots:
         const QString out = work + "/taken.mp4";
         QFile taken(out);
         if (whileConverting) {
-            QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), out)) == 0);
-            QTest::qWait(100);
+            // A long job; its first status line shows it is past its start.
+            QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), out,
+                                                    {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!engine_.statusLines().isEmpty(), 20000);
+            QVERIFY(engine_.percents().first() < 100);
         }
         QVERIFY(taken.open(QIODevice::NewOnly));
         taken.write("someone else's file");
