@@ -4,6 +4,7 @@
 #include "shell/errorreport.h"
 #include "shell/folders.h"
 #include "shell/links.h"
+#include "skin/formparts.h"
 #include "skin/imagebutton.h"
 #include "skin/skin.h"
 #include "skin/timage.h"
@@ -65,19 +66,10 @@ TAboutWindow::~TAboutWindow() {
 }
 
 void TAboutWindow::FormCreate() {
-    Img_Background = own(new TImage(this));
-    Img_Background->setObjectName("Img_Background");
-    Img_Background->move(0, 0);
-    Img_Background->setEnabled(false);
-    Img_Background->lower();
-    const auto button = [this](const char *name) {
-        auto *b = own(new TDynamicImageButton(this));
-        b->setObjectName(name);
-        return b;
-    };
-    TB_Home = button("TB_Home");
-    TB_Contact = button("TB_Contact");
-    TB_Close = button("TB_Close");
+    Img_Background = CreateBackground(*this);
+    TB_Home = CreateButton(*this, "TB_Home");
+    TB_Contact = CreateButton(*this, "TB_Contact");
+    TB_Close = CreateButton(*this, "TB_Close");
     connect(TB_Home, &TImageButton::clicked, this, [] { OpenHomePage(); });
     connect(TB_Contact, &TImageButton::clicked, this, [] { SendSupportMail(QString()); });
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });

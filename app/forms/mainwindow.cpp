@@ -16,6 +16,7 @@
 #include "shell/links.h"
 #include "shell/settings.h"
 #include "skin/fixprogress.h"
+#include "skin/formparts.h"
 #include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
@@ -123,41 +124,33 @@ void TMainWindow::CreateControls() {
         control->setObjectName(name);
         return control;
     };
-    const auto button = [&](const char *name, void (TMainWindow::*handler)()) {
-        auto *b = own(named(new TDynamicImageButton(this), name));
+    const auto button = [this](const char *name, auto handler) {
+        TDynamicImageButton *b = CreateButton(*this, name);
         connect(b, &TImageButton::clicked, this, handler);
         return b;
     };
     TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
-    Img_Background = own(named(new TImage(this), "Img_Background"));
-    Img_Background->move(0, 0);
-    Img_Background->setEnabled(false);
-    Img_Background->lower();
+    Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
     TB_Pause = button("TB_Pause", &TMainWindow::Pause);
-    TB_Next = own(named(new TDynamicImageButton(this), "TB_Next"));
-    connect(TB_Next, &TImageButton::clicked, this, [this] { SetPointHere(false); });
-    TB_Previous = own(named(new TDynamicImageButton(this), "TB_Previous"));
-    connect(TB_Previous, &TImageButton::clicked, this, [this] { SetPointHere(true); });
+    TB_Next = button("TB_Next", [this] { SetPointHere(false); });
+    TB_Previous = button("TB_Previous", [this] { SetPointHere(true); });
     TP_Progress = own(named(new TFixProgress(this), "TP_Progress"));
     TP_Progress->SetOnChange([](double percent, bool dragging, TFixProgress *bar) {
         if (auto *window = qobject_cast<TMainWindow *>(bar->parentWidget()))
             window->ThumbMoved(percent, dragging);
     });
-    TB_Close = own(named(new TDynamicImageButton(this), "TB_Close"));
-    connect(TB_Close, &TImageButton::clicked, this, [this] {
+    TB_Close = button("TB_Close", [this] {
         TP_ImageList->ClearItems();
         close();
     });
     TB_AS_Keep = own(named(new TCheckImageButton(this), "TB_AS_Keep"));
     connect(TB_AS_Keep, &TImageButton::clicked, this, &TMainWindow::KeepRatioToggle);
-    TB_Min = own(named(new TDynamicImageButton(this), "TB_Min"));
-    connect(TB_Min, &TImageButton::clicked, this, [this] { showMinimized(); });
+    TB_Min = button("TB_Min", [this] { showMinimized(); });
     TB_Help = button("TB_Help", &TMainWindow::HelpMenu);
     TB_AddFile = button("TB_AddFile", &TMainWindow::AddFiles);
-    TB_DelFile = own(named(new TDynamicImageButton(this), "TB_DelFile"));
-    connect(TB_DelFile, &TImageButton::clicked, this, [this] { TP_ImageList->RemoveSelected(); });
+    TB_DelFile = button("TB_DelFile", [this] { TP_ImageList->RemoveSelected(); });
     TB_Edit = button("TB_Edit", &TMainWindow::EditProfile);
     TB_Convert = button("TB_Convert", &TMainWindow::ConvertCommand);
     Img_VideoPic = own(named(new TImage(Panel_Preview), "Img_VideoPic"));

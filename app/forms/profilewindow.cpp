@@ -4,6 +4,7 @@
 #include "forms/profiletext.h"
 #include "platform/inifile.h"
 #include "platform/seam.h"
+#include "skin/formparts.h"
 #include "skin/imagebutton.h"
 #include "skin/timage.h"
 #include "skin/trans.h"
@@ -153,20 +154,10 @@ void TProfileWindow::CreateDesignControls() {
 }
 
 void TProfileWindow::FormCreate() {
-    Img_Background = own(new TImage(this));
-    Img_Background->setObjectName("Img_Background");
-    Img_Background->move(0, 0);
-    // Disabled so that presses fall through to the form, which drags.
-    Img_Background->setEnabled(false);
-    Img_Background->lower();
-    const auto button = [this](const char *name) {
-        auto *b = own(new TDynamicImageButton(this));
-        b->setObjectName(name);
-        return b;
-    };
-    TB_Ok = button("TB_Ok");
-    TB_Cancel = button("TB_Cancel");
-    TB_Close = button("TB_Close");
+    Img_Background = CreateBackground(*this);
+    TB_Ok = CreateButton(*this, "TB_Ok");
+    TB_Cancel = CreateButton(*this, "TB_Cancel");
+    TB_Close = CreateButton(*this, "TB_Close");
     connect(TB_Ok, &TImageButton::clicked, this, &TProfileWindow::Save);
     connect(TB_Cancel, &TImageButton::clicked, this, [this] { close(); });
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });

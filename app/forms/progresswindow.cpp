@@ -7,6 +7,7 @@
 #include "platform/seam.h"
 #include "shell/folders.h"
 #include "shell/timetext.h"
+#include "skin/formparts.h"
 #include "skin/imagebutton.h"
 #include "skin/listpanel.h"
 #include "skin/timage.h"
@@ -115,11 +116,7 @@ QLabel *TProgressWindow::PlaceLabel(const char *name, QWidget *parent, const QSt
 }
 
 void TProgressWindow::FormCreate() {
-    Img_Background = own(new TImage(this));
-    Img_Background->setObjectName("Img_Background");
-    Img_Background->move(0, 0);
-    Img_Background->setEnabled(false); // presses reach the form's drag handlers
-    Img_Background->lower();
+    Img_Background = CreateBackground(*this);
 
     Img_Progress = own(new TImage(Panel_Progress));
     Img_Progress->setObjectName("Img_Progress");
@@ -131,15 +128,10 @@ void TProgressWindow::FormCreate() {
     Img_TP->setObjectName("Img_TP");
     Img_TP->setTransparent(true);
 
-    const auto button = [this](const char *name) {
-        auto *b = own(new TDynamicImageButton(this));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    TB_Start = button("TB_Start");
-    TB_Stop = button("TB_Stop");
-    TB_Close = button("TB_Close");
-    TB_Browse = button("TB_Browse");
+    TB_Start = CreateButton(*this, "TB_Start");
+    TB_Stop = CreateButton(*this, "TB_Stop");
+    TB_Close = CreateButton(*this, "TB_Close");
+    TB_Browse = CreateButton(*this, "TB_Browse");
     // Shows and hides with the window and drags it; none without the file.
     CreateCompanion(*this, QStringLiteral("Process.png"));
 
