@@ -4,8 +4,8 @@
 
 namespace orvo {
 
+// Its catalogue section is CatalogueSection(index).
 struct DeviceFamily {
-    QString section;   // catalogue section
     QString extension; // appended to output names, with its dot
     QString format;    // container name given to the engine
     QString picture;   // device picture in the skin folder
