@@ -5,6 +5,7 @@
 #include "engine/playerbinding.h"
 #include "shell/settings.h"
 #include "skin/fixprogress.h"
+#include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
 #include "skin/timage.h"
@@ -19,7 +20,7 @@ Image_Item *TMainWindow::previewClip() const {
 
 void TMainWindow::StopPreview() {
     player::Stop();
-    TP_Progress->setEnabled(false);
+    TP_Progress->Thumb()->SetButtonEnabled(false);
     TP_Progress->SetPosition(0);
     m_pollTimer->stop();
     Img_VideoPic->show();
@@ -131,7 +132,7 @@ void TMainWindow::PlayerNotification(int32_t event, intptr_t value) {
     case 3: {
         const auto *media = reinterpret_cast<const unsigned char *>(value);
         if (media && media[8] != 0)
-            TP_Progress->setEnabled(true);
+            TP_Progress->Thumb()->SetButtonEnabled(true);
         player::SetWindow(Panel_Preview->winId(), b_KeepRatio);
         player::Play();
         Img_VideoPic->hide();

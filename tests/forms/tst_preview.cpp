@@ -1,0 +1,307 @@
+// The preview in the main window with the real player under X: playing,
+// stopping, selection, range markers, point buttons, polling, seeking.
+#include "engine/playerbinding.h"
+#include "forms/mainwindow.h"
+#include "forms/profilewindow.h"
+#include "forms/progresswindow.h"
+#include "shell/application.h"
+#include "shell/folders.h"
+#include "skin/fixprogress.h"
+#include "skin/imagebutton.h"
+#include "skin/imageitem.h"
+#include "skin/listpanel.h"
+#include "skin/timage.h"
+#include "support/scriptedseam.h"
+#include "support/testmedia.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orvo;
+using orvo::test::ScriptedSeam;
+
+namespace {
+
+double playPosition() {
+    double duration = 0, seconds = -1, percent = 0;
+    return PlayerGetState(&duration, &seconds, &percent) ? seconds : -1;
+}
+
+// Whether a playing clip's picture is up: the device picture gives way.
+bool playing(TMainWindow *w) {
+    return !w->Img_VideoPic->isVisible() && playPosition() >= 0;
+}
+
+} // namespace
+
+class Preview : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_media;
+    std::unique_ptr<ScriptedSeam> m_seam;
+    std::unique_ptr<TMainWindow> m_window;
+    std::unique_ptr<TProfileWindow> m_profile;
+    std::unique_ptr<TProgressWindow> m_progress;
+
+    TMainWindow *window() { return m_window.get(); }
+    Image_Item *clip(int i) { return window()->TP_ImageList->GetItem(i); }
+
+    void add(const QStringList &files) {
+        for (const QString &file : files) {
+            m_seam->fileAnswers.enqueue({file});
+            window()->AddFiles();
+        }
+    }
+    void select(Image_Item *entry) {
+        for (int i = 0; i < window()->TP_ImageList->ItemCount(); ++i)
+            clip(i)->Deselect();
+        if (entry) {
+            entry->Select();
+            SendMessage(window(), ORVO_WM_CLIPSELECT, reinterpret_cast<uintptr_t>(entry));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        m_media = m_dir.path() + "/media/";
+        QDir().mkpath(m_media);
+        QVERIFY(!test::makeClip(m_media + "ten.mp4", 10, 320, 240).isEmpty());
+        QVERIFY(!test::makeClip(m_media + "six.mp4", 6, 640, 360).isEmpty());
+        QVERIFY(!test::makeMedia(m_media + "short.mp4",
+                                 {"-f", "lavfi", "-i", "testsrc2=size=160x120:duration=0.6"})
+                     .isEmpty());
+    }
+
+    void init() {
+        const QString folder = m_dir.path() + "/program/";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QVERIFY(
+            QFile::copy(QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", folder + "libEncoder.so"));
+        QVERIFY(QFile::copy(QString(ORVO_PROGRAM_DIR) + "/Output.dll", folder + "Output.dll"));
+        QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin"));
+        InitPaths(folder);
+        m_seam = std::make_unique<ScriptedSeam>();
+        m_window = std::make_unique<TMainWindow>();
+        m_profile = std::make_unique<TProfileWindow>();
+        m_progress = std::make_unique<TProgressWindow>();
+        QVERIFY(window()->Initialise());
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    void cleanup() {
+        m_progress.reset();
+        m_profile.reset();
+        m_window.reset();
+        m_seam.reset();
+    }
+
+    void playWithAnEmptyListDoesNothing() {
+        window()->Play();
+        QTest::qWait(300);
+        QVERIFY(window()->Img_VideoPic->isVisible());
+        QCOMPARE(playPosition(), -1.0);
+    }
+
+    void playPreviewsTheFirstClipAndSelectsIt() {
+        add({m_media + "ten.mp4", m_media + "six.mp4"});
+        select(nullptr);
+        window()->Play();
+        QVERIFY(clip(0)->Selected());
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        QVERIFY(window()->TP_Progress->Thumb()->isEnabled()); // the clip can be seeked
+        const double first = playPosition();
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() > first + 0.3, 5000);
+        // The poll timer moves the thumb with the playback.
+        QVERIFY(window()->pollTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->TP_Progress->Position() > 0, 5000);
+    }
+
+    void videoIsDrawnInsideThePreviewPanelOnly() {
+        add({m_media + "ten.mp4"});
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        QTest::qWait(500);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QImage before = screen->grabWindow(0).toImage();
+        QTest::qWait(700);
+        const QImage after = screen->grabWindow(0).toImage();
+        const QRect panel(window()->Panel_Preview->mapToGlobal(QPoint(0, 0)),
+                          window()->Panel_Preview->size());
+        const QRect mainRect = window()->frameGeometry();
+        int changedInside = 0, changedOutside = 0, darkInside = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const bool changed = before.pixel(x, y) != after.pixel(x, y);
+                if (panel.contains(x, y)) {
+                    changedInside += changed;
+                    darkInside += qGray(after.pixel(x, y)) < 16;
+                } else if (!mainRect.contains(x, y)) {
+                    changedOutside += changed;
+                }
+            }
+        QVERIFY2(changedInside > panel.width() * panel.height() / 20,
+                 qPrintable(QString("only %1 pixels moved in the panel").arg(changedInside)));
+        QVERIFY2(darkInside < panel.width() * panel.height() / 2, "the panel stays black");
+        QCOMPARE(changedOutside, 0);
+    }
+
+    void stopBringsBackTheDevicePicture() {
+        add({m_media + "ten.mp4"});
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        emit window()->TB_Stop->clicked();
+        QVERIFY(window()->Img_VideoPic->isVisible());
+        QVERIFY(!window()->pollTimer()->isActive());
+        QVERIFY(!window()->TP_Progress->Thumb()->isEnabled());
+        QCOMPARE(window()->TP_Progress->Position(), 0.0);
+        QCOMPARE(playPosition(), -1.0);
+    }
+
+    void endOfFileOrErrorStopsThePreview_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("value");
+        QTest::newRow("end of file") << 1 << -1;
+        QTest::newRow("no picture") << 2 << -3;
+        QTest::newRow("unknown event") << 9 << 0;
+    }
+    void endOfFileOrErrorStopsThePreview() {
+        QFETCH(int, event);
+        QFETCH(int, value);
+        add({m_media + "ten.mp4"});
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        SendMessage(window(), ORVO_WM_PLAYER_EVENT, uintptr_t(event), intptr_t(value));
+        QVERIFY(window()->Img_VideoPic->isVisible());
+        QCOMPARE(playPosition(), -1.0);
+    }
+
+    void aClipThatPlaysToItsEndStops() {
+        add({m_media + "short.mp4"});
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->Img_VideoPic->isVisible() && playPosition() < 0 &&
+                                     !window()->pollTimer()->isActive(),
+                                 10000);
+    }
+
+    void selectingAnotherClipMovesTheRangeAndPlaybackGoesOn() {
+        add({m_media + "ten.mp4", m_media + "six.mp4"});
+        select(clip(0));
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        QVERIFY(clip(1)->SetPoints(3, 6));
+        select(clip(1));
+        QCOMPARE(window()->previewClip(), clip(1));
+        float start = 0, stop = 0;
+        window()->TP_Progress->GetRange(start, stop);
+        QCOMPARE(start, 0.5f);
+        QCOMPARE(stop, 1.0f);
+        const double at = playPosition();
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() > at + 0.3, 5000);
+        // An unselected click shows no range and stops the preview.
+        clip(1)->Deselect();
+        SendMessage(window(), ORVO_WM_CLIPSELECT, reinterpret_cast<uintptr_t>(clip(1)));
+        QVERIFY(!window()->previewClip());
+        QCOMPARE(playPosition(), -1.0);
+    }
+
+    void markerReleaseChangesThePoints() {
+        add({m_media + "ten.mp4"});
+        select(clip(0));
+        window()->TP_Progress->SetRange(0.25f, 0.75f);
+        SendMessage(window(), ORVO_WM_RANGEMARK, 1);
+        QCOMPARE(clip(0)->StartPoint(), 2); // 10 x 0.25 truncated
+        QCOMPARE(clip(0)->StopPoint(), 10);
+        const QImage drawn = clip(0)->Picture();
+        SendMessage(window(), ORVO_WM_RANGEMARK, 0);
+        QCOMPARE(clip(0)->StopPoint(), 7);
+        QVERIFY(clip(0)->Picture() != drawn);        // the points row was redrawn
+        SendMessage(window(), ORVO_WM_RANGEMARK, 5); // neither marker
+        QCOMPARE(clip(0)->StartPoint(), 2);
+        QCOMPARE(clip(0)->StopPoint(), 7);
+    }
+
+    void pointButtonsTakeThePlayPosition() {
+        add({m_media + "ten.mp4"});
+        select(clip(0));
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        window()->SeekPercent(60);
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() >= 6.0, 5000);
+        window()->Pause();
+        QTest::qWait(200);
+        const int here = int(playPosition());
+        emit window()->TB_Previous->clicked();
+        QCOMPARE(clip(0)->StartPoint(), here);
+        float start = 0, stop = 0;
+        window()->TP_Progress->GetRange(start, stop);
+        QVERIFY2(qAbs(start - here / 10.0) < 0.02, qPrintable(QString::number(start))); // pixels
+        // A stop point before the start point is refused.
+        window()->SeekPercent(20);
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() >= 0 && playPosition() < 3.0, 5000);
+        emit window()->TB_Next->clicked();
+        QCOMPARE(clip(0)->StopPoint(), 10);
+        QCOMPARE(clip(0)->StartPoint(), here);
+    }
+
+    void fifthFailedPollStopsTheTimer() {
+        window()->pollTimer()->start();
+        for (int i = 0; i < 4; ++i)
+            window()->PollTick(); // nothing loaded: every poll fails
+        QVERIFY(window()->pollTimer()->isActive());
+        window()->PollTick();
+        QVERIFY(!window()->pollTimer()->isActive());
+    }
+
+    void aClipOfDurationZeroIsNeverSeeked() {
+        add({m_media + "ten.mp4", m_media + "short.mp4"});
+        QCOMPARE(clip(1)->Duration(), 0);
+        select(clip(0));
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        window()->ShowRange(clip(1)); // the range of the empty clip, playback goes on
+        float start = -1, stop = -1;
+        window()->TP_Progress->GetRange(start, stop);
+        QCOMPARE(start, 0.0f);
+        QCOMPARE(stop, 0.0f);
+        window()->ThumbMoved(90, false);
+        window()->ThumbMoved(90, true);
+        QTest::qWait(300);
+        QVERIFY(playPosition() < 5.0);
+    }
+
+    void aCroppedPreviewClipIsNeverUsedAgain() {
+        add({m_media + "ten.mp4", m_media + "six.mp4"});
+        // The list's menu comes with a right click on an entry.
+        QTest::mouseClick(clip(0), Qt::RightButton, {}, QPoint(200, 30));
+        QMenu *menu = window()->TP_ImageList->ContextMenu();
+        QVERIFY(menu);
+        menu->close();
+        select(clip(0));
+        window()->ShowRange(clip(1)); // the preview clip is one that is not selected
+        QCOMPARE(window()->previewClip(), clip(1));
+        menu->findChild<QAction *>("Crop")->trigger(); // destroys it without a message
+        QCOMPARE(window()->TP_ImageList->ItemCount(), 1);
+        QVERIFY(!window()->previewClip());
+        SendMessage(window(), ORVO_WM_RANGEMARK, 1);
+        emit window()->TB_Previous->clicked();
+        window()->ThumbMoved(50, false);
+        QCOMPARE(clip(0)->StartPoint(), 0);
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    Preview test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_preview.moc"
