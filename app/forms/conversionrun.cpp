@@ -55,15 +55,6 @@ bool EnsureOutputFolder(TProgressWindow &window) {
     return true;
 }
 
-// What the engine left under the destination name of a clip that did not
-// complete. The name was free when the clip was prepared, so nothing else
-// is removed.
-void RemovePartialOutput() {
-    const QString &destination = MyConvertDef().DestinationPath;
-    if (!destination.isEmpty() && QFile::exists(destination))
-        QFile::remove(destination);
-}
-
 void ReportFailures(const TProgressWindow &window) {
     if (!window.FailedClips.isEmpty())
         Tell(BoxKind::Error,
@@ -178,7 +169,9 @@ void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
     } else {
         // A clip that did not complete is no success: its name and the
         // engine's reason (valid until the next clip starts) are kept for
-        // the end of the run, and nothing of it stays in the folder.
+        // the end of the run. The engine writes under a temporary name and
+        // renames only a complete file onto the destination, so whatever
+        // stands under that name now is not ours and is left alone.
         if (!window->StopRequested) {
             QString failure = FileNamePart(MyConvertDef().SourcePath);
             if (reason)
@@ -186,7 +179,6 @@ void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
                            QString::fromUtf8(reinterpret_cast<const char *>(reason));
             window->FailedClips.append(failure);
         }
-        RemovePartialOutput();
     }
     if (window->StopRequested) {
         FinishRun(*window);
@@ -211,7 +203,6 @@ void FinishRun(TProgressWindow &window) {
     window.TB_Start->show();
     window.TB_Stop->hide();
     if (window.StopRequested) {
-        // The stopped clip's partial output went when its end arrived.
         Tell(BoxKind::Information, QString::fromUtf8(kStoppedText));
         ReportFailures(window);
         return;

@@ -188,7 +188,7 @@ private slots:
             test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
         start(w);
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(QFile::exists(m_out + "two.MP4")); // left by the engine as it writes
+        QVERIFY(QFile::exists(m_out + "two.MP4")); // someone else's file under the name
 
         emit p.TB_Stop->clicked();
         QCOMPARE(w.entry<CountFn>("TestEngine_Stops")(), 1);
@@ -200,7 +200,9 @@ private slots:
         finish(w, ORVO_CLIP_STOPPED);
         QVERIFY(idle(p));
         QVERIFY(QFile::exists(m_out + "one.MP4"));
-        QVERIFY(!QFile::exists(m_out + "two.MP4"));
+        // The stopped clip wrote nothing under its name: what stands there
+        // is not the run's to delete.
+        QVERIFY(QFile::exists(m_out + "two.MP4"));
         QCOMPARE(converts(w), 2); // three never started
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Information);
@@ -264,8 +266,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             finish(w, outcomes[i], QByteArray("reason " + QByteArray::number(i)).constData());
         QVERIFY(idle(*w.progress));
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(QFile::exists(m_out + names[i] + ".MP4"), outcomes[i] == ORVO_CLIP_DONE);
+        for (int i = 0; i < 3; ++i) // nothing under a clip's name is deleted
+            QVERIFY(QFile::exists(m_out + names[i] + ".MP4"));
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         QCOMPARE(seam.boxes[0].text, report);
