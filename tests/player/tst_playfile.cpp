@@ -125,12 +125,17 @@ bool nearlyBlack(const QImage &image, QRect area) {
     return true;
 }
 
-// The mapped top-level windows of the display: a video output that opened a
-// window of its own would show up here.
+// The mapped top-level windows of the display, less those of other
+// processes (other tests may share the display): a video output that
+// opened a window of its own would show up here.
 QSet<uint32_t> topLevelWindows() {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *c = x11->connection();
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_intern_atom_reply_t *pidAtom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr);
+    const xcb_atom_t pidProperty = pidAtom ? pidAtom->atom : XCB_ATOM_NONE;
+    free(pidAtom);
     QSet<uint32_t> windows;
     xcb_query_tree_reply_t *tree =
         xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
@@ -140,9 +145,18 @@ QSet<uint32_t> topLevelWindows() {
     for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
         xcb_get_window_attributes_reply_t *attributes =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            windows.insert(children[i]);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
+        if (!viewable)
+            continue;
+        xcb_get_property_reply_t *pid = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, children[i], pidProperty, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool other = pid && xcb_get_property_value_length(pid) == 4 &&
+                           *static_cast<uint32_t *>(xcb_get_property_value(pid)) !=
+                               uint32_t(QCoreApplication::applicationPid());
+        free(pid);
+        if (!other)
+            windows.insert(children[i]);
     }
     free(tree);
     return windows;
@@ -179,8 +193,13 @@ class PlayFileTest : public QObject {
     }
     // Windows for the video. They outlive the player: cleanup() closes it
     // first, as the program must, since mpv draws into them until then.
+    // They sit in the screen's bottom right corner, out of the way of the
+    // windows of other tests that may share the display; `offset` moves a
+    // second one to the left of the first.
     std::vector<std::unique_ptr<QWidget>> panels;
-    QWidget *showPanel(int width, int height, QPoint at = {0, 0}) {
+    QWidget *showPanel(int width, int height, int offset = 0) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint at(screen.right() + 1 - width - offset, screen.bottom() + 1 - height);
         auto panel = std::make_unique<QWidget>();
         panel->setGeometry(QRect(at, QSize(width, height)));
         panel->setAttribute(Qt::WA_NativeWindow);
@@ -298,6 +317,9 @@ private slots:
         QVERIFY(!state().ok);
         QVERIFY2(!PlayerPlay(1.0), "nothing loaded after stop");
         PlayerClose();
+        // A ready notification handled late still finds its record, emptied.
+        QCOMPARE(reinterpret_cast<const uint8_t *>(media)[8], uint8_t(0));
+        QCOMPARE(media->duration, 0.0);
         const qsizetype notes = inbox.notes.size();
         QTest::qWait(300);
         QCOMPARE(inbox.notes.size(), notes);
@@ -433,7 +455,7 @@ private slots:
 
     void movesToAnotherWindow() {
         QWidget *first = showPanel(320, 240);
-        QWidget *second = showPanel(320, 240, {340, 0});
+        QWidget *second = showPanel(320, 240, 340);
         QVERIFY(first && second);
         QVERIFY(open());
         QVERIFY(load(clip));
