@@ -1,12 +1,13 @@
 #include "filters.h"
 
+#include "status.h"
+
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/pixdesc.h>
 }
-#include <cstdio>
 
 namespace orvo::encoder {
 namespace {
@@ -74,11 +75,8 @@ int FilterChain::buildAudio(const AVFrame *first, AVRational timeBase, const Sou
                         ",aformat=sample_fmts=" + av_get_sample_fmt_name(shape.format) +
                         ":sample_rates=" + std::to_string(shape.sampleRate) +
                         ":channel_layouts=" + layoutText(shape.layout);
-    if (shape.volume != 1.0) {
-        char volume[48];
-        std::snprintf(volume, sizeof volume, ",volume=volume=%.6f", shape.volume);
-        chain += volume;
-    }
+    if (shape.volume != 1.0)
+        chain += ",volume=volume=" + fixedText(shape.volume, 6);
     const int error = build("abuffer", arguments, "abuffersink", chain, reason);
     if (error >= 0 && shape.frameSize > 0)
         av_buffersink_set_frame_size(sink_, shape.frameSize);

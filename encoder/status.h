@@ -17,4 +17,8 @@ struct Status {
 // readers take the seconds between "time" and "bitrate".
 std::string statusLine(const Status &status);
 
+// value with `decimals` digits after a "." whatever the process's locale,
+// right-aligned in `width` characters.
+std::string fixedText(double value, int decimals, int width = 0);
+
 } // namespace orvo::encoder

@@ -1,6 +1,7 @@
 // How the engine reads the 38-text vector: option/value pairs, the
 // destination last, empty values keeping the source's.
 #include "request.h"
+#include "status.h"
 
 #include <QtTest>
 
@@ -220,6 +221,43 @@ private slots:
         double value = -1;
         QVERIFY(parseSeconds(text.toStdString(), value));
         QTEST(value, "seconds");
+    }
+
+    // The line readers take "time" from, whatever the process's locale.
+    void statusLineForm() {
+        orvo::encoder::Status status;
+        status.frames = 123;
+        status.fps = 45.2;
+        status.quality = 3.0;
+        status.bytes = 1024 * 1024;
+        status.seconds = 12.34;
+        QCOMPARE(QString::fromStdString(orvo::encoder::statusLine(status)),
+                 QString("frame=  123 fps= 45 q=3.0 size=    1024kB time=12.34 "
+                         "bitrate= 679.8kbits/s"));
+        status = {};
+        QCOMPARE(QString::fromStdString(orvo::encoder::statusLine(status)),
+                 QString("frame=    0 fps=  0 q=0.0 size=       0kB time=0.00 "
+                         "bitrate=   0.0kbits/s"));
+    }
+
+    void fixedText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half volume") << 0.5 << 6 << 0 << "0.500000";
+        QTest::newRow("rounded") << 2.345 << 1 << 0 << "2.3";
+        QTest::newRow("padded") << 7.0 << 0 << 4 << "   7";
+        QTest::newRow("wider than the width") << 123456.0 << 0 << 3 << "123456";
+        QTest::newRow("not a number") << qQNaN() << 2 << 0 << "0.00";
+        QTest::newRow("negative") << -1.25 << 2 << 0 << "-1.25";
+    }
+    void fixedText() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(orvo::encoder::fixedText(value, decimals, width)), text);
     }
 };
 
