@@ -54,6 +54,9 @@ TAboutWindow::TAboutWindow(QWidget *owner) : TForm(owner) {
     Label2->adjustSize();
     Label5->setText("Orvo PSP Converter 2.0");
     Label1->setText(Label5->text());
+    // The stand-in for Tahoma runs wider than the design's boxes.
+    Label5->adjustSize();
+    Label1->adjustSize();
     centreOnScreen();
     FormCreate();
 }

@@ -130,6 +130,10 @@ void TMainWindow::PlayerNotification(int32_t event, intptr_t value) {
             StopPreview();
         return;
     case 3: {
+        // A ready that was queued before a stop finds nothing loaded.
+        double unused = 0;
+        if (!PlayerGetState(&unused, &unused, &unused))
+            return;
         const auto *media = reinterpret_cast<const unsigned char *>(value);
         if (media && media[8] != 0)
             TP_Progress->Thumb()->SetButtonEnabled(true);
