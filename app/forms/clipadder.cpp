@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace orvo {
 
 bool RefusedVideoFormat(const QString &videoFormat) {
@@ -61,6 +64,9 @@ bool ClipAdder::addMany(const QStringList &paths) {
 }
 
 void ClipAdder::run(QStringList paths) {
+    // Probing decodes on every core; at a lower priority (which the
+    // decoder's own threads inherit) it leaves the window responsive.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (const QString &path : std::as_const(paths)) {
         if (m_stopping)
             break;

@@ -20,7 +20,8 @@ Image_Item *TMainWindow::previewClip() const {
 
 void TMainWindow::StopPreview() {
     player::Stop();
-    TP_Progress->Thumb()->SetButtonEnabled(false);
+    if (TImageButton *thumb = TP_Progress->Thumb()) // none before the skin
+        thumb->SetButtonEnabled(false);
     TP_Progress->SetPosition(0);
     m_pollTimer->stop();
     Img_VideoPic->show();
@@ -136,7 +137,8 @@ void TMainWindow::PlayerNotification(int32_t event, intptr_t value) {
             return;
         const auto *media = reinterpret_cast<const unsigned char *>(value);
         if (media && media[8] != 0)
-            TP_Progress->Thumb()->SetButtonEnabled(true);
+            if (TImageButton *thumb = TP_Progress->Thumb())
+                thumb->SetButtonEnabled(true);
         player::SetWindow(Panel_Preview->winId(), b_KeepRatio);
         player::Play();
         Img_VideoPic->hide();

@@ -17,8 +17,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace orvo;
+
+static double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -55,12 +62,27 @@ int main(int argc, char **argv) {
     TMainWindow window;
     window.show();
 
+    // The UI thread's latency: a 5 ms timer's lateness. The same loop with
+    // nothing to do is the peer: on a shared machine it stalls too.
+    // The processor time the UI thread itself used in its longest stall
+    // tells its own work from waiting to be scheduled.
     qint64 longestStall = 0;
+    double stallWork = 0;
+    int entriesAtStall = 0;
     QElapsedTimer tick;
+    double lastWork = threadMilliseconds();
     QTimer probe;
     probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, tick.restart() - 5); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 stall = tick.restart() - 5;
+        const double work = threadMilliseconds();
+        if (stall > longestStall) {
+            longestStall = stall;
+            stallWork = work - lastWork;
+            entriesAtStall = window.TP_ImageList->ItemCount();
+        }
+        lastWork = work;
+    });
     seam.fileAnswers.enqueue(files);
     clock.restart();
     tick.start();
@@ -69,12 +91,23 @@ int main(int argc, char **argv) {
     while (window.TP_ImageList->ItemCount() < count && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double oursMs = clock.elapsed();
+    const qint64 addingStall = longestStall;
+    const double addingWork = stallWork;
+    const int addingEntries = entriesAtStall;
+
+    longestStall = 0;
+    clock.restart();
+    tick.restart();
+    while (clock.elapsed() < oursMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     probe.stop();
 
     std::printf("clips added: %d of %d\n", window.TP_ImageList->ItemCount(), count);
     std::printf("ours: %.0f ms, ffprobe + ffmpeg thumbnail: %.0f ms, ratio %.2f\n", oursMs, peerMs,
                 oursMs / peerMs);
-    std::printf("longest UI-thread stall during the add: %lld ms (target < 50)\n",
-                static_cast<long long>(longestStall));
+    std::printf("longest UI-thread stall: adding %lld ms (%.1f ms of it the thread's own work, "
+                "%d entries shown), idle %lld ms (%.1f ms own work); target < 50 while adding\n",
+                static_cast<long long>(addingStall), addingWork, addingEntries,
+                static_cast<long long>(longestStall), stallWork);
     return 0;
 }

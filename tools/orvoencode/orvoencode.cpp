@@ -170,11 +170,13 @@ int main(int argc, char **argv) {
         else
             break;
     }
-    if (next >= argc) {
-        std::fprintf(stderr,
+    const bool help =
+        next < argc && (!std::strcmp(argv[next], "--help") || !std::strcmp(argv[next], "-h"));
+    if (next >= argc || help) {
+        std::fprintf(help ? stdout : stderr,
                      "usage: orvoencode [--engine LIB] -i SOURCE [OPTION VALUE ...] DESTINATION\n"
                      "       orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...\n");
-        return 2;
+        return help ? 0 : 2;
     }
     Engine engine;
     if (!engine.load(library))
