@@ -253,6 +253,20 @@ private slots:
         QCOMPARE(clip(0)->StartPoint(), here);
     }
 
+    void draggingTheThumbPausesAndSeeks() {
+        add({m_media + "ten.mp4"});
+        select(clip(0));
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        window()->ThumbMoved(70, true); // as the time-line reports a drag step
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() >= 6.9, 5000);
+        const double at = playPosition();
+        QTest::qWait(600);
+        QVERIFY2(playPosition() < at + 0.2, "paused while dragging");
+        window()->ThumbMoved(20, false); // the release seeks once more
+        QTRY_VERIFY_WITH_TIMEOUT(playPosition() >= 1.9 && playPosition() < 3.0, 5000);
+    }
+
     void fifthFailedPollStopsTheTimer() {
         window()->pollTimer()->start();
         for (int i = 0; i < 4; ++i)
