@@ -1,10 +1,16 @@
 #include "shell/application.h"
 
+#include <QFont>
+
 #include <exception>
 
 namespace orvo {
 
-OrvoApplication::OrvoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+OrvoApplication::OrvoApplication(int &argc, char **argv) : QApplication(argc, argv) {
+    // The windows are laid out for Tahoma; where it is not installed, the
+    // condensed DejaVu face comes closest to its widths.
+    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans Condensed", "DejaVu Sans"});
+}
 
 OrvoApplication *Application() {
     return qobject_cast<OrvoApplication *>(qApp);
