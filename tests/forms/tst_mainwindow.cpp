@@ -7,6 +7,7 @@
 #include "shell/application.h"
 #include "shell/errorreport.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
@@ -252,6 +253,32 @@ private slots:
         QVERIFY(seam.modalWindows.isEmpty());
     }
 
+    void convertResetsAndShowsTheProgressWindowModally() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        ProgressWindow = nullptr;
+        TProgressWindow progress;
+        progress.ClipCount = 99; // whatever a previous run left
+        w->ComboBox_OutputSetting->setCurrentIndex(0);
+        w->ConvertCommand();
+        QVERIFY(seam.boxes.isEmpty());
+        QCOMPARE(seam.modalWindows.size(), 1);
+        QCOMPARE(seam.modalWindows[0].data(), static_cast<QWidget *>(&progress));
+        QCOMPARE(progress.ClipCount, 0); // reset for the empty list
+    }
+
+    void keepRatioToggleFlipsTheSetting() {
+        auto w = makeWindow(false);
+        b_KeepRatio = false;
+        w->TB_AS_Keep->SetChecked(false);
+        w->KeepRatioToggle();
+        QVERIFY(w->TB_AS_Keep->Checked());
+        QVERIFY(b_KeepRatio);
+        w->KeepRatioToggle();
+        QVERIFY(!w->TB_AS_Keep->Checked());
+        QVERIFY(!b_KeepRatio);
+    }
+
     void addMyProfileWithoutSavingSelectsTheLastProfile() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
@@ -294,6 +321,7 @@ private slots:
     void aboutWindowIsBuiltOnce() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
+        QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", path_Program + "Skin"));
         g_s_Version = "9.8.7 test build";
         w->MenuCommand("About");
         QVERIFY(AboutWindow);
@@ -301,10 +329,28 @@ private slots:
         QCOMPARE(first->Label2->text(), QString("9.8.7 test build"));
         QCOMPARE(first->Label5->text(), QString("Orvo PSP Converter 2.0"));
         QCOMPARE(first->size(), QSize(392, 216));
+        // Skinned at its creation: the buttons took their places and pictures.
+        QVERIFY(first->TB_Close->isVisible());
+        QVERIFY(!first->TB_Home->CurrentImage().isNull());
         first->hide();
+        first->TB_Home->move(1, 1); // a second skinning would put it back
         w->MenuCommand("About");
         QCOMPARE(AboutWindow, first);
+        QCOMPARE(first->TB_Home->pos(), QPoint(1, 1));
         QCOMPARE(seam.modalWindows.size(), 2);
+        QVERIFY(seam.boxes.isEmpty());
+
+        // Only its own surface starts a drag; its buttons do not.
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        QTest::mousePress(first->TB_Close, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(!first->isDragging());
+        QTest::mouseRelease(first->TB_Close, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mousePress(first, Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(first->isDragging());
+        QTest::mouseRelease(first, Qt::RightButton, {}, QPoint(200, 200));
+        QVERIFY(first->isDragging()); // only the left button ends it
+        QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(!first->isDragging());
         w.reset();
         QVERIFY(!AboutWindow);
     }
