@@ -26,8 +26,11 @@ ClipAdder::~ClipAdder() {
     stop();
 }
 
-QImage ClipAdder::probe(const QString &path) {
-    const QString snapshot = path_Snapshot + "snap" + QString::number(m_snapshotNumber) + ".pic";
+QString ClipAdder::snapshotPath() const {
+    return path_Snapshot + "snap" + QString::number(m_snapshotNumber) + ".pic";
+}
+
+QImage ClipAdder::probe(const QString &path, const QString &snapshot) {
     const QByteArray source = path.toLocal8Bit();
     m_engine.DllGetFileInfo(source.constData(), &m_buffer);
     const QString format =
@@ -45,7 +48,7 @@ QImage ClipAdder::probe(const QString &path) {
 bool ClipAdder::addOne(const QString &path) {
     if (m_adding)
         return false;
-    const QImage thumbnail = probe(path);
+    const QImage thumbnail = probe(path, snapshotPath());
     if (thumbnail.isNull())
         return false;
     emit probed(&m_buffer, thumbnail);
@@ -59,18 +62,19 @@ bool ClipAdder::addMany(const QStringList &paths) {
         m_thread.join(); // the last run has ended; take its handle back
     m_adding = true;
     m_stopping = false;
-    m_thread = std::thread(&ClipAdder::run, this, paths);
+    // The window's number is read here, on its own thread, not by the thread.
+    m_thread = std::thread(&ClipAdder::run, this, paths, snapshotPath());
     return true;
 }
 
-void ClipAdder::run(QStringList paths) {
+void ClipAdder::run(QStringList paths, QString snapshot) {
     // Probing decodes on every core; at a lower priority (which the
     // decoder's own threads inherit) it leaves the window responsive.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (const QString &path : std::as_const(paths)) {
         if (m_stopping)
             break;
-        const QImage thumbnail = probe(path);
+        const QImage thumbnail = probe(path, snapshot);
         if (thumbnail.isNull())
             continue;
         {

@@ -45,8 +45,9 @@ signals:
 private:
     // Probes and returns the thumbnail, or a null image when the file is
     // refused. Deletes the snapshot file in every case.
-    QImage probe(const QString &path);
-    void run(QStringList paths);
+    QImage probe(const QString &path, const QString &snapshot);
+    QString snapshotPath() const;
+    void run(QStringList paths, QString snapshot);
 
     EngineBinding &m_engine;
     ClipInfo &m_buffer;
