@@ -97,6 +97,7 @@ private slots:
         QVERIFY(big.open(QIODevice::ReadOnly));
         QVERIFY(big.size() >= 1024);
         writeText(m_media + "small.jpg", big.readAll().left(1023));
+        writeText(m_media + "junk.jpg", QByteArray(2048, '\x5a')); // big enough, no JPEG
     }
 
     void cleanup() {
@@ -179,6 +180,8 @@ private slots:
                                              << "small.jpg" << false;
         QTest::newRow("no picture") << "mpeg4"
                                     << "" << false;
+        QTest::newRow("picture that does not decode") << "mpeg4"
+                                                      << "junk.jpg" << false;
         QTest::newRow("accepted") << "mpeg4"
                                   << "big.jpg" << true;
     }
