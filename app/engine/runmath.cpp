@@ -2,6 +2,7 @@
 
 #include "forms/profiletext.h"
 #include "shell/clamp.h"
+#include "shell/textslice.h"
 
 #include <QFileInfo>
 #include <charconv>
@@ -137,17 +138,9 @@ ProgressFigures ComputeProgress(int32_t percent, int32_t clipIndex, int32_t clip
 }
 
 QString StatusTimeText(const QString &line) {
-    const qsizetype bitrate = line.indexOf(u"bitrate") + 1;
-    const qsizetype time = line.indexOf(u"time") + 1;
-    qsizetype start = time + 5; // past "time" and its separator
-    const qsizetype count = bitrate - time - 5;
-    if (count <= 0)
-        return {};
-    if (start < 1)
-        start = 1;
-    if (start > line.size())
-        return {};
-    return TrimProfilePiece(line.mid(start - 1, count));
+    const qsizetype time = SlicePos(u"time", line);
+    // Past "time" and its separator, up to "bitrate".
+    return TrimProfilePiece(Slice(line, time + 5, SlicePos(u"bitrate", line) - time - 5));
 }
 
 StatusReading ReadStatus(const QString &line, int32_t clipStart, int32_t clipLength) {
