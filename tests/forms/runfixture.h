@@ -10,6 +10,7 @@
 #include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
+#include "support/programfolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,24 +54,13 @@ struct RunWindows {
     }
 };
 
-// Copies engineFile into root/program<n>/ and makes it the program folder.
-inline QString makeProgramFolder(const QString &root, const QString &engineFile) {
-    static int serial = 0;
-    const QString folder = root + QString("/program%1/").arg(++serial);
-    QDir().mkpath(folder);
-    if (!QFile::copy(engineFile, folder + "libEncoder.so"))
-        qFatal("cannot copy %s", qPrintable(engineFile));
-    InitPaths(folder);
-    return folder;
-}
-
 // The two windows on the "psp" family with the given profile texts,
 // followed by "Add my profile...", the first one selected; output into
 // outputFolder.
 inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
                                  const QString &outputFolder,
                                  const QStringList &profiles = {kProfile320}) {
-    makeProgramFolder(root, engineFile);
+    test::makeProgramFolder(root, engineFile);
     RunWindows w;
     w.main = std::make_unique<TMainWindow>();
     TMainWindow &main = *w.main;

@@ -11,6 +11,7 @@
 #include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -57,17 +58,12 @@ class MainWindowTest : public QObject {
     // A fresh program folder holding the real engine or the recording one.
     std::unique_ptr<TMainWindow> makeWindow(bool realEngine,
                                             const QByteArray &catalogue = kCatalogue) {
-        static int serial = 0;
-        const QString folder = m_dir.path() + QString("/program%1/").arg(++serial);
-        QDir().mkpath(folder);
         const QString engine = realEngine
                                    ? QString(ORVO_PROGRAM_DIR) + "/libEncoder.so"
                                    : QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so";
-        if (!QFile::copy(engine, folder + "libEncoder.so"))
-            qFatal("cannot copy %s", qPrintable(engine));
+        const QString folder = test::makeProgramFolder(m_dir.path(), engine);
         if (!catalogue.isNull())
             writeText(folder + "Output.dll", catalogue);
-        InitPaths(folder);
         auto window = std::make_unique<TMainWindow>();
         window->SelectFamily(1);
         return window;

@@ -11,6 +11,7 @@
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
 #include "skin/timage.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -81,14 +82,9 @@ private slots:
     }
 
     void init() {
-        const QString folder = m_dir.path() + "/program/";
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        QVERIFY(
-            QFile::copy(QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", folder + "libEncoder.so"));
+        const QString folder = test::makeProgramFolder(
+            m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", true);
         QVERIFY(QFile::copy(QString(ORVO_PROGRAM_DIR) + "/Output.dll", folder + "Output.dll"));
-        QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin"));
-        InitPaths(folder);
         m_seam = std::make_unique<ScriptedSeam>();
         m_window = std::make_unique<TMainWindow>();
         m_profile = std::make_unique<TProfileWindow>();

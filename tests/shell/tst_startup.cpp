@@ -10,6 +10,7 @@
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "skin/timage.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -55,17 +56,11 @@ class Startup : public QObject {
     QTemporaryDir m_home;
     QString m_log;
 
-    // A program folder of its own holding the given test engine.
+    // A program folder of its own holding the given test engine and the
+    // build's default skin.
     QString programFolder(const char *kind) {
-        const QString folder = m_home.path() + "/program-" + kind + "/";
-        QDir().mkpath(folder);
-        QFile::remove(folder + "libEncoder.so");
-        const QString engine = QString(ORVO_TEST_DIR) + "/engines/" + kind + "/libEncoder.so";
-        if (!QFile::copy(engine, folder + "libEncoder.so"))
-            qFatal("cannot copy %s", qPrintable(engine));
-        // The default skin of the build.
-        QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin");
-        return folder;
+        return test::makeProgramFolder(
+            m_home.path(), QString(ORVO_TEST_DIR) + "/engines/" + kind + "/libEncoder.so", true);
     }
 
 private slots:
@@ -80,7 +75,7 @@ private slots:
 
     void startAndShutDownInOrder() {
         ScriptedSeam seam;
-        InitPaths(programFolder("complete"));
+        programFolder("complete");
         QVERIFY(StartConverter());
         QVERIFY(seam.boxes.isEmpty());
         QCOMPARE(readLines(m_log), QStringList{"MyDll_Init"});
@@ -134,7 +129,7 @@ private slots:
     void escapingErrorsReachTheReport() {
         QFETCH(bool, send);
         ScriptedSeam seam;
-        InitPaths(programFolder("complete"));
+        programFolder("complete");
         QVERIFY(StartConverter());
         const int before = MainWindow->snapshotNumber();
         seam.boxAnswers.enqueue(send ? BoxAnswer::Yes : BoxAnswer::No);
@@ -249,7 +244,7 @@ private slots:
     // Last: an incomplete engine ends the program for this process.
     void incompleteEngineShowsTheBoxAndEnds() {
         ScriptedSeam seam;
-        InitPaths(programFolder("incomplete"));
+        programFolder("incomplete");
         QVERIFY(!StartConverter());
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);

@@ -1,0 +1,22 @@
+#include "support/programfolder.h"
+
+#include "shell/folders.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace orvo::test {
+
+QString makeProgramFolder(const QString &root, const QString &engineFile, bool withSkin) {
+    static int serial = 0;
+    const QString folder = root + QString("/program%1/").arg(++serial);
+    QDir().mkpath(folder);
+    if (!QFile::copy(engineFile, folder + "libEncoder.so"))
+        qFatal("cannot copy %s", qPrintable(engineFile));
+    if (withSkin && !QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin"))
+        qFatal("cannot link the default skin into %s", qPrintable(folder));
+    InitPaths(folder);
+    return folder;
+}
+
+} // namespace orvo::test
