@@ -316,9 +316,7 @@ bool TMainWindow::windowMessage(WindowMessageEvent &message) {
 }
 
 void TMainWindow::showEvent(QShowEvent *event) {
-    TForm::showEvent(event);
-    if (companion())
-        companion()->show();
+    TForm::showEvent(event); // the companion shows with its owner by itself
     StopPreview();
 }
 
