@@ -6,6 +6,7 @@
 #include "forms/profiletext.h"
 #include "forms/progresswindow.h"
 #include "platform/seam.h"
+#include "platform/windowmessage.h"
 #include "shell/folders.h"
 #include "shell/timetext.h"
 #include "skin/imagebutton.h"
@@ -25,6 +26,7 @@ const char *const kNoOutputFolderText = "Can not create output folder!";
 const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, then convert it!";
 const char *const kStoppedText = "Stop converting process by user!";
 const char *const kFailedClipsText = "These clips could not be converted:";
+const char *const kRefusedRequestText = "The engine refused the conversion request";
 
 namespace {
 
@@ -131,7 +133,10 @@ bool PrepareClip(TMainWindow &main, int32_t index) {
     def.LengthSeconds = def.StopSeconds - def.StartSeconds;
     def.StartText = FormatTime(def.StartSeconds);
     def.StopText = FormatTime(def.StopSeconds);
-    def.LengthText = QString::number(def.LengthSeconds);
+    // The record holds whole seconds, the clip runs on to its real end: a
+    // stop point at the clip's end converts to the end, never cuts it short.
+    def.LengthText =
+        def.StopSeconds >= clip->Duration() ? QString() : QString::number(def.LengthSeconds);
     def.SourcePath = clip->FileName();
     def.Volume = QStringLiteral("100");
     def.DestinationPath = ChooseDestination(path_Work, def.SourcePath, main.outputExtension);
@@ -155,8 +160,14 @@ void ConvertClip(TMainWindow &main) {
     // The texts live for the call only; the engine copies what it needs.
     const QList<QByteArray> texts = BuildConvertArgs(MyConvertDef());
     std::vector<const char *> argv = ArgPointers(texts);
-    if (main.engine().DllConvert)
-        main.engine().DllConvert(main.windowHandle(), kConvertArgCount, argv.data());
+    const bool accepted =
+        main.engine().DllConvert &&
+        main.engine().DllConvert(main.windowHandle(), kConvertArgCount, argv.data()) == 0;
+    // A refused request never gets the engine's end message: the clip ends
+    // here as failed, through the same message, so the run goes on.
+    if (!accepted)
+        PostMessage(&main, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_FAILED,
+                    reinterpret_cast<intptr_t>(kRefusedRequestText));
 }
 
 void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
@@ -166,6 +177,7 @@ void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
         return;
     if (outcome == ORVO_CLIP_DONE) {
         ++window->ConvertedClips;
+        window->SetProgress(100);
     } else {
         // A clip that did not complete is no success: its name and the
         // engine's reason (valid until the next clip starts) are kept for
@@ -207,7 +219,7 @@ void FinishRun(TProgressWindow &window) {
         ReportFailures(window);
         return;
     }
-    window.SetProgress(100);
+    window.ShowRunOutcome();
     ReportFailures(window);
     if (window.ConvertedClips > 0)
         seam().openLink(QUrl::fromLocalFile(path_Work).toString());

@@ -15,6 +15,7 @@ extern const char *const kNoOutputFolderText; // "Can not create output folder!"
 extern const char *const kNoClipText;         // the empty-list refusal
 extern const char *const kStoppedText;        // "Stop converting process by user!"
 extern const char *const kFailedClipsText;    // heads the list of clips that failed
+extern const char *const kRefusedRequestText; // reason of a clip the engine refused
 
 // TB_Start: checks the output folder, registers the engine callbacks,
 // resets the display, applies the profile and hands clip 0 to the engine.

@@ -175,18 +175,28 @@ void TProgressWindow::ShowClip() {
     Label_StopTime->setText(def.StopText);
     Label_Length->setText(FormatTime(def.LengthSeconds));
     Label_CurrentTime->setText(kZeroTime);
-    // Clips added to the list during the run count in the total, which so
-    // keeps below 100 until the last of them.
+}
+
+int32_t TProgressWindow::RunClipCount() {
+    // Clips added to the list during the run count in the total at once.
     if (MainWindow && MainWindow->TP_ImageList)
         ClipCount = std::max(ClipCount, int32_t(MainWindow->TP_ImageList->ItemCount()));
+    return ClipCount;
 }
 
 void TProgressWindow::SetProgress(int32_t percent) {
     const int32_t index = MainWindow ? MainWindow->convertingClipIndex : 0;
     const ProgressFigures figures =
-        ComputeProgress(percent, index, ClipCount, Img_CP->width(), Img_TP->width());
+        ComputeProgress(percent, index, RunClipCount(), Img_CP->width(), Img_TP->width());
     Label_CP->setText(QString::number(figures.clipPercent));
     Img_CP->move(figures.clipBarLeft, Img_CP->y());
+    Label_TP->setText(QString::number(figures.totalPercent));
+    Img_TP->move(figures.totalBarLeft, Img_TP->y());
+}
+
+void TProgressWindow::ShowRunOutcome() {
+    const ProgressFigures figures =
+        ComputeProgress(0, ConvertedClips, RunClipCount(), Img_CP->width(), Img_TP->width());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
 }

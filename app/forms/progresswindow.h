@@ -29,6 +29,9 @@ public:
     void ShowClip();
     // The current clip's percent (clamped to 0..100) and the run's.
     void SetProgress(int32_t percent);
+    // At the end of a run the run's bar shows the share of clips written,
+    // the clip's bar what the last clip reached.
+    void ShowRunOutcome();
 
     // The engine's callbacks. They may come from the engine's own thread:
     // the text is copied and the display follows on the window's thread,
@@ -86,6 +89,8 @@ protected:
 
 private:
     void FormCreate();
+    // The run's clip count, grown by clips added since Start.
+    int32_t RunClipCount();
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
 };
 

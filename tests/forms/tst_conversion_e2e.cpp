@@ -96,6 +96,11 @@ private slots:
         QVERIFY(!test::makeClip(m_media + "b wide.mp4", 6, 1280, 720, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "c.tall.mkv", 10, 400, 720, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "long.mp4", 90, 640, 480, true, mpeg4).isEmpty());
+        QVERIFY(!test::makeMedia(m_media + "phone.mp4",
+                                 {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1.6",
+                                  "-f", "lavfi", "-i", "sine=duration=1.6", "-c:v", "mpeg4", "-c:a",
+                                  "aac", "-shortest"})
+                     .isEmpty());
         for (const char *name : {"d1.mp4", "d3.mp4", "gone.mp4"})
             QVERIFY(!test::makeClip(m_media + name, 2, 320, 240, true, mpeg4).isEmpty());
     }
@@ -147,6 +152,28 @@ private slots:
         QCOMPARE(label(p, "Label_CP"), QString("100"));
         QCOMPARE(label(p, "Label_TP"), QString("100"));
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
+    }
+
+    // The clip record holds whole seconds; a whole clip still converts to
+    // its real end, a trimmed one to its stop point.
+    void wholeClipsConvertToTheirRealEnd() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, m_media + "phone.mp4", 1, 320, 240);
+        test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 3, 10);
+        test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 0, 4);
+        emit w.progress->TB_Start->clicked();
+        waitForTheEnd(*w.progress);
+        QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
+        const struct {
+            const char *name;
+            double duration;
+        } outputs[] = {{"phone.MP4", 1.6}, {"c.tall.MP4", 7}, {"c.tall1.MP4", 4}};
+        for (const auto &o : outputs) {
+            const double lasts = probe(m_out + o.name).duration;
+            QVERIFY2(qAbs(lasts - o.duration) < 0.2,
+                     qPrintable(QString("%1 lasts %2").arg(o.name).arg(lasts)));
+        }
     }
 
     void stopDuringTheSecondOfThree() {

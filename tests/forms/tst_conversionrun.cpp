@@ -5,6 +5,7 @@
 #include "engine/convertdef.h"
 #include "runfixture.h"
 #include "shell/application.h"
+#include "shell/timetext.h"
 #include "support/scriptedseam.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@ using FinishFn = int (*)(int outcome, const char *reason);
 using ArgFn = const char *(*)(int index);
 using CountFn = int (*)();
 using LeaveOutputFn = void (*)(int on);
+using RefuseFn = void (*)(int count);
 
 QString label(const TProgressWindow &w, const char *name) {
     return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
@@ -100,7 +102,7 @@ private slots:
         QCOMPARE(w.main->convertingClipIndex, 1);
         QCOMPARE(arg(w, 37), m_out + "a1.MP4"); // a.MP4 is taken now
         QCOMPARE(arg(w, 3), QString("00:00:00"));
-        QCOMPARE(arg(w, 5), QString("30"));
+        QCOMPARE(arg(w, 5), QString()); // the whole clip: to its real end
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 37), m_out + "my.clip.MP4");
         QVERIFY(p.Converting);
@@ -301,6 +303,111 @@ private slots:
         QVERIFY(idle(p));
         QCOMPARE(converts(w), 3);
         QCOMPARE(label(p, "Label_TP"), QString("100"));
+    }
+
+    // The record's whole seconds drop a clip's fraction: a stop point at the
+    // clip's end sends no length, so the engine converts to the real end.
+    void aStopAtTheClipsEndConvertsToTheEnd_data() {
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<int>("startPoint");
+        QTest::addColumn<int>("stopPoint");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("whole clip") << 1 << -1 << -1 << QString();
+        QTest::newRow("start trimmed") << 30 << 12 << 30 << QString();
+        QTest::newRow("stop trimmed") << 30 << 0 << 29 << QString("29");
+        QTest::newRow("both trimmed") << 30 << 5 << 20 << QString("15");
+        QTest::newRow("under a second") << 0 << -1 << -1 << QString();
+    }
+    void aStopAtTheClipsEndConvertsToTheEnd() {
+        QFETCH(int, duration);
+        QFETCH(int, startPoint);
+        QFETCH(int, stopPoint);
+        QFETCH(QString, length);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, "/in/phone.mp4", duration, 320, 240, startPoint, stopPoint);
+        start(w);
+        QCOMPARE(arg(w, 4), QString("-t"));
+        QCOMPARE(arg(w, 5), length);
+        // The window still shows the range of the record.
+        QCOMPARE(label(*w.progress, "Label_Length"),
+                 FormatTime(MyConvertDef().StopSeconds - MyConvertDef().StartSeconds));
+    }
+
+    // An engine that refuses a request never posts the clip's end: that clip
+    // fails with a reason and the next one is converted.
+    void aRefusedRequestFailsItsClipAndTheRunGoesOn() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (const char *name : {"one", "two", "three"})
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        w.entry<RefuseFn>("TestEngine_Refuse")(1);
+        start(w);
+        QTRY_COMPARE(converts(w), 2);
+        QCOMPARE(arg(w, 7), QString("/in/two.avi"));
+        w.entry<RefuseFn>("TestEngine_Refuse")(1);
+        finish(w, ORVO_CLIP_DONE);
+        QTRY_VERIFY(idle(p));
+        QCOMPARE(converts(w), 3);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].text,
+                 QString("These clips could not be converted:\none.avi: %1\nthree.avi: %1")
+                     .arg(QString::fromUtf8(kRefusedRequestText)));
+        QCOMPARE(label(p, "Label_TP"), QString("33")); // one clip of three written
+
+        // Stop while a refused request is on its way ends the run as stopped.
+        seam.boxes.clear();
+        w.entry<RefuseFn>("TestEngine_Refuse")(3);
+        emit p.TB_Start->clicked(); // its failure is still queued at the Stop
+        StopRun();
+        QTRY_VERIFY(idle(p));
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].text, QString::fromUtf8(kStoppedText));
+    }
+
+    // At the end of a run the bars show what was written, not 100 % / 100 %.
+    void theBarsShowWhatARunWrote_data() {
+        QTest::addColumn<QList<int>>("outcomes");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("all written") << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_DONE} << "100"
+                                     << "100";
+        QTest::newRow("the last failed") << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_FAILED} << "40"
+                                         << "50";
+        QTest::newRow("none written") << QList<int>{ORVO_CLIP_FAILED, ORVO_CLIP_FAILED} << "40"
+                                      << "0";
+    }
+    void theBarsShowWhatARunWrote() {
+        QFETCH(QList<int>, outcomes);
+        QFETCH(QString, clip);
+        QFETCH(QString, total);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        test::addClip(*w.main, "/in/one.avi", 10, 320, 240);
+        test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
+        start(w);
+        for (int outcome : outcomes) {
+            p.ShowStatus("frame=  10 fps= 0 q=2.0 size= 1kB time=4.00 bitrate= 1.0kbits/s");
+            finish(w, outcome, "No space left on device");
+        }
+        QVERIFY(idle(p));
+        QCOMPARE(label(p, "Label_CP"), clip);
+        QCOMPARE(label(p, "Label_TP"), total);
+    }
+
+    // Clips added while the first one converts count in the run at once.
+    void clipsAddedDuringAClipCountInTheTotal() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        test::addClip(*w.main, "/in/one.avi", 10, 320, 240);
+        start(w);
+        test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
+        p.ShowStatus("frame=  10 fps= 0 q=2.0 size= 1kB time=5.00 bitrate= 1.0kbits/s");
+        QCOMPARE(label(p, "Label_CP"), QString("50"));
+        QCOMPARE(label(p, "Label_TP"), QString("25"));
     }
 
     void runsThatEndBeforeTheyStart_data() {

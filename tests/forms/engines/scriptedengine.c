@@ -17,6 +17,7 @@ static int g_converts;
 static int g_stops;
 static int g_callbackSets;
 static int g_leaveOutput;
+static int g_refuse;
 static OrvoInfoCallback g_info;
 static OrvoPercentCallback g_percent;
 static char g_reason[256];
@@ -28,11 +29,15 @@ static void clearArgs(void) {
 }
 
 ORVO_EXPORT int _X(WindowHandle *wnd, int count, const char **argv) {
+    ++g_converts;
+    if (g_refuse > 0) {
+        --g_refuse; /* refused: no end message will come */
+        return -1;
+    }
     clearArgs();
     for (int i = 0; i < count && i < 64; ++i)
         g_args[g_argCount++] = strdup(argv[i] ? argv[i] : "");
     g_window = wnd;
-    ++g_converts;
     if (g_leaveOutput && count == 38) {
         FILE *file = fopen(argv[37], "w");
         if (file) {
@@ -89,6 +94,11 @@ ORVO_EXPORT int Mydll_Stop(void) {
 
 ORVO_EXPORT void TestEngine_LeaveOutput(int on) {
     g_leaveOutput = on;
+}
+
+/* The next `count` requests are refused. */
+ORVO_EXPORT void TestEngine_Refuse(int count) {
+    g_refuse = count;
 }
 
 /* Ends the running clip: posts 1212 with the outcome and reason. */
