@@ -92,6 +92,9 @@ Engine &engine() {
 // The probe's texts stay valid until the next probe.
 std::mutex probeMutex;
 ClipFacts probed;
+// Mydll_Stop also ends a probe in progress (a window that closes while it
+// adds files); each probe starts unstopped.
+std::atomic<bool> probeStop{false};
 
 } // namespace
 } // namespace orvo::encoder
@@ -132,6 +135,7 @@ ORVO_EXPORT int MyDll_UnInit(void) {
 }
 
 ORVO_EXPORT int Mydll_Stop(void) {
+    probeStop = true;
     engine().stop();
     return 0;
 }
@@ -140,7 +144,8 @@ ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record) {
     if (!record)
         return -1;
     std::lock_guard lock(probeMutex);
-    const int error = probeFile(path ? path : "", probed);
+    probeStop = false;
+    const int error = probeFile(path ? path : "", probed, &probeStop);
     record->path = probed.path.c_str();
     record->duration = probed.duration;
     record->video_format = probed.videoFormat.c_str();

@@ -77,6 +77,11 @@ int Input::videoStream() const {
 
 int Input::read(void *opaque, uint8_t *buffer, int size) {
     auto *self = static_cast<Input *>(opaque);
+    // Also checked before reads that would not wait: a long analysis of a
+    // large file ends at a stop too.
+    if (interrupted(self))
+        return AVERROR_EXIT;
+    int waitedMs = 0;
     for (;;) {
         const ssize_t count = ::read(self->fd_, buffer, size);
         if (count > 0)
@@ -89,8 +94,11 @@ int Input::read(void *opaque, uint8_t *buffer, int size) {
             return AVERROR(errno);
         if (interrupted(self))
             return AVERROR_EXIT;
+        if (self->idleLimitMs_ > 0 && waitedMs >= self->idleLimitMs_)
+            return AVERROR(ETIMEDOUT);
         pollfd waiting{self->fd_, POLLIN, 0};
         poll(&waiting, 1, kPollMs);
+        waitedMs += kPollMs; // at most: poll returns early when data comes
     }
 }
 

@@ -19,6 +19,9 @@ public:
     // Opens and analyses the file; stop (may be null) is polled while a read
     // waits. Returns 0 or an FFmpeg error code.
     int open(const std::string &path, const std::atomic<bool> *stop);
+    // A read that waits longer than this for data fails (0: waits until
+    // stopped). Set before open.
+    void setIdleLimit(int milliseconds) { idleLimitMs_ = milliseconds; }
 
     AVFormatContext *format() const { return format_; }
 
@@ -32,6 +35,7 @@ private:
 
     int fd_ = -1;
     const std::atomic<bool> *stop_ = nullptr;
+    int idleLimitMs_ = 0;
     AVIOContext *io_ = nullptr;
     AVFormatContext *format_ = nullptr;
 };

@@ -2,7 +2,8 @@
 // The converted file is written under a hidden temporary name in its
 // destination folder and takes its name only when complete, so no
 // half-written file ever carries that name. An existing file is never
-// replaced, not even one that appears while the clip converts.
+// replaced, not even one that appears while the clip converts. Temporary
+// files a killed run left behind are removed when the folder is written again.
 #include "avhelpers.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ private:
     std::string destination_;
     std::string temporary_;
     int fd_ = -1;
+    int lockFd_ = -1; // holds the lock that marks the temporary file as live
     int writeError_ = 0;
     AVIOContext *io_ = nullptr;
     std::atomic<int64_t> written_{0};

@@ -11,11 +11,12 @@ int32_t kilobits(int64_t bits) {
 }
 } // namespace
 
-int probeFile(const std::string &path, ClipFacts &facts) {
+int probeFile(const std::string &path, ClipFacts &facts, const std::atomic<bool> *stop) {
     facts = ClipFacts();
     facts.path = path;
     Input input;
-    const int error = input.open(path, nullptr);
+    input.setIdleLimit(kProbeIdleLimitMs);
+    const int error = input.open(path, stop);
     if (error < 0)
         return error;
     AVFormatContext *format = input.format();

@@ -1,5 +1,6 @@
 #pragma once
 // What the clip list shows of a file: its record, filled on every call.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@ struct ClipFacts {
 
 // Fills facts for path; on failure the facts are those of an unknown file
 // (duration 0, formats "unknown", values 0). Returns 0 or an FFmpeg error.
-int probeFile(const std::string &path, ClipFacts &facts);
+// stop (may be null) ends the probe as failed; so does a source that gives
+// no data for kProbeIdleLimitMs.
+int probeFile(const std::string &path, ClipFacts &facts, const std::atomic<bool> *stop);
+
+inline constexpr int kProbeIdleLimitMs = 5000;
 
 } // namespace orvo::encoder

@@ -68,6 +68,7 @@ typedef int (*OrvoPercentCallback)(int32_t value);
 /* Conversion engine entries, looked up by these names:
  * "_X", "SetGetInfoCallBackFun", "SetGetPercentCallBackFun", "MyDll_Init",
  * "MyDll_UnInit", "Mydll_GetFileinfo", "Mydll_GetPicure", "Mydll_Stop". */
+/* Mydll_Stop ends the running conversion and also a probe in progress. */
 typedef int (*OrvoConvertFn)(WindowHandle *wnd, int count, const char **argv);
 typedef int (*OrvoSetInfoCallbackFn)(OrvoInfoCallback cb);
 typedef int (*OrvoSetPercentCallbackFn)(OrvoPercentCallback cb);
