@@ -6,12 +6,26 @@
 #include "shell/folders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
+
+#include <chrono>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace orvo {
+
+const char *const kRefusedFilesText = "These files could not be added:";
+const char *const kNotReadableText = "the file cannot be read";
+const char *const kNotAClipText = "not a video the converter can read";
+const char *const kNoPictureText = "no picture could be taken from it";
+
+namespace {
+QString Refusal(const QString &path, const char *reason) {
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(reason);
+}
+} // namespace
 
 bool RefusedVideoFormat(const QString &videoFormat) {
     const QString name = videoFormat.toLower();
@@ -30,27 +44,42 @@ QString ClipAdder::snapshotPath() const {
     return path_Snapshot + "snap" + QString::number(m_snapshotNumber) + ".pic";
 }
 
-QImage ClipAdder::probe(const QString &path, const QString &snapshot) {
+QImage ClipAdder::probe(const QString &path, const QString &snapshot, QString &reason) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir() || !file.isReadable()) {
+        reason = Refusal(path, kNotReadableText);
+        return {};
+    }
     const QByteArray source = path.toLocal8Bit();
     m_engine.DllGetFileInfo(source.constData(), &m_buffer);
     const QString format =
         m_buffer.video_format ? QString::fromUtf8(m_buffer.video_format) : QString();
-    if (RefusedVideoFormat(format))
+    if (RefusedVideoFormat(format)) {
+        reason = Refusal(path, kNotAClipText);
+        return {};
+    }
+    // A closing window needs no picture of a file it will not show.
+    if (m_stopping)
         return {};
     m_engine.DllGetFilePic(source.constData(), 5, "80x60", snapshot.toLocal8Bit().constData());
     QImage thumbnail;
     if (FileSizeKB(snapshot) != 0)
         thumbnail = DecodeJpegFile(snapshot);
     QFile::remove(snapshot);
+    if (thumbnail.isNull())
+        reason = Refusal(path, kNoPictureText);
     return thumbnail;
 }
 
 bool ClipAdder::addOne(const QString &path) {
     if (m_adding)
         return false;
-    const QImage thumbnail = probe(path, snapshotPath());
-    if (thumbnail.isNull())
+    QString reason;
+    const QImage thumbnail = probe(path, snapshotPath(), reason);
+    if (thumbnail.isNull()) {
+        emit refused({reason});
         return false;
+    }
     emit probed(&m_buffer, thumbnail);
     return true;
 }
@@ -71,12 +100,17 @@ void ClipAdder::run(QStringList paths, QString snapshot) {
     // Probing decodes on every core; at a lower priority (which the
     // decoder's own threads inherit) it leaves the window responsive.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    QStringList refusals;
     for (const QString &path : std::as_const(paths)) {
         if (m_stopping)
             break;
-        const QImage thumbnail = probe(path, snapshot);
-        if (thumbnail.isNull())
+        QString reason;
+        const QImage thumbnail = probe(path, snapshot, reason);
+        if (thumbnail.isNull()) {
+            if (!m_stopping)
+                refusals.append(reason);
             continue;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_handedOver = false;
@@ -95,6 +129,15 @@ void ClipAdder::run(QStringList paths, QString snapshot) {
         std::unique_lock lock(m_mutex);
         m_appended.wait(lock, [this] { return m_handedOver || m_stopping; });
     }
+    // All refusals of the add in one message, after its last clip.
+    if (!refusals.isEmpty() && !m_stopping)
+        QMetaObject::invokeMethod(
+            this,
+            [this, refusals] {
+                if (!m_stopping)
+                    emit refused(refusals);
+            },
+            Qt::QueuedConnection);
     m_adding = false;
 }
 
@@ -104,8 +147,16 @@ void ClipAdder::stop() {
         m_stopping = true;
         m_appended.notify_all();
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    // The engine's stop ends a probe in progress; repeated until the thread
+    // has ended, since a probe may start just after a stop.
+    while (m_adding) {
+        if (m_engine.DllStop)
+            m_engine.DllStop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_thread.join();
 }
 
 } // namespace orvo

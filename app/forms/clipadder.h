@@ -34,18 +34,21 @@ public:
     // adding() already true. Refused (false) while a thread runs.
     bool addMany(const QStringList &paths);
     bool adding() const { return m_adding; }
-    // Ends the adding thread after its current file and waits for it.
+    // Ends the adding thread and waits for it; a probe in progress is
+    // interrupted through the engine's stop.
     void stop();
 
 signals:
     // A probed file whose thumbnail is ready: make and append its entry.
     // The record's texts stay valid until the handler returns.
     void probed(const ClipInfo *record, const QImage &thumbnail);
+    // Once per add that refused files: "name: reason" of each.
+    void refused(const QStringList &files);
 
 private:
-    // Probes and returns the thumbnail, or a null image when the file is
-    // refused. Deletes the snapshot file in every case.
-    QImage probe(const QString &path, const QString &snapshot);
+    // Probes and returns the thumbnail, or a null image and the reason when
+    // the file is refused. Deletes the snapshot file in every case.
+    QImage probe(const QString &path, const QString &snapshot, QString &reason);
     QString snapshotPath() const;
     void run(QStringList paths, QString snapshot);
 
@@ -63,5 +66,11 @@ private:
 // True when the engine's video format name marks a file the program does
 // not take ("rv", "unknow", in any case).
 bool RefusedVideoFormat(const QString &videoFormat);
+
+// The texts of a refused file.
+extern const char *const kRefusedFilesText; // heads the list of refused files
+extern const char *const kNotReadableText;  // no file, or one that cannot be read
+extern const char *const kNotAClipText;     // no video the engine can read
+extern const char *const kNoPictureText;    // no picture could be taken from it
 
 } // namespace orvo

@@ -106,6 +106,11 @@ void TMainWindow::FormCreate() {
     m_savedHandler = Application()->setExceptionHandler(ReportError);
     m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
     connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
+    connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
+        seam().messageBox(this, BoxKind::Error,
+                          QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
+                          BoxButtons::Ok);
+    });
     connect(ComboBox_OutputSetting, &QComboBox::activated, this,
             &TMainWindow::ComboBox_OutputSettingChange);
 
@@ -221,7 +226,10 @@ void TMainWindow::LoadProfileList() {
     ComboBox_OutputSetting->clear();
     const ProfileCatalogue catalogue;
     const QString section = CatalogueSection(deviceFamily);
-    ComboBox_OutputSetting->addItems(catalogue.readEntries(section, "Profile"));
+    // Each item keeps its key number: with a gap in the section the list
+    // position names another entry.
+    for (const NumberedEntry &entry : catalogue.readNumberedEntries(section, "Profile"))
+        ComboBox_OutputSetting->addItem(entry.text, entry.number);
     ComboBox_OutputSetting->addItem(QString::fromUtf8(kAddMyProfile));
     const int index = catalogue.readInteger(section, "DefaultIndex", 0);
     ComboBox_OutputSetting->setCurrentIndex(
@@ -239,7 +247,11 @@ void TMainWindow::ComboBox_OutputSettingChange() {
 }
 
 void TMainWindow::EditProfile() {
-    if (OpenProfileEditor(deviceFamily, ComboBox_OutputSetting->currentIndex()))
+    // The entry shown, by its key number; "Add my profile..." and no
+    // selection have none and make a new profile.
+    bool numbered = false;
+    const int number = ComboBox_OutputSetting->currentData().toInt(&numbered);
+    if (OpenProfileEditor(deviceFamily, numbered ? number : -1))
         LoadProfileList();
 }
 

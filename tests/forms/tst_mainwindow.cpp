@@ -22,6 +22,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvo;
 using orvo::test::ScriptedSeam;
@@ -142,21 +145,47 @@ private slots:
         QVERIFY(snapshotFiles().isEmpty());
     }
 
-    void filesThatAreNoClipsAreSkippedSilently() {
+    // Each add names the files it refused, all of them in one message.
+    void filesThatAreNoClipsAreNamedOncePerAdd() {
         ScriptedSeam seam;
         auto w = makeWindow(true);
+        writeText(m_media + "empty.mp4", QByteArray());
+        writeText(m_media + "notes.mp4", "these are notes, not a clip\n");
+        const QString missing = m_dir.path() + "/missing.avi";
+        const QString head = "These files could not be added:\n";
+        const QString notAClip = ": not a video the converter can read";
+
         seam.fileAnswers.enqueue({m_media + "tone.mp4"});
         w->AddFiles();
-        seam.fileAnswers.enqueue({m_media + "broken.avi"});
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(seam.boxes[0].text, head + "tone.mp4" + notAClip);
+
+        seam.fileAnswers.enqueue({m_media + "empty.mp4"});
         w->AddFiles();
+        QCOMPARE(seam.boxes.size(), 2);
+        QCOMPARE(seam.boxes[1].text, head + "empty.mp4" + notAClip);
+
         seam.fileAnswers.enqueue({m_media + "tone.mp4", m_media + "broken.avi", m_media + "two.mov",
-                                  m_dir.path() + "/missing.avi"});
+                                  missing, m_media + "empty.mp4", m_media + "notes.mp4",
+                                  m_dir.path() + "/media"});
         w->AddFiles();
         QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(seam.boxes.size(), 3);
+        QCOMPARE(seam.boxes[2].text, head + "tone.mp4" + notAClip + "\nbroken.avi" + notAClip +
+                                         "\nmissing.avi: the file cannot be read\nempty.mp4" +
+                                         notAClip + "\nnotes.mp4" + notAClip +
+                                         "\nmedia: the file cannot be read");
         QCOMPARE(w->TP_ImageList->ItemCount(), 1);
         QCOMPARE(w->TP_ImageList->GetItem(0)->FileName(), m_media + "two.mov");
-        QVERIFY(seam.boxes.isEmpty());
+
+        // An add of good files only says nothing.
+        seam.fileAnswers.enqueue({m_media + "two.mov", m_media + "six.mp4"});
+        w->AddFiles();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
+        QTRY_COMPARE(w->TP_ImageList->ItemCount(), 3);
+        QTest::qWait(50);
+        QCOMPARE(seam.boxes.size(), 3);
         QVERIFY(snapshotFiles().isEmpty());
     }
 
@@ -193,7 +222,7 @@ private slots:
         seam.fileAnswers.enqueue({m_media + "four.avi"});
         w->AddFiles();
         QCOMPARE(w->TP_ImageList->ItemCount(), added ? 1 : 0);
-        QVERIFY(seam.boxes.isEmpty());
+        QCOMPARE(seam.boxes.size(), added ? 0 : 1);
         QVERIFY(snapshotFiles().isEmpty());
     }
 
@@ -209,6 +238,32 @@ private slots:
         QTest::qWait(50);
         w.reset(); // must neither hang nor touch the destroyed window
         QCoreApplication::processEvents();
+        QVERIFY(snapshotFiles().isEmpty());
+        QVERIFY(seam.boxes.isEmpty());
+    }
+
+    // A probe in progress ends with the window: here one of a source that
+    // never gives data, which would otherwise hold the close for its limit.
+    void closingInterruptsAProbeInProgress() {
+        ScriptedSeam seam;
+        auto w = makeWindow(true);
+        const QString pipe = m_dir.path() + "/waiting.mp4";
+        QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
+        const int writer = ::open(qPrintable(pipe), O_RDWR); // never writes
+        QVERIFY(writer >= 0);
+        seam.fileAnswers.enqueue({m_media + "two.mov", pipe, m_media + "six.mp4"});
+        w->AddFiles();
+        QTRY_COMPARE_WITH_TIMEOUT(w->TP_ImageList->ItemCount(), 1, 30000);
+        QTest::qWait(200); // the thread is in the pipe's probe now
+        QVERIFY(w->adding());
+        QElapsedTimer clock;
+        clock.start();
+        w.reset();
+        const qint64 took = clock.elapsed();
+        ::close(writer);
+        QVERIFY2(took < 500, qPrintable(QString("%1 ms").arg(took)));
+        QCoreApplication::processEvents();
+        QVERIFY(seam.boxes.isEmpty());
         QVERIFY(snapshotFiles().isEmpty());
     }
 
