@@ -36,8 +36,8 @@ bool ProfileCatalogue::writeInteger(const QString &section, const QString &key, 
     return IniFile(m_file).writeInteger(section, key, value);
 }
 
-QStringList ProfileCatalogue::entries(const IniFile &ini, const QString &section,
-                                      const QString &word) {
+QList<NumberedEntry> ProfileCatalogue::entries(const IniFile &ini, const QString &section,
+                                               const QString &word) {
     const int count = ini.readInteger(section, word + QLatin1String("Count"), 0);
     // Only numbers that have a key can give an entry, so walk the keys the
     // section holds instead of 0 .. count - 1.
@@ -57,23 +57,35 @@ QStringList ProfileCatalogue::entries(const IniFile &ini, const QString &section
         if (n && *n < count)
             numbers.insert(*n);
     }
-    QStringList result;
+    QList<NumberedEntry> result;
     for (int n : numbers) {
         const QString value = ini.readString(section, word + QString::number(n), kNoData);
         if (value != QLatin1String(kNoData))
-            result.append(value);
+            result.append({n, value});
     }
     return result;
 }
 
+QStringList ProfileCatalogue::texts(const QList<NumberedEntry> &entries) {
+    QStringList result;
+    for (const NumberedEntry &entry : entries)
+        result.append(entry.text);
+    return result;
+}
+
 QStringList ProfileCatalogue::readEntries(const QString &section, const QString &word) const {
+    return texts(entries(IniFile(m_file), section, word));
+}
+
+QList<NumberedEntry> ProfileCatalogue::readNumberedEntries(const QString &section,
+                                                           const QString &word) const {
     return entries(IniFile(m_file), section, word);
 }
 
 ChoiceList ProfileCatalogue::readList(const QString &section, const QString &word) const {
     const IniFile ini(m_file);
     ChoiceList list;
-    list.items = entries(ini, section, word);
+    list.items = texts(entries(ini, section, word));
     const int index = ini.readInteger(section, word + QLatin1String("Index"), 0);
     if (index >= 0 && index < list.items.size())
         list.index = index;

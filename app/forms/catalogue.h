@@ -3,6 +3,7 @@
 // file with one section per device family holding its profiles and the
 // choices the profile editor offers. Every operation opens the file by name
 // and releases it before returning; nothing is cached.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,12 @@ inline constexpr char kNoData[] = "NoData";
 // Section of device family 0 to 4 ("3gp", "psp", "ipod", "pda", "mp4");
 // empty outside.
 QString CatalogueSection(int family);
+
+// A listed entry and the number of its key (word + number).
+struct NumberedEntry {
+    int number = 0;
+    QString text;
+};
 
 // A numbered list and the item its index key preselects (-1 for none).
 struct ChoiceList {
@@ -44,11 +51,16 @@ public:
     // "NoData" (exactly) are left out. A huge count costs no more than the
     // entries the file holds.
     QStringList readEntries(const QString &section, const QString &word) const;
+    // The same entries with their key numbers, which differ from their
+    // places in the list where an entry is absent or "NoData".
+    QList<NumberedEntry> readNumberedEntries(const QString &section, const QString &word) const;
     // readEntries plus word + "Index", applied when it lies inside the list.
     ChoiceList readList(const QString &section, const QString &word) const;
 
 private:
-    static QStringList entries(const IniFile &ini, const QString &section, const QString &word);
+    static QList<NumberedEntry> entries(const IniFile &ini, const QString &section,
+                                        const QString &word);
+    static QStringList texts(const QList<NumberedEntry> &entries);
 
     QString m_file;
 };

@@ -27,10 +27,14 @@ const QString kNormal = "PSP Normal : Video: 320x240, 500 kbps, 29.97 fps, Audio
 const QString kSmall = "PSP Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 32 "
                        "khps, 2 Channels Stereo";
 
-// Two profiles and the choices; withSizes false leaves out the resolutions.
-QByteArray catalogue(bool withSizes) {
-    QByteArray text = "[psp]\nProfileCount=2\nProfile0=" + kNormal.toUtf8() +
-                      "\nProfile1=" + kSmall.toUtf8() + "\nDefaultIndex=0\n";
+// The two profiles as Profile0 and Profile1.
+QByteArray twoProfiles() {
+    return "ProfileCount=2\nProfile0=" + kNormal.toUtf8() + "\nProfile1=" + kSmall.toUtf8() + "\n";
+}
+
+// Profiles and the choices; withSizes false leaves out the resolutions.
+QByteArray catalogue(bool withSizes, const QByteArray &profiles) {
+    QByteArray text = "[psp]\n" + profiles + "DefaultIndex=0\n";
     if (withSizes)
         text += "ResolutionCount=2\nResolution0=320x240\nResolution1=176x144\n";
     text += "VideoFrameRateCount=2\nVideoFrameRate0=15\nVideoFrameRate1=29.97\n"
@@ -70,11 +74,11 @@ class ProfileRoundTrip : public QObject {
     QString m_clip;
     QString m_out;
 
-    Windows makeWindows(bool withSizes) {
+    Windows makeWindows(bool withSizes, const QByteArray &profiles = twoProfiles()) {
         static int serial = 0;
         test::makeProgramFolder(m_dir.path(), kEngine);
         QFile file(path_Config + kCatalogueName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(catalogue(withSizes)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(catalogue(withSizes, profiles)) < 0)
             qFatal("cannot write the catalogue");
         file.close();
         m_out = m_dir.path() + QString("/out%1/").arg(++serial);
@@ -186,6 +190,47 @@ private slots:
         changed.replace("300 kbps", "350 kbps");
         QCOMPARE(items(box), (QStringList{kNormal, changed, "Add my profile..."}));
         QCOMPARE(box->currentIndex(), 0); // the section's default again
+    }
+
+    // With an absent and a "NoData" entry before it, the second listed
+    // profile is Profile3: the editor shows and rewrites that one, and no
+    // other entry changes.
+    void theEditorEditsTheEntryItShows() {
+        ScriptedSeam seam;
+        const QByteArray profiles = "ProfileCount=4\nProfile0=" + kNormal.toUtf8() +
+                                    "\nProfile1=NoData\nProfile3=" + kSmall.toUtf8() + "\n";
+        Windows w = makeWindows(true, profiles);
+        TProfileWindow &editor = *w.profile;
+        QComboBox *box = w.main->ComboBox_OutputSetting;
+        QCOMPARE(items(box), (QStringList{kNormal, kSmall, "Add my profile..."}));
+        box->setCurrentIndex(1);
+        seam.onShowModal = [&](QWidget *) {
+            QCOMPARE(editor.Edit_Name->text(), QString("PSP Small"));
+            editor.Edit_VideoBitRate->setText("350");
+            emit editor.TB_Ok->clicked();
+        };
+        w.main->EditProfile();
+        QString changed = kSmall;
+        changed.replace("300 kbps", "350 kbps");
+        QCOMPARE(items(box), (QStringList{kNormal, changed, "Add my profile..."}));
+        const ProfileCatalogue stored;
+        QCOMPARE(stored.readText("psp", "Profile0", ""), kNormal);
+        QCOMPARE(stored.readText("psp", "Profile1", ""), QString("NoData"));
+        QCOMPARE(stored.readText("psp", "Profile2", "absent"), QString("absent"));
+        QCOMPARE(stored.readText("psp", "Profile3", ""), changed);
+        QCOMPARE(stored.readInteger("psp", "ProfileCount", 0), 4);
+
+        // Edit with "Add my profile..." shown makes a new profile.
+        box->setCurrentIndex(2);
+        seam.onShowModal = [&](QWidget *) {
+            QVERIFY(!editor.Edit_Name->isReadOnly());
+            editor.Edit_Name->setText("Added");
+            emit editor.TB_Ok->clicked();
+        };
+        w.main->EditProfile();
+        QCOMPARE(stored.readText("psp", "Profile3", ""), changed);
+        QVERIFY(stored.readText("psp", "Profile4", "").startsWith("Added : "));
+        QCOMPARE(stored.readInteger("psp", "ProfileCount", 0), 5);
     }
 
     // A catalogue that cannot be written: the user is told, and the list
