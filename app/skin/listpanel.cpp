@@ -7,7 +7,6 @@
 #include "skin/imageitem.h"
 #include "skin/stretchedimage.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -240,7 +239,9 @@ void TListPanel::AddItem(Image_Item *entry) {
     } else {
         entry->Deselect();
     }
-    QCoreApplication::processEvents();
+    // No event processing here: a command waiting in the queue must not run
+    // in the middle of an append. The new entry is shown by the layout and
+    // painted when control returns to the event loop.
 }
 
 Image_Item *TListPanel::GetItem(int index) const {

@@ -142,6 +142,23 @@ private slots:
         m_list = nullptr;
     }
 
+    // An append runs no queued work (a user's command could remove or move
+    // entries in its middle), and the new entry is painted all the same.
+    void anAppendRunsNoQueuedCommands() {
+        QVERIFY(Build(300));
+        Fill(2);
+        int countSeen = -1;
+        QMetaObject::invokeMethod(
+            m_list, [&] { countSeen = m_list->ItemCount(); }, Qt::QueuedConnection);
+        Image_Item *entry = NewEntry(m_list);
+        m_list->AddItem(entry);
+        QCOMPARE(countSeen, -1);
+        QVERIFY(entry->isVisibleTo(m_list));
+        QCoreApplication::processEvents();
+        QCOMPARE(countSeen, 3);
+        VerifyEntriesInViewShown();
+    }
+
     void firstEntryIsSelectedAndReported() {
         QVERIFY(Build(300));
         Image_Item *first = NewEntry(m_list);
