@@ -638,6 +638,18 @@ bool PlayerGetState(double *duration, double *position, double *percent) {
     return true;
 }
 
+bool PlayerGetMedia(PlayerMedia *media) {
+    if (!media)
+        return false;
+    std::lock_guard<std::mutex> hold(g.lock);
+    const bool loaded = g.mpv && g.file == FileState::Loaded;
+    if (loaded)
+        *media = g_media;
+    else
+        std::memset(media, 0, sizeof *media);
+    return loaded;
+}
+
 void PlayerSetCallback(PlayerEventCallback callback) {
     std::lock_guard<std::mutex> hold(g.lock);
     g.callback = callback;

@@ -131,12 +131,14 @@ void TMainWindow::PlayerNotification(int32_t event, intptr_t value) {
             StopPreview();
         return;
     case 3: {
-        // A ready that was queued before a stop finds nothing loaded.
+        // A ready that was queued before a stop finds nothing loaded. The
+        // record is copied under the player's lock: the one at `value` is
+        // the player thread's to rewrite.
+        PlayerMedia media{};
         double unused = 0;
-        if (!PlayerGetState(&unused, &unused, &unused))
+        if (!PlayerGetState(&unused, &unused, &unused) || !PlayerGetMedia(&media))
             return;
-        const auto *media = reinterpret_cast<const unsigned char *>(value);
-        if (media && media[8] != 0)
+        if (media.seekable != 0)
             if (TImageButton *thumb = TP_Progress->Thumb())
                 thumb->SetButtonEnabled(true);
         player::SetWindow(Panel_Preview->winId(), b_KeepRatio);

@@ -121,6 +121,12 @@ ORVO_EXPORT void PlayerSeek(double seconds);
  * Any pointer may be null. */
 ORVO_EXPORT bool PlayerGetState(double *duration, double *position, double *percent);
 
+/* Copies the loaded clip's record into *media. False (and *media zeroed)
+ * while no clip is loaded. The program reads the record through this call:
+ * the one posted with PLAYER_EVENT_READY is rewritten by the library's
+ * thread at the next load, stop or close. */
+ORVO_EXPORT bool PlayerGetMedia(PlayerMedia *media);
+
 /* Sets (or with null clears) the event callback. */
 ORVO_EXPORT void PlayerSetCallback(PlayerEventCallback callback);
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <cstring>
 
 #include <xcb/xcb.h>
 
@@ -268,6 +269,10 @@ private slots:
         QCOMPARE(media->height, 240);
         QVERIFY(media->has_video && media->has_audio);
         QCOMPARE(qRound(media->duration), 6);
+        // The copy the program reads holds the same record.
+        PlayerMedia copy{};
+        QVERIFY(PlayerGetMedia(&copy));
+        QCOMPARE(std::memcmp(&copy, media, sizeof copy), 0);
 
         // Paused at the start; no video yet and no window of mpv's own.
         QTest::qWait(500);
@@ -315,6 +320,10 @@ private slots:
 
         PlayerStop();
         QVERIFY(!state().ok);
+        copy.width = 7;
+        QVERIFY(!PlayerGetMedia(&copy));
+        QCOMPARE(copy.width, 0);
+        QVERIFY(!PlayerGetMedia(nullptr));
         QVERIFY2(!PlayerPlay(1.0), "nothing loaded after stop");
         PlayerClose();
         // A ready notification handled late still finds its record, emptied.
