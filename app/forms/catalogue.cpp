@@ -20,7 +20,7 @@ QString CatalogueSection(int family) {
 
 ProfileCatalogue::ProfileCatalogue() : m_file(path_Config + kCatalogueName) {
     const QString shipped = path_Shipped + kCatalogueName;
-    if (!QFileInfo::exists(m_file) && shipped != m_file) {
+    if (shipped != m_file && !QFileInfo::exists(m_file) && QFileInfo::exists(shipped)) {
         m_shipped = shipped;
         m_file = shipped;
     }

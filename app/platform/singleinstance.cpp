@@ -29,16 +29,10 @@ QString SingleInstance::endpointName(const QString &name) {
     return QDir::tempPath() + '/' + name + '-' + QString::number(getuid());
 }
 
-bool SingleInstance::otherIsRunning() const {
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    // A stale socket file refuses the connection at once.
-    return probe.waitForConnected(500);
-}
-
 bool SingleInstance::handOver(const QStringList &files) const {
     QLocalSocket socket;
     socket.connectToServer(m_name);
+    // A stale socket file refuses the connection at once.
     if (!socket.waitForConnected(500))
         return false;
     QByteArray message = kOpenLine;

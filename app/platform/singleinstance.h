@@ -22,8 +22,6 @@ public:
     // temporary folder.
     static QString endpointName(const QString &name);
 
-    // True when another live process holds the marker.
-    bool otherIsRunning() const;
     // Connects to the process holding the marker and gives it `files` (maybe
     // none); false when no live process holds it.
     bool handOver(const QStringList &files) const;
