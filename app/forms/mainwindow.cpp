@@ -208,8 +208,9 @@ void TMainWindow::AddFiles() {
 void TMainWindow::AddClipFiles(const QStringList &files) {
     if (files.isEmpty() || !m_adder)
         return;
-    if (adding()) {
-        // Files that arrive while a list is being added wait their turn.
+    // Files that arrive while a list is being added wait their turn, and so
+    // do files handed over while the list is being converted.
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible())) {
         m_waitingFiles += files;
         m_waitingTimer->start();
         return;
@@ -222,7 +223,7 @@ void TMainWindow::AddClipFiles(const QStringList &files) {
 }
 
 void TMainWindow::AddWaitingFiles() {
-    if (adding())
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible()))
         return;
     m_waitingTimer->stop();
     AddClipFiles(std::exchange(m_waitingFiles, {}));

@@ -55,8 +55,8 @@ public:
     // Commands.
     void AddFiles();
     // Adds files as the Add clips button does (one on this thread, several
-    // on the adding thread); files given while a list is being added are
-    // added after it. The folder of the last clip taken is remembered for
+    // on the adding thread); files given while a list is being added or
+    // converted are added after it. The folder of the last clip taken is remembered for
     // the open dialog.
     void AddClipFiles(const QStringList &files);
     void ConvertCommand();

@@ -3,6 +3,7 @@
 // the open dialog starting in the folder clips last came from. All add
 // through the real engine, as the button does.
 #include "forms/mainwindow.h"
+#include "forms/progresswindow.h"
 #include "platform/singleinstance.h"
 #include "shell/application.h"
 #include "shell/folders.h"
@@ -128,6 +129,20 @@ private slots:
             clipFiles(*w),
             (QStringList{m_media + "four.avi", m_media + "six.mp4", m_media + "sub/two.mov"}),
             30000);
+    }
+
+    // Files handed over while the list is being converted wait until the
+    // progress window is gone (one file would be added before returning).
+    void filesArrivingDuringAConversionWait() {
+        ScriptedSeam seam;
+        auto w = makeWindow();
+        TProgressWindow progress;
+        progress.show();
+        w->AddClipFiles({m_media + "four.avi"});
+        QCoreApplication::processEvents();
+        QCOMPARE(w->TP_ImageList->ItemCount(), 0);
+        progress.hide();
+        QTRY_COMPARE_WITH_TIMEOUT(clipFiles(*w), QStringList{m_media + "four.avi"}, 30000);
     }
 
     // Several files dropped from a file manager are added in the order of
