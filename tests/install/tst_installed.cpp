@@ -2,6 +2,8 @@
 // write, started as a user of its own (nobody, when the tests run as root)
 // with its own XDG folders; files on the command line, a second start, the
 // session's end. Then the desktop files and the Debian package.
+#include "platform/singleinstance.h"
+#include "shell/startup.h"
 #include "support/testmedia.h"
 
 #include <QDir>
@@ -141,6 +143,15 @@ private slots:
     // empties its thumbnail folder. Nothing is written into the prefix.
     void runsReadOnlyAsAnotherUser() {
         const QStringList before = Listing(m_prefix);
+        // Another user's converter (this test's, as root) in the same
+        // temporary folder neither refuses this user's start, nor receives
+        // its files, nor loses its marker.
+        qputenv("TMPDIR", QFile::encodeName(m_user + "/tmp"));
+        orvo::SingleInstance otherUser(orvo::kInstanceMarker);
+        QVERIFY(!m_asNobody || otherUser.claim());
+        QStringList toOtherUser;
+        connect(&otherUser, &orvo::SingleInstance::handedOver,
+                [&](const QStringList &files) { toOtherUser << files << "(hand-over)"; });
         QProcess first;
         start(first, {m_media + "/a/four.avi"}, m_user);
         QVERIFY(first.waitForStarted());
@@ -164,6 +175,11 @@ private slots:
         // No profile was saved: the shipped catalogue was only read.
         QVERIFY(!QFileInfo::exists(m_user + "/data/orvo/Output.dll"));
         QCOMPARE(Listing(m_prefix), before);
+        if (m_asNobody) {
+            QCoreApplication::processEvents();
+            QVERIFY(toOtherUser.isEmpty());
+            QVERIFY(otherUser.handOver({}));
+        }
     }
 
     // The Debian package: its dependencies and the files it installs.
@@ -196,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(InstalledTest)
+QTEST_MAIN(InstalledTest)
 #include "tst_installed.moc"
