@@ -3,6 +3,10 @@
 #include "platform/inifile.h"
 #include "shell/folders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <set>
 
 namespace orvo {
@@ -14,9 +18,31 @@ QString CatalogueSection(int family) {
     return QString::fromLatin1(sections[family]);
 }
 
-ProfileCatalogue::ProfileCatalogue() : m_file(path_Config + kCatalogueName) {}
+ProfileCatalogue::ProfileCatalogue() : m_file(path_Config + kCatalogueName) {
+    const QString shipped = path_Shipped + kCatalogueName;
+    if (shipped != m_file && !QFileInfo::exists(m_file) && QFileInfo::exists(shipped)) {
+        m_shipped = shipped;
+        m_file = shipped;
+    }
+}
 
 ProfileCatalogue::ProfileCatalogue(QString file) : m_file(std::move(file)) {}
+
+bool ProfileCatalogue::makeOwnCopy() const {
+    if (m_shipped.isEmpty())
+        return true;
+    const QString own = path_Config + kCatalogueName;
+    if (!QFileInfo::exists(own)) {
+        if (!QDir().mkpath(path_Config) || !QFile::copy(m_shipped, own))
+            return false;
+        // The copy keeps the shipped file's read-only mode otherwise.
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther);
+    }
+    m_file = own;
+    m_shipped.clear();
+    return true;
+}
 
 QString ProfileCatalogue::readText(const QString &section, const QString &key,
                                    const QString &def) const {
@@ -29,10 +55,18 @@ int ProfileCatalogue::readInteger(const QString &section, const QString &key, in
 
 bool ProfileCatalogue::writeText(const QString &section, const QString &key,
                                  const QString &text) const {
+    if (!makeOwnCopy()) {
+        m_file = path_Config + kCatalogueName; // named in the refusal
+        return false;
+    }
     return IniFile(m_file).writeString(section, key, text);
 }
 
 bool ProfileCatalogue::writeInteger(const QString &section, const QString &key, int value) const {
+    if (!makeOwnCopy()) {
+        m_file = path_Config + kCatalogueName;
+        return false;
+    }
     return IniFile(m_file).writeInteger(section, key, value);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The profile catalogue "Output.dll" in the configuration folder: an INI
 // file with one section per device family holding its profiles and the
-// choices the profile editor offers. Every operation opens the file by name
+// choices the profile editor offers. An installed program reads the shipped
+// catalogue until the user's first save, which copies it into the user's
+// folder; from then on the user's copy is read and written. Every operation opens the file by name
 // and releases it before returning; nothing is cached.
 #include <QList>
 #include <QString>
@@ -33,7 +35,8 @@ struct ChoiceList {
 
 class ProfileCatalogue {
 public:
-    // path_Config + "Output.dll", taken now.
+    // path_Config + "Output.dll", or the shipped one while the user has
+    // none, taken now.
     ProfileCatalogue();
     explicit ProfileCatalogue(QString file);
 
@@ -42,7 +45,8 @@ public:
     QString readText(const QString &section, const QString &key, const QString &def) const;
     int readInteger(const QString &section, const QString &key, int def) const;
     // Create the file, section or key when missing; false when the file
-    // cannot be written, which then stays as it was.
+    // cannot be written, which then stays as it was. The first write to the
+    // shipped catalogue goes to the user's new copy of it.
     bool writeText(const QString &section, const QString &key, const QString &text) const;
     bool writeInteger(const QString &section, const QString &key, int value) const;
 
@@ -62,7 +66,12 @@ private:
                                         const QString &word);
     static QStringList texts(const QList<NumberedEntry> &entries);
 
-    QString m_file;
+    // Copies the shipped catalogue into the user's folder before its first
+    // change; false when that folder or file cannot be made.
+    bool makeOwnCopy() const;
+
+    mutable QString m_file;
+    mutable QString m_shipped; // set while m_file is the shipped catalogue
 };
 
 } // namespace orvo

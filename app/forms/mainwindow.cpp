@@ -15,6 +15,7 @@
 #include "shell/folders.h"
 #include "shell/links.h"
 #include "shell/settings.h"
+#include "skin/filedrop.h"
 #include "skin/fixprogress.h"
 #include "skin/formparts.h"
 #include "skin/imagebutton.h"
@@ -31,12 +32,16 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace orvo {
 
 TMainWindow *MainWindow = nullptr;
 
 const char *const kAddMyProfile = "Add my profile...";
 const char *const kSelectProfileText = "Please select a Output Porfiles!";
+const char *const kFolderNotWritableText =
+    "Can not write to the folder %1\nClips can not be added until it can be written.";
 const char *const kOpenDialogFilter =
     "Support Media "
     "File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File "
@@ -90,7 +95,7 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::FormCreate() {
-    const bool loaded = m_engine.load(path_Program);
+    const bool loaded = m_engine.load(path_Library);
     if (!loaded) {
         seam().messageBox(this, BoxKind::Error, QString::fromUtf8(kEngineLoadError),
                           BoxButtons::Ok);
@@ -111,6 +116,9 @@ void TMainWindow::FormCreate() {
                           QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
                           BoxButtons::Ok);
     });
+    m_waitingTimer = new QTimer(this);
+    m_waitingTimer->setInterval(100);
+    connect(m_waitingTimer, &QTimer::timeout, this, &TMainWindow::AddWaitingFiles);
     connect(ComboBox_OutputSetting, &QComboBox::activated, this,
             &TMainWindow::ComboBox_OutputSettingChange);
 
@@ -121,7 +129,13 @@ void TMainWindow::FormCreate() {
     } catch (const SettingsError &error) {
         Application()->handleException(QString::fromUtf8(error.what()));
     }
-    PrepareFolders();
+    // Reported once: every clip would be refused without a word otherwise.
+    QString unwritable;
+    PrepareFolders(&unwritable);
+    if (!unwritable.isEmpty())
+        seam().messageBox(this, BoxKind::Error,
+                          QString::fromUtf8(kFolderNotWritableText).arg(unwritable),
+                          BoxButtons::Ok);
 }
 
 void TMainWindow::CreateControls() {
@@ -135,6 +149,7 @@ void TMainWindow::CreateControls() {
         return b;
     };
     TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
+    connect(new FileDrop(TP_ImageList), &FileDrop::dropped, this, &TMainWindow::AddClipFiles);
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -190,14 +205,33 @@ void TMainWindow::AddFiles() {
     OpenFilesRequest request;
     request.filter = QtFileFilter(QString::fromUtf8(kOpenDialogFilter));
     request.multiple = true;
-    const QStringList files = seam().openFiles(this, request);
-    if (files.isEmpty())
+    if (QFileInfo(path_LastAdd).isDir())
+        request.directory = path_LastAdd;
+    AddClipFiles(seam().openFiles(this, request));
+}
+
+void TMainWindow::AddClipFiles(const QStringList &files) {
+    if (files.isEmpty() || !m_adder)
         return;
+    // Files that arrive while a list is being added wait their turn, and so
+    // do files handed over while the list is being converted.
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible())) {
+        m_waitingFiles += files;
+        m_waitingTimer->start();
+        return;
+    }
     repaint();
     if (files.size() == 1)
         m_adder->addOne(files.first());
     else
         m_adder->addMany(files);
+}
+
+void TMainWindow::AddWaitingFiles() {
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible()))
+        return;
+    m_waitingTimer->stop();
+    AddClipFiles(std::exchange(m_waitingFiles, {}));
 }
 
 void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
@@ -206,6 +240,7 @@ void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
         delete entry;
         return;
     }
+    RememberAddFolder(QFileInfo(entry->FileName()).absolutePath() + '/');
     TP_ImageList->AddItem(entry);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QComboBox;
@@ -28,9 +29,10 @@ class TImage;
 class TListPanel;
 class TTrans;
 
-extern const char *const kAddMyProfile;      // "Add my profile..."
-extern const char *const kSelectProfileText; // refusal when it is selected
-extern const char *const kOpenDialogFilter;  // the open dialog's filter text
+extern const char *const kAddMyProfile;          // "Add my profile..."
+extern const char *const kSelectProfileText;     // refusal when it is selected
+extern const char *const kOpenDialogFilter;      // the open dialog's filter text
+extern const char *const kFolderNotWritableText; // %1: the thumbnail folder
 
 class TMainWindow : public TForm {
     Q_OBJECT
@@ -52,6 +54,11 @@ public:
 
     // Commands.
     void AddFiles();
+    // Adds files as the Add clips button does (one on this thread, several
+    // on the adding thread); files given while a list is being added or
+    // converted are added after it. The folder of the last clip taken is remembered for
+    // the open dialog.
+    void AddClipFiles(const QStringList &files);
     void ConvertCommand();
     void KeepRatioToggle();
     void HelpMenu();
@@ -123,6 +130,7 @@ private:
     void CreateControls();
     void DestroyControls();
     void AppendClip(const ClipInfo *record, const QImage &thumbnail);
+    void AddWaitingFiles();
     void RegisterPlayerCallback();
 
     EngineBinding m_engine;
@@ -133,6 +141,8 @@ private:
     ClipAdder *m_adder = nullptr;
     QMenu *m_helpMenu = nullptr;
     QTimer *m_pollTimer = nullptr;
+    QTimer *m_waitingTimer = nullptr;
+    QStringList m_waitingFiles;
     QPointer<Image_Item> m_previewClip;
     int32_t m_pollFailures = 0;
     bool m_seeking = false;

@@ -1,20 +1,31 @@
 #pragma once
 // The program's folders. Folder paths always end in "/" and file paths are
 // built by plain concatenation.
+//
+// Two layouts. A program folder that holds its own Skin/ (the build's bin/)
+// is self-contained: everything is read from and written into it. An
+// installed program (prefix/bin, prefix/lib/orvo, prefix/share/orvo) reads
+// from the prefix, which the user may not be able to write, and writes into
+// the user's XDG folders instead.
 #include <QString>
 
 namespace orvo {
 
-extern QString path_Program;  // folder of the executable: engine, player, catalogue
-extern QString path_Skin;     // path_Program + "Skin/"
-extern QString path_Config;   // path_Program
-extern QString path_Snapshot; // path_Program + "Snapshot/"
+extern QString path_Program;  // folder of the executable
+extern QString path_Library;  // the engine and the player
+extern QString path_Skin;     // the skin in force
+extern QString path_Shipped;  // the shipped, read-only catalogue's folder
+extern QString path_Config;   // the user's catalogue (made on its first save)
+extern QString path_Snapshot; // thumbnails, emptied at shutdown
 extern QString path_Work;     // output folder of conversions
 
 // The output folder used when none is set or the set one cannot be made.
 QString DefaultWorkFolder();
 
-// Sets the four folders from the executable's folder (with or without a
+// True when the executable's folder is an installed prefix's bin/.
+bool InstalledLayout(const QString &programFolder);
+
+// Sets the folders from the executable's folder (with or without a
 // trailing "/"); runs once before any window is created.
 void InitPaths(const QString &programFolder);
 

@@ -9,11 +9,13 @@
 namespace orvo {
 
 bool b_KeepRatio = false;
+QString path_LastAdd;
 
 namespace {
 
 const char *const kOutputFolder = "OutputFolder";
 const char *const kKeepRatio = "KeepRatio";
+const char *const kLastAddFolder = "LastAddFolder";
 
 // Opens the store; throws when its folder cannot be created, returns false
 // when the file cannot be opened with full access.
@@ -33,6 +35,11 @@ bool MakeFolder(const QString &path) {
     return QFileInfo(path).isDir() || QDir().mkdir(path);
 }
 
+// A folder of the user's that may be several levels deep (~/.cache/orvo/...).
+bool MakeWritableFolder(const QString &path) {
+    return (QFileInfo(path).isDir() || QDir().mkpath(path)) && QFileInfo(path).isWritable();
+}
+
 } // namespace
 
 void LoadSettings() {
@@ -45,6 +52,8 @@ void LoadSettings() {
     const int keep = store.integer(kKeepRatio, &ok);
     if (ok)
         b_KeepRatio = keep != 0;
+    if (store.contains(kLastAddFolder))
+        path_LastAdd = store.text(kLastAddFolder);
 }
 
 void SaveSettings() {
@@ -53,14 +62,34 @@ void SaveSettings() {
         return;
     store.setText(kOutputFolder, path_Work);
     store.setInteger(kKeepRatio, b_KeepRatio ? 1 : 0);
+    if (!path_LastAdd.isEmpty())
+        store.setText(kLastAddFolder, path_LastAdd);
     store.flush();
 }
 
-bool PrepareFolders() {
-    if (!MakeFolder(path_Config))
+void RememberAddFolder(const QString &folder) {
+    if (folder == path_LastAdd)
+        return;
+    path_LastAdd = folder;
+    // Kept at once: the next start's dialog opens there even after a crash.
+    SettingsStore store;
+    if (store.open() != SettingsStore::Access::Ok)
+        return;
+    store.setText(kLastAddFolder, path_LastAdd);
+    store.flush();
+}
+
+bool PrepareFolders(QString *unwritable) {
+    // A self-contained program folder is also the configuration folder; the
+    // user's own catalogue folder is made by the first save instead.
+    if (path_Config == path_Program && !MakeFolder(path_Config))
         return false;
-    if (!MakeFolder(path_Snapshot))
-        return false;
+    if (!MakeWritableFolder(path_Snapshot)) {
+        if (unwritable)
+            *unwritable = path_Snapshot;
+        if (!QFileInfo(path_Snapshot).isDir())
+            return false;
+    }
     if (!path_Work.isEmpty() && MakeFolder(path_Work))
         return true;
     path_Work = DefaultWorkFolder();

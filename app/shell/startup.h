@@ -1,10 +1,18 @@
 #pragma once
 // The program's start-up and shutdown order.
+#include <QStringList>
 
 namespace orvo {
 
 // The marker name that tells a second start that one is running.
 extern const char *const kInstanceMarker; // "Orvomp4 Converter"
+
+// The files named by the arguments after the program's name, as absolute
+// paths ("file:" addresses become paths), in their order.
+QStringList CommandLineFiles(const QStringList &arguments, const QString &workingFolder);
+
+// A later start's files: the main window comes to the front and adds them.
+void TakeHandedOverFiles(const QStringList &files);
 
 // The whole program: returns its exit code (-1 when another instance runs).
 int RunProgram(int argc, char **argv);

@@ -1,6 +1,8 @@
 // The profile catalogue: numbered lists, values, writes of the editor.
 #include "forms/catalogue.h"
+#include "shell/folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,6 +181,45 @@ private slots:
         writeAll(m_file, "[psp]\nProfileCount=1\nProfile0=new\n");
         QCOMPARE(catalogue.readEntries("psp", "Profile"), QStringList{"new"});
         QCOMPARE(catalogue.readText("psp", "Profile0", ""), QString("new"));
+    }
+    // Installed, the shipped catalogue is read until the first save, which
+    // copies it into the user's folder (made then) and changes only the
+    // copy; from then on the copy is read. A user folder that cannot be
+    // made refuses the save and names the user's file.
+    void userCopyOfTheShippedCatalogue() {
+        const QString shipped = m_dir.filePath("share/");
+        QVERIFY(QDir().mkpath(shipped));
+        const QByteArray original = "[psp]\nProfileCount=1\nProfile0=shipped one\n";
+        writeAll(shipped + kCatalogueName, original);
+        QVERIFY(QFile::setPermissions(shipped + kCatalogueName, QFile::ReadOwner));
+        path_Shipped = shipped;
+        path_Config = m_dir.filePath("user/data/orvo/");
+
+        const ProfileCatalogue reading;
+        QCOMPARE(reading.file(), shipped + kCatalogueName);
+        QCOMPARE(reading.readEntries("psp", "Profile"), QStringList{"shipped one"});
+        QVERIFY(!QDir(path_Config).exists());
+
+        const ProfileCatalogue saving;
+        QVERIFY(saving.writeText("psp", "Profile1", "mine"));
+        QVERIFY(saving.writeInteger("psp", "ProfileCount", 2));
+        QCOMPARE(saving.file(), path_Config + kCatalogueName);
+        QCOMPARE(readAll(shipped + kCatalogueName), original);
+
+        const ProfileCatalogue next;
+        QCOMPARE(next.file(), path_Config + kCatalogueName);
+        QCOMPARE(next.readEntries("psp", "Profile"), (QStringList{"shipped one", "mine"}));
+        // The copy is the user's to change again.
+        QVERIFY(next.writeText("psp", "Profile0", "renamed"));
+        QCOMPARE(ProfileCatalogue().readEntries("psp", "Profile"),
+                 (QStringList{"renamed", "mine"}));
+
+        writeAll(m_dir.filePath("blocked"), "a file where the folder must go");
+        path_Config = m_dir.filePath("blocked/orvo/");
+        const ProfileCatalogue refused;
+        QVERIFY(!refused.writeText("psp", "Profile1", "lost"));
+        QCOMPARE(refused.file(), path_Config + kCatalogueName);
+        QCOMPARE(readAll(shipped + kCatalogueName), original);
     }
 };
 

@@ -115,10 +115,66 @@ private slots:
     void pathsEndInSeparator() {
         InitPaths("/opt/orvo");
         QCOMPARE(path_Program, QString("/opt/orvo/"));
+        QCOMPARE(path_Library, QString("/opt/orvo/"));
         QCOMPARE(path_Skin, QString("/opt/orvo/Skin/"));
+        QCOMPARE(path_Shipped, QString("/opt/orvo/"));
         QCOMPARE(path_Config, QString("/opt/orvo/"));
         QCOMPARE(path_Snapshot, QString("/opt/orvo/Snapshot/"));
         QCOMPARE(path_Work, QDir::homePath() + "/OrvoOutput/");
+    }
+
+    // An installed prefix reads from lib/orvo and share/orvo and writes into
+    // the user's XDG folders; a folder with its own Skin/ stays self-contained
+    // even when a share/orvo lies beside it.
+    void installedLayout_data() {
+        QTest::addColumn<bool>("ownSkin");
+        QTest::newRow("installed prefix") << false;
+        QTest::newRow("program folder beside a prefix") << true;
+    }
+    void installedLayout() {
+        QFETCH(bool, ownSkin);
+        const QString prefix = m_home.path() + "/prefix";
+        QVERIFY(QDir().mkpath(prefix + "/share/orvo/Skin"));
+        QVERIFY(QDir().mkpath(prefix + "/bin"));
+        if (ownSkin)
+            QVERIFY(QDir().mkpath(prefix + "/bin/Skin"));
+        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
+        qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toUtf8());
+        InitPaths(prefix + "/bin");
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CACHE_HOME");
+        QDir(prefix).removeRecursively();
+        QCOMPARE(path_Program, prefix + "/bin/");
+        if (ownSkin) {
+            QCOMPARE(path_Skin, prefix + "/bin/Skin/");
+            QCOMPARE(path_Config, prefix + "/bin/");
+            return;
+        }
+        QCOMPARE(path_Library, prefix + "/lib/orvo/");
+        QCOMPARE(path_Skin, prefix + "/share/orvo/Skin/");
+        QCOMPARE(path_Shipped, prefix + "/share/orvo/");
+        QCOMPARE(path_Config, m_home.path() + "/data/orvo/");
+        QCOMPARE(path_Snapshot, m_home.path() + "/cache/orvo/Snapshot/");
+
+        // The thumbnail folder is made several levels deep; the user's
+        // catalogue folder only by the first save.
+        QVERIFY(PrepareFolders());
+        QVERIFY(QDir(path_Snapshot).exists());
+        QVERIFY(!QDir(path_Config).exists());
+    }
+
+    // A thumbnail folder that cannot be made is named for the caller to
+    // report; the output folder is still prepared.
+    void unmakeableSnapshotFolderIsNamed() {
+        writeFile(m_home.path() + "/blocked", 1);
+        path_Snapshot = m_home.path() + "/blocked/orvo/Snapshot/";
+        QString unwritable;
+        QVERIFY(!PrepareFolders(&unwritable));
+        QCOMPARE(unwritable, path_Snapshot);
+        QFile::remove(m_home.path() + "/blocked");
+        unwritable.clear();
+        QVERIFY(PrepareFolders(&unwritable));
+        QVERIFY(unwritable.isEmpty());
     }
 
     void prepareFolders_data() {

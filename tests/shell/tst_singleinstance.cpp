@@ -46,10 +46,10 @@ private slots:
         holder.start(QString(ORVO_PROGRAM_DIR) + "/OrvoConverter", {});
         QVERIFY(holder.waitForStarted());
         SingleInstance probe(kInstanceMarker);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.otherIsRunning(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.handOver({}), 15000);
         holder.kill();
         QVERIFY(holder.waitForFinished());
-        QVERIFY(!probe.otherIsRunning());
+        QVERIFY(!probe.handOver({}));
 
         // The next start takes the marker over and runs.
         QProcess next;
@@ -57,7 +57,7 @@ private slots:
         next.start(QString(ORVO_PROGRAM_DIR) + "/OrvoConverter", {});
         QVERIFY(next.waitForStarted());
         QVERIFY(!next.waitForFinished(3000));
-        QVERIFY(probe.otherIsRunning());
+        QVERIFY(probe.handOver({}));
         next.kill();
         next.waitForFinished();
     }

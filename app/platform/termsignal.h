@@ -1,0 +1,25 @@
+#pragma once
+// The session's request to end (SIGTERM, SIGHUP, SIGINT) as a signal on the
+// UI thread, so that the program closes as if its window were closed: the
+// settings are saved and the thumbnails removed.
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace orvo {
+
+class TerminationRequest : public QObject {
+    Q_OBJECT
+public:
+    // One at a time; the signals' default handling returns with it.
+    TerminationRequest();
+    ~TerminationRequest() override;
+
+signals:
+    void requested();
+
+private:
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace orvo
