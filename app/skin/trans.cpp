@@ -97,6 +97,12 @@ TTrans::TTrans(TForm *owner, bool blended)
     resize(454, 304);
 }
 
+TForm *TTrans::OwnerForm() const {
+    // During the owner's destruction its dynamic type is no longer a form:
+    // the meta-object says so, where a static cast would not.
+    return qobject_cast<TForm *>(FOwnerForm.data());
+}
+
 void TTrans::SetImageFile(const QString &fileName, TForm *ownerForm) {
     if (FOwnerForm)
         FOwnerForm->removeEventFilter(this);
@@ -129,7 +135,7 @@ bool TTrans::UpdateLayer(const QString &fileName, int opacityPercent) {
 }
 
 bool TTrans::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FOwnerForm && !m_picture.isNull()) {
+    if (watched == FOwnerForm.data() && !m_picture.isNull()) {
         if (event->type() == QEvent::Show) {
             // Centred by its own size the companion may sit elsewhere: put it
             // on the owner's corner, as every drag step does.
@@ -180,18 +186,18 @@ void TTrans::closeEvent(QCloseEvent *event) {
 }
 
 void TTrans::mousePressEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragPress(event->button(), event->globalPosition().toPoint());
+    if (TForm *owner = OwnerForm())
+        owner->dragPress(event->button(), event->globalPosition().toPoint());
 }
 
 void TTrans::mouseMoveEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragMove(event->buttons(), event->globalPosition().toPoint());
+    if (TForm *owner = OwnerForm())
+        owner->dragMove(event->buttons(), event->globalPosition().toPoint());
 }
 
 void TTrans::mouseReleaseEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragRelease(event->button());
+    if (TForm *owner = OwnerForm())
+        owner->dragRelease(event->button());
 }
 
 TTrans *CreateCompanion(TForm &owner, const QString &pngName, const QString &skinFolder) {

@@ -47,7 +47,9 @@ public:
 
     const BlendFunction &Blend() const { return FBlend; }
     const QImage &Picture() const { return m_picture; }
-    TForm *OwnerForm() const { return FOwnerForm; }
+    // The owner while it is still a whole form; nullptr while it is being
+    // destroyed or once it is gone.
+    TForm *OwnerForm() const;
     bool ClosingByOwner() const { return FClosingByOwner; }
     bool Blended() const { return m_blended; }
 
@@ -63,7 +65,9 @@ protected:
 
 private:
     BlendFunction FBlend;
-    QPointer<TForm> FOwnerForm;
+    // Held as the widget it is until its last destructor: the owner is only
+    // taken as a form through a checked cast, never while half destroyed.
+    QPointer<QWidget> FOwnerForm;
     bool FClosingByOwner = false;
     QImage m_picture;
     QImage m_solid; // the picture made opaque, shown when not blended
