@@ -6,6 +6,8 @@
 // The companion shows when its owner shows and closes when its owner hides
 // (closes, ends its modal display, is minimised); closed on its own, it
 // closes its owner.
+#include "platform/compositing.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -15,10 +17,6 @@
 namespace orvo {
 
 class TForm;
-
-// Whether the display blends translucent windows with what lies beneath (on
-// X11 only while a compositing manager runs).
-bool TranslucencyBlended();
 
 // How the picture is laid over the screen: source over, with a constant
 // alpha applied on top of the picture's own.
