@@ -11,7 +11,11 @@ namespace orvo {
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
 // Child components die after this part of the form: stop listening first.
+// The companion follows the form through an event filter; the events the
+// rest of the destruction sends (hiding) are no longer a form's.
 TForm::~TForm() {
+    if (m_companion)
+        removeEventFilter(m_companion);
     for (QObject *component : std::as_const(m_components))
         disconnect(component, nullptr, this, nullptr);
 }

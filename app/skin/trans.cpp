@@ -1,18 +1,14 @@
 #include "skin/trans.h"
 
+#include "platform/compositing.h"
 #include "platform/tform.h"
 #include "shell/folders.h"
 #include "skin/skin.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace orvo {
 namespace {
@@ -49,41 +45,6 @@ QRegion OpaqueRegion(const QImage &picture, int constantAlpha, int threshold) {
 
 } // namespace
 
-bool TranslucencyBlended() {
-#if QT_CONFIG(xcb)
-    // An X server blends translucent windows only while a compositing
-    // manager owns the _NET_WM_CM_Sn selection of a screen; other platforms
-    // always blend.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return true;
-    int screen = 0;
-    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection)); roots.rem;
-         xcb_screen_next(&roots), ++screen) {
-        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()),
-            nullptr);
-        const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_NONE);
-        free(atom);
-        if (selection == XCB_NONE)
-            continue;
-        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, selection), nullptr);
-        const bool composited = owner && owner->owner != XCB_NONE;
-        free(owner);
-        if (composited)
-            return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
-
 TTrans::TTrans(TForm *owner, bool blended)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                          Qt::NoDropShadowWindowHint),
@@ -95,6 +56,12 @@ TTrans::TTrans(TForm *owner, bool blended)
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(454, 304);
+}
+
+TForm *TTrans::OwnerForm() const {
+    // During the owner's destruction its dynamic type is no longer a form:
+    // the meta-object says so, where a static cast would not.
+    return qobject_cast<TForm *>(FOwnerForm.data());
 }
 
 void TTrans::SetImageFile(const QString &fileName, TForm *ownerForm) {
@@ -129,7 +96,7 @@ bool TTrans::UpdateLayer(const QString &fileName, int opacityPercent) {
 }
 
 bool TTrans::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FOwnerForm && !m_picture.isNull()) {
+    if (watched == FOwnerForm.data() && !m_picture.isNull()) {
         if (event->type() == QEvent::Show) {
             // Centred by its own size the companion may sit elsewhere: put it
             // on the owner's corner, as every drag step does.
@@ -180,18 +147,18 @@ void TTrans::closeEvent(QCloseEvent *event) {
 }
 
 void TTrans::mousePressEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragPress(event->button(), event->globalPosition().toPoint());
+    if (TForm *owner = OwnerForm())
+        owner->dragPress(event->button(), event->globalPosition().toPoint());
 }
 
 void TTrans::mouseMoveEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragMove(event->buttons(), event->globalPosition().toPoint());
+    if (TForm *owner = OwnerForm())
+        owner->dragMove(event->buttons(), event->globalPosition().toPoint());
 }
 
 void TTrans::mouseReleaseEvent(QMouseEvent *event) {
-    if (FOwnerForm)
-        FOwnerForm->dragRelease(event->button());
+    if (TForm *owner = OwnerForm())
+        owner->dragRelease(event->button());
 }
 
 TTrans *CreateCompanion(TForm &owner, const QString &pngName, const QString &skinFolder) {

@@ -6,6 +6,8 @@
 // The companion shows when its owner shows and closes when its owner hides
 // (closes, ends its modal display, is minimised); closed on its own, it
 // closes its owner.
+#include "platform/compositing.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -15,10 +17,6 @@
 namespace orvo {
 
 class TForm;
-
-// Whether the display blends translucent windows with what lies beneath (on
-// X11 only while a compositing manager runs).
-bool TranslucencyBlended();
 
 // How the picture is laid over the screen: source over, with a constant
 // alpha applied on top of the picture's own.
@@ -47,7 +45,9 @@ public:
 
     const BlendFunction &Blend() const { return FBlend; }
     const QImage &Picture() const { return m_picture; }
-    TForm *OwnerForm() const { return FOwnerForm; }
+    // The owner while it is still a whole form; nullptr while it is being
+    // destroyed or once it is gone.
+    TForm *OwnerForm() const;
     bool ClosingByOwner() const { return FClosingByOwner; }
     bool Blended() const { return m_blended; }
 
@@ -63,7 +63,9 @@ protected:
 
 private:
     BlendFunction FBlend;
-    QPointer<TForm> FOwnerForm;
+    // Held as the widget it is until its last destructor: the owner is only
+    // taken as a form through a checked cast, never while half destroyed.
+    QPointer<QWidget> FOwnerForm;
     bool FClosingByOwner = false;
     QImage m_picture;
     QImage m_solid; // the picture made opaque, shown when not blended

@@ -211,6 +211,22 @@ private slots:
         QVERIFY(m_owner->isHidden());
     }
 
+    // An owner destroyed while shown hides on the way out: its companion no
+    // longer takes it for a form then, and goes with it.
+    void ownerDestroyedWhileShown() {
+        TTrans *trans = CreateCompanion(*m_owner, "Main.png", m_skin.folder());
+        QVERIFY(trans);
+        m_owner->show();
+        QVERIFY(trans->isVisible());
+        QPointer<TTrans> guard(trans);
+        CloseCounter companionCloses;
+        trans->installEventFilter(&companionCloses);
+        delete m_owner;
+        m_owner = nullptr;
+        QVERIFY(guard.isNull());
+        QCOMPARE(companionCloses.closes, 0);
+    }
+
     // A modal window ends by hiding: its companion goes with it.
     void ownerHiddenTakesItAway() {
         TTrans *trans = CreateCompanion(*m_owner, "Main.png", m_skin.folder());
