@@ -3,9 +3,12 @@
 #include "avhelpers.h"
 #include "channel.h"
 #include "filters.h"
+#include "geometry.h"
 #include "input.h"
 #include "outputfile.h"
+#include "reasons.h"
 #include "status.h"
+#include "timeline.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -79,6 +82,7 @@ private:
     bool writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase);
 
     void reportProgress(bool last);
+    std::string endedEarly() const;
     void fail(const std::string &reason);
     bool halted() const { return aborted_ || stop_; }
     int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
@@ -94,8 +98,9 @@ private:
     std::atomic<bool> aborted_{false};
     std::mutex failLock_;
     std::string failure_;
-    int64_t offset_ = 0;  // source time of the cut's start, AV_TIME_BASE units
-    double expected_ = 0; // seconds the output should last, 0 if unknown
+    int64_t offset_ = 0;                 // source time of the cut's start, AV_TIME_BASE units
+    int64_t sourceEnd_ = AV_NOPTS_VALUE; // where the source's data ended, AV_TIME_BASE units
+    double expected_ = 0;                // seconds the output should last, 0 if unknown
     Clock::time_point started_ = Clock::now();
     Clock::time_point reported_ = started_;
 
@@ -109,6 +114,7 @@ private:
     Channel<FramePtr> videoFrames_{8};
     int64_t videoLimit_ = INT64_MAX; // frames
     int64_t nextVideoPts_ = 0;       // for a frame without a time
+    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
     int64_t lastVideoPts_ = -1;
     std::atomic<int64_t> framesWritten_{0};
     std::atomic<double> quality_{0};
@@ -122,6 +128,7 @@ private:
     FilterChain audioFilter_;
     Channel<PacketPtr> audioPackets_{64};
     int64_t audioLimit_ = INT64_MAX; // samples
+    int64_t audioSent_ = 0;          // samples handed to the encoder
     int64_t nextAudioPts_ = 0;
 };
 
@@ -143,11 +150,14 @@ Result Conversion::run() {
     if (stop_)
         return {Outcome::Stopped, {}};
     if (!aborted_ && framesWritten_ == 0)
-        fail("No picture could be decoded from the source after the start point");
+        fail(request_.start > 0
+                 ? "No picture could be decoded from the source after the start point"
+                 : "No picture could be decoded from the source: the file is damaged");
     if (!aborted_) {
         const int error = av_write_trailer(muxer_.get());
         if (error < 0)
-            fail("Cannot finish the destination file: " + errorText(error));
+            fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                      : "Cannot finish the destination file");
     }
     std::string reason;
     if (!aborted_ && !output_.publish(reason))
@@ -157,13 +167,35 @@ Result Conversion::run() {
         return {Outcome::Failed, failure_};
     }
     reportProgress(true);
-    return {Outcome::Done, {}};
+    return {Outcome::Done, endedEarly()};
+}
+
+// A source cut short (a download that stopped) converts what is there, and
+// says so: the user would otherwise take the shorter file for the whole.
+std::string Conversion::endedEarly() const {
+    const AVFormatContext *format = input_.format();
+    if (sourceEnd_ == AV_NOPTS_VALUE || format->duration <= 0 ||
+        format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return {};
+    const double first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / 1e6;
+    const double declared = format->duration / double(AV_TIME_BASE);
+    const double wanted =
+        request_.length > 0 ? std::min(declared, request_.start + request_.length) : declared;
+    const double reached = sourceEnd_ / double(AV_TIME_BASE) - first;
+    if (wanted - reached <= std::max(0.5, declared / 20))
+        return {};
+    const int at = static_cast<int>(reached);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", at / 3600, at / 60 % 60, at % 60);
+    return std::string("The source ends early, at ") + clock + " of its " +
+           std::to_string(static_cast<int>(std::lround(declared))) +
+           " seconds: only that part was converted";
 }
 
 bool Conversion::openSource() {
     const int error = input_.open(request_.source, &stop_);
     if (error < 0) {
-        fail("Cannot open \"" + request_.source + "\": " + errorText(error));
+        fail(sourceProblem(error));
         return false;
     }
     AVFormatContext *format = input_.format();
@@ -184,7 +216,7 @@ bool Conversion::openSource() {
     const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
     offset_ = first + std::llround(request_.start * AV_TIME_BASE);
     if (request_.start > 0)
-        avformat_seek_file(format, -1, INT64_MIN, offset_, offset_, 0);
+        awaitKey_ = avformat_seek_file(format, -1, INT64_MIN, offset_, offset_, 0) >= 0;
     if (request_.length > 0)
         expected_ = request_.length;
     else if (format->duration != AV_NOPTS_VALUE)
@@ -194,8 +226,10 @@ bool Conversion::openSource() {
 
 bool Conversion::planPicture() {
     const AVCodecParameters *source = videoIn_->codecpar;
-    picture_.width = request_.width ? request_.width : source->width & ~1;
-    picture_.height = request_.height ? request_.height : source->height & ~1;
+    int shownWidth = 0, shownHeight = 0;
+    displaySize(videoIn_, shownWidth, shownHeight);
+    picture_.width = request_.width ? request_.width : shownWidth & ~1;
+    picture_.height = request_.height ? request_.height : shownHeight & ~1;
     picture_.padTop = request_.padTop;
     picture_.padBottom = request_.padBottom;
     picture_.padLeft = request_.padLeft;
@@ -210,6 +244,7 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
+    picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
                           : picture_.sourceRate;
@@ -230,7 +265,8 @@ bool Conversion::planPicture() {
     std::string reason;
     videoDecoder_ = openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
     if (!videoDecoder_) {
-        fail(reason);
+        fail(std::string("The source's picture is in a format the converter cannot decode (") +
+             avcodec_get_name(source->codec_id) + ")");
         return false;
     }
     return true;
@@ -394,6 +430,7 @@ bool Conversion::openAudioEncoder() {
 }
 
 void Conversion::demux() {
+    Timeline timeline(input_.format());
     PacketPtr packet = makePacket();
     bool video = true;
     bool audio = audioIn_ != nullptr;
@@ -405,9 +442,20 @@ void Conversion::demux() {
         }
         if (error < 0)
             break; // the end, or an unreadable rest, which ends the source as well
-        if (video && packet->stream_index == videoIn_->index) {
+        const int index = packet->stream_index;
+        if (index == videoIn_->index || (audioIn_ && index == audioIn_->index))
+            timeline.place(packet.get(), input_.format()->streams[index]);
+        // Frames before the first key frame after a seek would be decoded
+        // from missing references: a smear.
+        if (index == videoIn_->index && awaitKey_ && !(packet->flags & AV_PKT_FLAG_KEY)) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        if (index == videoIn_->index)
+            awaitKey_ = false;
+        if (video && index == videoIn_->index) {
             video = decodeVideo(packet.get());
-        } else if (audio && packet->stream_index == audioIn_->index) {
+        } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
             packet = makePacket();
         }
@@ -415,6 +463,7 @@ void Conversion::demux() {
     }
     if (video && !halted())
         decodeVideo(nullptr);
+    sourceEnd_ = timeline.end();
     videoFrames_.close();
     audioPackets_.close();
 }
@@ -444,7 +493,13 @@ bool Conversion::decodeVideo(const AVPacket *packet) {
 void Conversion::videoLoop() {
     FramePtr frame;
     bool more = true;
+    // Where the last picture ends, so that it is shown for its whole time.
+    const int64_t oneFrame =
+        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
+    int64_t end = AV_NOPTS_VALUE;
     while (more && !halted() && videoFrames_.pop(frame)) {
+        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
+        end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
         if (!videoFilter_.built() || !videoFilter_.fits(frame.get())) {
             std::string reason;
             if (videoFilter_.buildVideo(frame.get(), videoIn_->time_base, picture_, reason) < 0) {
@@ -458,7 +513,7 @@ void Conversion::videoLoop() {
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
         return;
-    if (more && videoFilter_.built() && videoFilter_.push(nullptr) >= 0)
+    if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
         drainVideoFilter();
     encodeVideo(nullptr);
 }
@@ -561,8 +616,9 @@ bool Conversion::encodeAudio(AVFrame *frame) {
     AVCodecContext *encoder = audioEncoder_.get();
     bool last = false;
     if (frame) {
-        const int64_t pts =
-            av_rescale_q(frame->pts, audioFilter_.outputTimeBase(), encoder->time_base);
+        // The filter's sound is continuous from 0, so counting samples gives
+        // times that only go forward.
+        const int64_t pts = audioSent_;
         if (pts >= audioLimit_)
             return false;
         if (pts + frame->nb_samples >= audioLimit_) {
@@ -570,6 +626,7 @@ bool Conversion::encodeAudio(AVFrame *frame) {
             last = true;
         }
         frame->pts = pts;
+        audioSent_ += frame->nb_samples;
     }
     int error = avcodec_send_frame(encoder, frame);
     PacketPtr packet = makePacket();
@@ -589,7 +646,9 @@ bool Conversion::writePacket(AVPacket *packet, AVStream *stream, AVRational time
     std::lock_guard lock(muxLock_);
     const int error = av_interleaved_write_frame(muxer_.get(), packet);
     if (error < 0) {
-        fail("Cannot write the destination file: " + errorText(error));
+        fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                  : "The converted clip cannot be stored in the " +
+                                        request_.format + " format (" + errorText(error) + ")");
         return false;
     }
     return true;
