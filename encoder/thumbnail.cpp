@@ -138,6 +138,10 @@ Picture choose(AVFormatContext *format, const AVStream *stream, AVCodecContext *
                 av_frame_unref(frame.get());
                 continue;
             }
+            // A seek without an index may land past the target, or on a
+            // frame whose decodable successors all lie past it.
+            if (seeked && best.deviation < 0 && !last->data[0] && at > target + tick)
+                return best;
             if (at >= nextLook - 0.001) {
                 Picture candidate = scaler.take(frame.get());
                 if (candidate.deviation > best.deviation)

@@ -21,9 +21,11 @@ void Timeline::place(AVPacket *packet, const AVStream *stream) {
     const auto previous = streamEnd_.find(stream->index);
     if (previous != streamEnd_.end()) {
         const int64_t jump = at - previous->second;
+        // The next recording starts where the last one ended on any stream,
+        // so its own picture and sound keep their distance.
         if (jump < -kBackwards || (restarts_ && jump > kAhead)) {
-            shift_ -= jump;
-            at -= jump;
+            shift_ += end_ - at;
+            at = end_;
         }
     }
     const int64_t move = av_rescale_q(shift_, AV_TIME_BASE_Q, stream->time_base);

@@ -3,7 +3,7 @@
 // (an MPEG-TS of two captures, a stream cut and pasted); such a jump would
 // send times backwards into the muxer, or lose everything after it. A
 // packet whose time jumps back, or far ahead in formats whose clock may
-// restart, continues right after what came before instead.
+// restart, starts a recording that follows the previous one's end.
 #include "avhelpers.h"
 
 #include <map>

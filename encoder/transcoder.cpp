@@ -65,6 +65,8 @@ public:
 private:
     bool openSource();
     bool planPicture();
+    bool seekToStart();
+    int64_t firstPicture();
     bool planSound();
     bool openOutput();
     bool openVideoEncoder();
@@ -136,7 +138,8 @@ Result Conversion::run() {
     struct stat existing {};
     if (stat(request_.destination.c_str(), &existing) == 0)
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
-    const bool ready = openSource() && planPicture() && planSound() && openOutput();
+    const bool ready =
+        openSource() && planPicture() && seekToStart() && planSound() && openOutput();
     if (ready) {
         std::thread video(&Conversion::videoLoop, this);
         std::thread audio;
@@ -215,8 +218,6 @@ bool Conversion::openSource() {
     }
     const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
     offset_ = first + std::llround(request_.start * AV_TIME_BASE);
-    if (request_.start > 0)
-        awaitKey_ = avformat_seek_file(format, -1, INT64_MIN, offset_, offset_, 0) >= 0;
     if (request_.length > 0)
         expected_ = request_.length;
     else if (format->duration != AV_NOPTS_VALUE)
@@ -270,6 +271,64 @@ bool Conversion::planPicture() {
         return false;
     }
     return true;
+}
+
+// Seeks so that decoding reaches the start point from a key frame before
+// it. Formats without an index seek by searching times or guessing a byte
+// position, and may land past the start or on a frame that needs earlier
+// ones: when the first picture decoded from there comes after the start,
+// the seek goes 1, 2, 4 and 8 seconds earlier, and at last to the beginning.
+bool Conversion::seekToStart() {
+    if (request_.start <= 0)
+        return true;
+    AVFormatContext *format = input_.format();
+    const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+    for (int64_t margin = 0; margin <= 8 * int64_t(AV_TIME_BASE);
+         margin = margin ? 2 * margin : AV_TIME_BASE) {
+        const int64_t at = offset_ - margin;
+        if (at <= first || avformat_seek_file(format, -1, INT64_MIN, at, at, 0) < 0)
+            break;
+        const int64_t landed = firstPicture();
+        avcodec_flush_buffers(videoDecoder_.get());
+        if (landed != AV_NOPTS_VALUE && landed <= offset_ &&
+            avformat_seek_file(format, -1, INT64_MIN, at, at, 0) >= 0) {
+            awaitKey_ = true;
+            return true;
+        }
+    }
+    if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
+        avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0) {
+        fail("The source cannot be read from its start again");
+        return false;
+    }
+    return true;
+}
+
+// The source time (AV_TIME_BASE units) of the first picture decoded from
+// the current position, starting at a key frame; AV_NOPTS_VALUE for none.
+int64_t Conversion::firstPicture() {
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    bool keyed = false;
+    for (int packets = 0; packets < 5000 && !stop_; ++packets) {
+        const bool ended = av_read_frame(input_.format(), packet.get()) < 0;
+        if (!ended && (packet->stream_index != videoIn_->index ||
+                       (!keyed && !(packet->flags & AV_PKT_FLAG_KEY)))) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        keyed = true;
+        avcodec_send_packet(videoDecoder_.get(), ended ? nullptr : packet.get());
+        av_packet_unref(packet.get());
+        if (avcodec_receive_frame(videoDecoder_.get(), frame.get()) >= 0) {
+            const int64_t pts = frame->best_effort_timestamp;
+            return pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                         : av_rescale_q(pts, videoIn_->time_base, AV_TIME_BASE_Q);
+        }
+        if (ended)
+            break;
+    }
+    return AV_NOPTS_VALUE;
 }
 
 bool Conversion::planSound() {
@@ -332,7 +391,7 @@ bool Conversion::openOutput() {
     int error = avformat_alloc_output_context2(
         &muxer, nullptr, pspWithoutSound ? "mp4" : request_.format.c_str(), nullptr);
     if (error < 0) {
-        fail("Cannot write the " + request_.format + " format: " + errorText(error));
+        fail("The converter cannot write the \"" + request_.format + "\" format");
         return false;
     }
     muxer_.reset(muxer);
@@ -348,7 +407,9 @@ bool Conversion::openOutput() {
     error = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (error < 0) {
-        fail("Cannot write the " + request_.format + " format: " + errorText(error));
+        fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                  : "The converter cannot write this clip in the \"" +
+                                        request_.format + "\" format (" + errorText(error) + ")");
         return false;
     }
     return true;
