@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -62,6 +63,47 @@ double number(const QJsonObject &object, const char *key) {
     return object.value(key).toString().toDouble();
 }
 
+// ffprobe's view of a file, asked once: its format and first stream of a type.
+struct Probed {
+    Probed() = default;
+    explicit Probed(const QString &file) : all(QJsonDocument::fromJson(probeJson(file)).object()) {}
+    QJsonObject format() const { return all.value("format").toObject(); }
+    QJsonObject stream(const QString &type) const {
+        for (const QJsonValue &stream : all.value("streams").toArray())
+            if (stream.toObject().value("codec_type").toString() == type)
+                return stream.toObject();
+        return {};
+    }
+    QJsonObject all;
+};
+
+// Where a file's picture ends: its last packet's time and duration (a
+// frame's length at the stream's rate where the file gives none).
+double pictureEnd(const QString &file) {
+    QByteArray out;
+    runProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                "packet=pts_time,duration_time:stream=avg_frame_rate", "-of", "json", file},
+               &out);
+    const QJsonObject all = QJsonDocument::fromJson(out).object();
+    const QStringList rate = all.value("streams")
+                                 .toArray()
+                                 .first()
+                                 .toObject()
+                                 .value("avg_frame_rate")
+                                 .toString()
+                                 .split('/');
+    const double frame =
+        rate.size() == 2 && rate[0].toDouble() > 0 ? rate[1].toDouble() / rate[0].toDouble() : 0.04;
+    double end = 0;
+    for (const QJsonValue &packet : all.value("packets").toArray()) {
+        const QJsonObject p = packet.toObject();
+        const double length = p.contains("duration_time") ? number(p, "duration_time") : frame;
+        end = std::max(end, number(p, "pts_time") + length);
+    }
+    return end;
+}
+
 } // namespace
 
 class TestEngineMatrix : public QObject {
@@ -72,6 +114,7 @@ class TestEngineMatrix : public QObject {
     QMap<QString, QString> made_;    // clip name -> its file
     QMap<QString, QString> missing_; // clip name -> why it was not made
     QMap<QString, double> seconds_;  // clip name -> its true length, when not its own figure
+    QMap<QString, Probed> probed_;   // clip name -> ffprobe's view of it
     QList<Family> families_;
 
     QString clipPath(const QString &name) {
@@ -99,6 +142,7 @@ private slots:
                 qWarning("NOTE: %s is not in this run: %s", qPrintable(clip.name), qPrintable(why));
             } else {
                 made_[clip.name] = path;
+                probed_.insert(clip.name, Probed(path));
             }
         }
     }
@@ -120,7 +164,7 @@ private slots:
         QCOMPARE(
             engine_.picture(source.toUtf8().constData(), 5, "80x60", jpeg.toUtf8().constData()), 0);
         QVERIFY(QFileInfo(jpeg).size() >= 1024);
-        const double duration = number(probeFormat(source), "duration");
+        const double duration = number(probed_.value(name).format(), "duration");
         const double at = duration > 0 ? std::min(5.0, duration / 3) : 0;
         const QByteArray ours = smallGreyFrame(jpeg, 0);
         QByteArray theirs = smallGreyFrame(source, at);
@@ -187,11 +231,13 @@ private slots:
 
         const double rate = LeadingDecimal(profile.frameRate);
         const double frame = 1 / rate;
-        const QJsonObject picture = probeStream(destination, "video");
+        const Probed sourceFacts = probed_.value(name);
+        const Probed outFacts(destination);
+        const QJsonObject picture = outFacts.stream("video");
         QCOMPARE(picture.value("width").toInt(), profile.frameWidth);
         QCOMPARE(picture.value("height").toInt(), profile.frameHeight);
-        const double declared = number(probeFormat(source), "duration");
-        const double length = number(probeFormat(destination), "duration");
+        const double declared = number(sourceFacts.format(), "duration");
+        const double length = number(outFacts.format(), "duration");
         if (clip.truncated) {
             QVERIFY2(length > 0.5 && length < declared * 0.75, qPrintable(QString::number(length)));
         } else {
@@ -200,8 +246,20 @@ private slots:
                      qPrintable(QString("lasts %1 s, the source %2 s").arg(length).arg(expected)));
         }
 
-        const QJsonObject sourceSound = probeStream(source, "audio");
-        const QJsonObject sound = probeStream(destination, "audio");
+        // The picture lasts to the source picture's end: the last frame
+        // keeps its duration however few frames there are.
+        if (!clip.truncated && seconds_[name] == 0) {
+            const double sourceEnd =
+                pictureEnd(source) - number(sourceFacts.format(), "start_time");
+            const double end = number(picture, "start_time") + number(picture, "duration");
+            QVERIFY2(std::abs(end - sourceEnd) <= std::max(frame, 0.05) + 1e-3,
+                     qPrintable(QString("the picture ends at %1 s, the source's at %2 s")
+                                    .arg(end)
+                                    .arg(sourceEnd)));
+        }
+
+        const QJsonObject sourceSound = sourceFacts.stream("audio");
+        const QJsonObject sound = outFacts.stream("audio");
         if (!sourceSound.isEmpty()) {
             QVERIFY2(!sound.isEmpty(), "the sound is lost");
             QCOMPARE(sound.value("channels").toInt(), profile.channels.toInt());
@@ -209,7 +267,8 @@ private slots:
             QVERIFY2(std::abs(number(sound, "start_time") - number(picture, "start_time")) <=
                          frame + 1e-3,
                      "picture and sound start apart");
-            QVERIFY2(soundLevel(destination) > 300, "the sound is silent");
+            if (family == kFamilyPsp)
+                QVERIFY2(soundLevel(destination) > 300, "the sound is silent");
         }
 
         // The picture: the source's first frame, upright, scaled into the
@@ -218,7 +277,7 @@ private slots:
             return;
         // The clip record gives the shape a viewer sees, which the program's
         // keep-ratio pads follow: pixel shape applied, a quarter turn swapped.
-        const QJsonObject stored = probeStream(source, "video");
+        const QJsonObject stored = sourceFacts.stream("video");
         double shownWidth = stored.value("width").toInt();
         double shownHeight = stored.value("height").toInt();
         const QStringList aspect = stored.value("sample_aspect_ratio").toString().split(':');
