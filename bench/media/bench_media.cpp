@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -81,7 +82,10 @@ Run theirs(const QString &source, const QString &destination) {
     run.converted = ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 &&
                     hasPicture(destination);
     const QList<QByteArray> lines = ffmpeg.readAllStandardError().trimmed().split('\n');
-    run.reason = QString::fromUtf8(lines.last()).trimmed();
+    // The first line names the cause; the later ones its consequences.
+    run.reason = QString::fromUtf8(lines.first())
+                     .trimmed()
+                     .remove(QRegularExpression("^\\[.*@ 0x[0-9a-f]+\\] "));
     if (!run.converted && run.reason.isEmpty())
         run.reason = QString("exit code %1").arg(ffmpeg.exitCode());
     return run;
