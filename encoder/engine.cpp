@@ -67,7 +67,8 @@ private:
             });
         }
         std::string &reason = reasons_[slot];
-        reason = result.outcome == Outcome::Failed ? result.reason : std::string();
+        // A done clip may carry a reason too: a source that ended early.
+        reason = result.outcome == Outcome::Stopped ? std::string() : result.reason;
         const intptr_t text = reason.empty() ? 0 : reinterpret_cast<intptr_t>(reason.c_str());
         // Free for the next clip before the caller hears of this one's end.
         busy_ = false;

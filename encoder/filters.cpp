@@ -49,6 +49,12 @@ int FilterChain::buildVideo(const AVFrame *first, AVRational timeBase, const Pic
     std::string chain = "trim=start=0,";
     if (fewerFrames)
         chain += fps;
+    if (shape.rotation == 90)
+        chain += "transpose=dir=clock,";
+    else if (shape.rotation == 270)
+        chain += "transpose=dir=cclock,";
+    else if (shape.rotation == 180)
+        chain += "hflip,vflip,";
     chain += "scale=w=" + std::to_string(innerWidth) + ":h=" + std::to_string(innerHeight) +
              ":flags=" + shape.scaler + ",setsar=1,";
     if (innerWidth != shape.width || innerHeight != shape.height)
@@ -71,10 +77,13 @@ int FilterChain::buildAudio(const AVFrame *first, AVRational timeBase, const Sou
         "time_base=" + rational(timeBase) + ":sample_rate=" + std::to_string(sampleRate_) +
         ":sample_fmt=" + av_get_sample_fmt_name(static_cast<AVSampleFormat>(format_)) +
         ":channel_layout=" + layoutText(layout_);
-    std::string chain = "atrim=start=0,aresample=" + std::to_string(shape.sampleRate) +
-                        ",aformat=sample_fmts=" + av_get_sample_fmt_name(shape.format) +
-                        ":sample_rates=" + std::to_string(shape.sampleRate) +
-                        ":channel_layouts=" + layoutText(shape.layout);
+    // The resampler keeps the sound continuous from 0: silence before a late
+    // start and in gaps, overlaps cut, so its times never go back.
+    std::string chain =
+        "atrim=start=0,aresample=" + std::to_string(shape.sampleRate) +
+        ":async=1:first_pts=0,aformat=sample_fmts=" + av_get_sample_fmt_name(shape.format) +
+        ":sample_rates=" + std::to_string(shape.sampleRate) +
+        ":channel_layouts=" + layoutText(shape.layout);
     if (shape.volume != 1.0)
         chain += ",volume=volume=" + fixedText(shape.volume, 6);
     const int error = build("abuffer", arguments, "abuffersink", chain, reason);
@@ -127,6 +136,10 @@ bool FilterChain::fits(const AVFrame *frame) const {
 
 int FilterChain::push(AVFrame *frame) {
     return av_buffersrc_add_frame(source_, frame);
+}
+
+int FilterChain::close(int64_t pts) {
+    return av_buffersrc_close(source_, pts, AV_BUFFERSRC_FLAG_PUSH);
 }
 
 int FilterChain::pull(AVFrame *frame) {

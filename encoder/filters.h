@@ -15,6 +15,7 @@ struct PictureShape {
     AVRational sourceRate{0, 1};
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
     const char *scaler = "bicubic"; // swscale's flags
+    int rotation = 0;               // clockwise degrees that make the source upright
 };
 
 struct SoundShape {
@@ -44,6 +45,9 @@ public:
 
     // Hands a frame to the graph (its data is taken); null ends the input.
     int push(AVFrame *frame);
+    // Ends the input at pts (the input's time base): the last frame lasts
+    // until then instead of being cut to nothing.
+    int close(int64_t pts);
     // 0 with a frame, AVERROR(EAGAIN) when the graph needs input, AVERROR_EOF at the end.
     int pull(AVFrame *frame);
     AVRational outputTimeBase() const;

@@ -1,5 +1,7 @@
 #include "outputfile.h"
 
+#include "reasons.h"
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -16,10 +18,6 @@
 namespace orvo::encoder {
 namespace {
 constexpr int kBufferSize = 1 << 16;
-
-std::string systemError(int error) {
-    return std::strerror(error);
-}
 
 // Moves from to to, failing rather than replacing an existing file.
 int renameNoReplace(const std::string &from, const std::string &to) {
@@ -111,7 +109,7 @@ bool OutputFile::create(const std::string &destination, std::string &reason) {
                 flock(lockFd_, LOCK_EX | LOCK_NB);
         }
         if (fd_ < 0 && errno != EEXIST) {
-            reason = "Cannot write in the destination folder: " + systemError(errno);
+            reason = destinationProblem(errno);
             temporary_.clear();
             return false;
         }
@@ -140,13 +138,12 @@ bool OutputFile::publish(std::string &reason) {
     fd_ = -1;
     const int closeError = ::close(fd) != 0 ? errno : 0;
     if (ioError < 0 || closeError) {
-        reason = "Cannot write the destination file: " +
-                 (ioError < 0 ? errorText(ioError) : systemError(closeError));
+        reason = destinationProblem(ioError < 0 ? AVUNERROR(ioError) : closeError);
         return false;
     }
     if (const int error = renameNoReplace(temporary_, destination_)) {
         reason = error == EEXIST ? "A file named \"" + destination_ + "\" already exists"
-                                 : "Cannot name the destination file: " + systemError(error);
+                                 : destinationProblem(error);
         return false;
     }
     published_ = true;

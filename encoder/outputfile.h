@@ -24,6 +24,8 @@ public:
     // Where the muxer writes; seekable.
     AVIOContext *io() const { return io_; }
     int64_t bytesWritten() const { return written_.load(); }
+    // The errno of a failed write, 0 while every write succeeded.
+    int writeError() const { return writeError_ < 0 ? AVUNERROR(writeError_) : 0; }
 
     // Flushes and closes the temporary file, then gives it the destination
     // name unless a file of that name exists. False with a reason.

@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include "geometry.h"
 #include "input.h"
 
 #include <cmath>
@@ -24,8 +25,7 @@ int probeFile(const std::string &path, ClipFacts &facts, const std::atomic<bool>
     if (video >= 0) {
         const AVStream *stream = format->streams[video];
         facts.videoFormat = avcodec_get_name(stream->codecpar->codec_id);
-        facts.width = stream->codecpar->width;
-        facts.height = stream->codecpar->height;
+        displaySize(stream, facts.width, facts.height); // as shown: keep-ratio pads follow it
         AVRational rate =
             stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
         if (rate.num > 0 && rate.den > 0)

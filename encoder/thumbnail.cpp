@@ -1,11 +1,13 @@
 #include "thumbnail.h"
 
 #include "avhelpers.h"
+#include "geometry.h"
 #include "input.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,22 +27,29 @@ struct Picture {
     double deviation = -1;
 };
 
+// Scales a frame to the picture's size and turns it upright.
 class Scaler {
 public:
-    Scaler(int width, int height) : width_(width), height_(height) {}
+    Scaler(int width, int height, int rotation)
+        : width_(width), height_(height), rotation_(rotation) {}
     ~Scaler() { sws_freeContext(context_); }
 
     Picture take(const AVFrame *frame) {
-        context_ = sws_getCachedContext(context_, frame->width, frame->height,
-                                        static_cast<AVPixelFormat>(frame->format), width_, height_,
-                                        AV_PIX_FMT_RGB24, SWS_AREA, nullptr, nullptr, nullptr);
+        // A quarter turn swaps the sides: scale to the stored shape first.
+        const bool quarter = rotation_ % 180 != 0;
+        const int storedWidth = quarter ? height_ : width_;
+        const int storedHeight = quarter ? width_ : height_;
+        context_ = sws_getCachedContext(
+            context_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+            storedWidth, storedHeight, AV_PIX_FMT_RGB24, SWS_AREA, nullptr, nullptr, nullptr);
         Picture picture;
         if (!context_)
             return picture;
-        picture.rgb.resize(size_t(width_) * height_ * 3);
-        uint8_t *planes[4] = {picture.rgb.data()};
-        int strides[4] = {width_ * 3};
+        std::vector<uint8_t> stored(size_t(width_) * height_ * 3);
+        uint8_t *planes[4] = {stored.data()};
+        int strides[4] = {storedWidth * 3};
         sws_scale(context_, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        picture.rgb = upright(stored, storedWidth, storedHeight);
         double sum = 0, squares = 0;
         const size_t pixels = size_t(width_) * height_;
         for (size_t i = 0; i < pixels; ++i) {
@@ -55,26 +64,69 @@ public:
     }
 
 private:
-    int width_, height_;
+    std::vector<uint8_t> upright(std::vector<uint8_t> &stored, int w, int h) const {
+        if (rotation_ == 0)
+            return std::move(stored);
+        std::vector<uint8_t> turned(stored.size());
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                int column = w - 1 - x, row = h - 1 - y; // half a turn
+                if (rotation_ == 90) {
+                    column = y;
+                    row = h - 1 - x;
+                } else if (rotation_ == 270) {
+                    column = w - 1 - y;
+                    row = x;
+                }
+                std::copy_n(&stored[(size_t(row) * w + column) * 3], 3,
+                            &turned[(size_t(y) * width_ + x) * 3]);
+            }
+        return turned;
+    }
+
+    int width_, height_, rotation_;
     SwsContext *context_ = nullptr;
 };
 
+// A frame is worth showing only when it was decoded whole.
+bool sound(const AVFrame *frame) {
+    return !(frame->flags & AV_FRAME_FLAG_CORRUPT) && !frame->decode_error_flags;
+}
+
 // Decodes from the current position and keeps the liveliest of a few
 // frames taken from `target` (source seconds) onwards; a clip that ends
-// before the target gives its last frame.
+// before the target gives its last frame. Decoding starts at the first key
+// frame; after a seek that key frame must lie at or before the target, or
+// nothing is chosen (the caller then decodes from the start). keyed true
+// takes any packet as a start, for sources that mark no key frames.
 Picture choose(AVFormatContext *format, const AVStream *stream, AVCodecContext *decoder,
-               double target, Scaler &scaler) {
+               double target, bool seeked, bool keyed, Scaler &scaler) {
     Picture best;
     PacketPtr packet = makePacket();
     FramePtr frame = makeFrame();
     FramePtr last = makeFrame();
     const double first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / 1e6;
+    const double tick = stream->avg_frame_rate.num ? 0.5 / av_q2d(stream->avg_frame_rate) : 0.02;
     double nextLook = target;
+    double keyAt = -1e300; // frames before the key frame lead into it, half decoded
     for (bool ended = false; !ended;) {
         ended = av_read_frame(format, packet.get()) < 0;
         if (!ended && packet->stream_index != stream->index) {
             av_packet_unref(packet.get());
             continue;
+        }
+        if (!ended && !keyed) {
+            if (!(packet->flags & AV_PKT_FLAG_KEY)) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            keyed = true;
+            const int64_t own = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (own != AV_NOPTS_VALUE) {
+                keyAt = own * av_q2d(stream->time_base) - first;
+                if (seeked && keyAt > target + tick)
+                    return best; // the seek went past the target
+            }
         }
         avcodec_send_packet(decoder, ended ? nullptr : packet.get());
         av_packet_unref(packet.get());
@@ -82,7 +134,15 @@ Picture choose(AVFormatContext *format, const AVStream *stream, AVCodecContext *
             const int64_t pts = frame->best_effort_timestamp;
             const double at =
                 pts == AV_NOPTS_VALUE ? nextLook : pts * av_q2d(stream->time_base) - first;
-            if (at >= nextLook) {
+            if (!sound(frame.get()) || at < keyAt - tick) {
+                av_frame_unref(frame.get());
+                continue;
+            }
+            // A seek without an index may land past the target, or on a
+            // frame whose decodable successors all lie past it.
+            if (seeked && best.deviation < 0 && !last->data[0] && at > target + tick)
+                return best;
+            if (at >= nextLook - 0.001) {
                 Picture candidate = scaler.take(frame.get());
                 if (candidate.deviation > best.deviation)
                     best = std::move(candidate);
@@ -155,6 +215,7 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
     CodecPtr decoder = openDecoder(stream, &reason, 1);
     if (!decoder)
         return AVERROR_DECODER_NOT_FOUND;
+    decoder->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (static_cast<int>(i) != index)
             format->streams[i]->discard = AVDISCARD_ALL;
@@ -163,19 +224,26 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
     double target = std::max(0, seconds);
     if (duration > 0)
         target = std::min(target, duration / 3);
-    Scaler scaler(width, height);
+    Scaler scaler(width, height, uprightRotation(stream));
+    bool seeked = false;
     if (target > 0.5) {
         const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
         const int64_t at = first + std::llround(target * AV_TIME_BASE);
-        if (avformat_seek_file(format, -1, INT64_MIN, at, at, 0) < 0)
-            target = 0;
+        seeked = avformat_seek_file(format, -1, INT64_MIN, at, at, 0) >= 0;
     }
-    Picture best = choose(format, stream, decoder.get(), target, scaler);
-    if (best.deviation < 0 && target > 0.5) {
-        // Seeking led nowhere: start from the beginning.
+    Picture best = choose(format, stream, decoder.get(), target, seeked, false, scaler);
+    // The seek found no key frame before the target (a file without an
+    // index, a raw stream): decode from the start instead; a source that
+    // marks no key frames at all is decoded from its first packet.
+    for (const bool anyStart : {false, true}) {
+        if (best.deviation >= 0)
+            break;
         avcodec_flush_buffers(decoder.get());
-        if (avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0) >= 0)
-            best = choose(format, stream, decoder.get(), 0, scaler);
+        const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+        if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
+            avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0)
+            break;
+        best = choose(format, stream, decoder.get(), target, false, anyStart, scaler);
     }
     if (best.deviation < 0)
         return AVERROR_INVALIDDATA;

@@ -3,9 +3,12 @@
 #include "avhelpers.h"
 #include "channel.h"
 #include "filters.h"
+#include "geometry.h"
 #include "input.h"
 #include "outputfile.h"
+#include "reasons.h"
 #include "status.h"
+#include "timeline.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -62,6 +65,8 @@ public:
 private:
     bool openSource();
     bool planPicture();
+    bool seekToStart();
+    int64_t firstPicture();
     bool planSound();
     bool openOutput();
     bool openVideoEncoder();
@@ -79,6 +84,7 @@ private:
     bool writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase);
 
     void reportProgress(bool last);
+    std::string endedEarly() const;
     void fail(const std::string &reason);
     bool halted() const { return aborted_ || stop_; }
     int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
@@ -94,8 +100,9 @@ private:
     std::atomic<bool> aborted_{false};
     std::mutex failLock_;
     std::string failure_;
-    int64_t offset_ = 0;  // source time of the cut's start, AV_TIME_BASE units
-    double expected_ = 0; // seconds the output should last, 0 if unknown
+    int64_t offset_ = 0;                 // source time of the cut's start, AV_TIME_BASE units
+    int64_t sourceEnd_ = AV_NOPTS_VALUE; // where the source's data ended, AV_TIME_BASE units
+    double expected_ = 0;                // seconds the output should last, 0 if unknown
     Clock::time_point started_ = Clock::now();
     Clock::time_point reported_ = started_;
 
@@ -109,6 +116,7 @@ private:
     Channel<FramePtr> videoFrames_{8};
     int64_t videoLimit_ = INT64_MAX; // frames
     int64_t nextVideoPts_ = 0;       // for a frame without a time
+    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
     int64_t lastVideoPts_ = -1;
     std::atomic<int64_t> framesWritten_{0};
     std::atomic<double> quality_{0};
@@ -122,6 +130,7 @@ private:
     FilterChain audioFilter_;
     Channel<PacketPtr> audioPackets_{64};
     int64_t audioLimit_ = INT64_MAX; // samples
+    int64_t audioSent_ = 0;          // samples handed to the encoder
     int64_t nextAudioPts_ = 0;
 };
 
@@ -129,7 +138,8 @@ Result Conversion::run() {
     struct stat existing {};
     if (stat(request_.destination.c_str(), &existing) == 0)
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
-    const bool ready = openSource() && planPicture() && planSound() && openOutput();
+    const bool ready =
+        openSource() && planPicture() && seekToStart() && planSound() && openOutput();
     if (ready) {
         std::thread video(&Conversion::videoLoop, this);
         std::thread audio;
@@ -143,11 +153,14 @@ Result Conversion::run() {
     if (stop_)
         return {Outcome::Stopped, {}};
     if (!aborted_ && framesWritten_ == 0)
-        fail("No picture could be decoded from the source after the start point");
+        fail(request_.start > 0
+                 ? "No picture could be decoded from the source after the start point"
+                 : "No picture could be decoded from the source: the file is damaged");
     if (!aborted_) {
         const int error = av_write_trailer(muxer_.get());
         if (error < 0)
-            fail("Cannot finish the destination file: " + errorText(error));
+            fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                      : "Cannot finish the destination file");
     }
     std::string reason;
     if (!aborted_ && !output_.publish(reason))
@@ -157,13 +170,35 @@ Result Conversion::run() {
         return {Outcome::Failed, failure_};
     }
     reportProgress(true);
-    return {Outcome::Done, {}};
+    return {Outcome::Done, endedEarly()};
+}
+
+// A source cut short (a download that stopped) converts what is there, and
+// says so: the user would otherwise take the shorter file for the whole.
+std::string Conversion::endedEarly() const {
+    const AVFormatContext *format = input_.format();
+    if (sourceEnd_ == AV_NOPTS_VALUE || format->duration <= 0 ||
+        format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return {};
+    const double first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time / 1e6;
+    const double declared = format->duration / double(AV_TIME_BASE);
+    const double wanted =
+        request_.length > 0 ? std::min(declared, request_.start + request_.length) : declared;
+    const double reached = sourceEnd_ / double(AV_TIME_BASE) - first;
+    if (wanted - reached <= std::max(0.5, declared / 20))
+        return {};
+    const int at = static_cast<int>(reached);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", at / 3600, at / 60 % 60, at % 60);
+    return std::string("The source ends early, at ") + clock + " of its " +
+           std::to_string(static_cast<int>(std::lround(declared))) +
+           " seconds: only that part was converted";
 }
 
 bool Conversion::openSource() {
     const int error = input_.open(request_.source, &stop_);
     if (error < 0) {
-        fail("Cannot open \"" + request_.source + "\": " + errorText(error));
+        fail(sourceProblem(error));
         return false;
     }
     AVFormatContext *format = input_.format();
@@ -183,8 +218,6 @@ bool Conversion::openSource() {
     }
     const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
     offset_ = first + std::llround(request_.start * AV_TIME_BASE);
-    if (request_.start > 0)
-        avformat_seek_file(format, -1, INT64_MIN, offset_, offset_, 0);
     if (request_.length > 0)
         expected_ = request_.length;
     else if (format->duration != AV_NOPTS_VALUE)
@@ -194,8 +227,10 @@ bool Conversion::openSource() {
 
 bool Conversion::planPicture() {
     const AVCodecParameters *source = videoIn_->codecpar;
-    picture_.width = request_.width ? request_.width : source->width & ~1;
-    picture_.height = request_.height ? request_.height : source->height & ~1;
+    int shownWidth = 0, shownHeight = 0;
+    displaySize(videoIn_, shownWidth, shownHeight);
+    picture_.width = request_.width ? request_.width : shownWidth & ~1;
+    picture_.height = request_.height ? request_.height : shownHeight & ~1;
     picture_.padTop = request_.padTop;
     picture_.padBottom = request_.padBottom;
     picture_.padLeft = request_.padLeft;
@@ -210,6 +245,7 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
+    picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
                           : picture_.sourceRate;
@@ -230,10 +266,69 @@ bool Conversion::planPicture() {
     std::string reason;
     videoDecoder_ = openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
     if (!videoDecoder_) {
-        fail(reason);
+        fail(std::string("The source's picture is in a format the converter cannot decode (") +
+             avcodec_get_name(source->codec_id) + ")");
         return false;
     }
     return true;
+}
+
+// Seeks so that decoding reaches the start point from a key frame before
+// it. Formats without an index seek by searching times or guessing a byte
+// position, and may land past the start or on a frame that needs earlier
+// ones: when the first picture decoded from there comes after the start,
+// the seek goes 1, 2, 4 and 8 seconds earlier, and at last to the beginning.
+bool Conversion::seekToStart() {
+    if (request_.start <= 0)
+        return true;
+    AVFormatContext *format = input_.format();
+    const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+    for (int64_t margin = 0; margin <= 8 * int64_t(AV_TIME_BASE);
+         margin = margin ? 2 * margin : AV_TIME_BASE) {
+        const int64_t at = offset_ - margin;
+        if (at <= first || avformat_seek_file(format, -1, INT64_MIN, at, at, 0) < 0)
+            break;
+        const int64_t landed = firstPicture();
+        avcodec_flush_buffers(videoDecoder_.get());
+        if (landed != AV_NOPTS_VALUE && landed <= offset_ &&
+            avformat_seek_file(format, -1, INT64_MIN, at, at, 0) >= 0) {
+            awaitKey_ = true;
+            return true;
+        }
+    }
+    if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
+        avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0) {
+        fail("The source cannot be read from its start again");
+        return false;
+    }
+    return true;
+}
+
+// The source time (AV_TIME_BASE units) of the first picture decoded from
+// the current position, starting at a key frame; AV_NOPTS_VALUE for none.
+int64_t Conversion::firstPicture() {
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    bool keyed = false;
+    for (int packets = 0; packets < 5000 && !stop_; ++packets) {
+        const bool ended = av_read_frame(input_.format(), packet.get()) < 0;
+        if (!ended && (packet->stream_index != videoIn_->index ||
+                       (!keyed && !(packet->flags & AV_PKT_FLAG_KEY)))) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        keyed = true;
+        avcodec_send_packet(videoDecoder_.get(), ended ? nullptr : packet.get());
+        av_packet_unref(packet.get());
+        if (avcodec_receive_frame(videoDecoder_.get(), frame.get()) >= 0) {
+            const int64_t pts = frame->best_effort_timestamp;
+            return pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                         : av_rescale_q(pts, videoIn_->time_base, AV_TIME_BASE_Q);
+        }
+        if (ended)
+            break;
+    }
+    return AV_NOPTS_VALUE;
 }
 
 bool Conversion::planSound() {
@@ -296,7 +391,7 @@ bool Conversion::openOutput() {
     int error = avformat_alloc_output_context2(
         &muxer, nullptr, pspWithoutSound ? "mp4" : request_.format.c_str(), nullptr);
     if (error < 0) {
-        fail("Cannot write the " + request_.format + " format: " + errorText(error));
+        fail("The converter cannot write the \"" + request_.format + "\" format");
         return false;
     }
     muxer_.reset(muxer);
@@ -312,7 +407,9 @@ bool Conversion::openOutput() {
     error = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (error < 0) {
-        fail("Cannot write the " + request_.format + " format: " + errorText(error));
+        fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                  : "The converter cannot write this clip in the \"" +
+                                        request_.format + "\" format (" + errorText(error) + ")");
         return false;
     }
     return true;
@@ -394,6 +491,7 @@ bool Conversion::openAudioEncoder() {
 }
 
 void Conversion::demux() {
+    Timeline timeline(input_.format());
     PacketPtr packet = makePacket();
     bool video = true;
     bool audio = audioIn_ != nullptr;
@@ -405,9 +503,20 @@ void Conversion::demux() {
         }
         if (error < 0)
             break; // the end, or an unreadable rest, which ends the source as well
-        if (video && packet->stream_index == videoIn_->index) {
+        const int index = packet->stream_index;
+        if (index == videoIn_->index || (audioIn_ && index == audioIn_->index))
+            timeline.place(packet.get(), input_.format()->streams[index]);
+        // Frames before the first key frame after a seek would be decoded
+        // from missing references: a smear.
+        if (index == videoIn_->index && awaitKey_ && !(packet->flags & AV_PKT_FLAG_KEY)) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        if (index == videoIn_->index)
+            awaitKey_ = false;
+        if (video && index == videoIn_->index) {
             video = decodeVideo(packet.get());
-        } else if (audio && packet->stream_index == audioIn_->index) {
+        } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
             packet = makePacket();
         }
@@ -415,6 +524,7 @@ void Conversion::demux() {
     }
     if (video && !halted())
         decodeVideo(nullptr);
+    sourceEnd_ = timeline.end();
     videoFrames_.close();
     audioPackets_.close();
 }
@@ -444,7 +554,13 @@ bool Conversion::decodeVideo(const AVPacket *packet) {
 void Conversion::videoLoop() {
     FramePtr frame;
     bool more = true;
+    // Where the last picture ends, so that it is shown for its whole time.
+    const int64_t oneFrame =
+        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
+    int64_t end = AV_NOPTS_VALUE;
     while (more && !halted() && videoFrames_.pop(frame)) {
+        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
+        end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
         if (!videoFilter_.built() || !videoFilter_.fits(frame.get())) {
             std::string reason;
             if (videoFilter_.buildVideo(frame.get(), videoIn_->time_base, picture_, reason) < 0) {
@@ -458,7 +574,7 @@ void Conversion::videoLoop() {
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
         return;
-    if (more && videoFilter_.built() && videoFilter_.push(nullptr) >= 0)
+    if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
         drainVideoFilter();
     encodeVideo(nullptr);
 }
@@ -561,8 +677,9 @@ bool Conversion::encodeAudio(AVFrame *frame) {
     AVCodecContext *encoder = audioEncoder_.get();
     bool last = false;
     if (frame) {
-        const int64_t pts =
-            av_rescale_q(frame->pts, audioFilter_.outputTimeBase(), encoder->time_base);
+        // The filter's sound is continuous from 0, so counting samples gives
+        // times that only go forward.
+        const int64_t pts = audioSent_;
         if (pts >= audioLimit_)
             return false;
         if (pts + frame->nb_samples >= audioLimit_) {
@@ -570,6 +687,7 @@ bool Conversion::encodeAudio(AVFrame *frame) {
             last = true;
         }
         frame->pts = pts;
+        audioSent_ += frame->nb_samples;
     }
     int error = avcodec_send_frame(encoder, frame);
     PacketPtr packet = makePacket();
@@ -589,7 +707,9 @@ bool Conversion::writePacket(AVPacket *packet, AVStream *stream, AVRational time
     std::lock_guard lock(muxLock_);
     const int error = av_interleaved_write_frame(muxer_.get(), packet);
     if (error < 0) {
-        fail("Cannot write the destination file: " + errorText(error));
+        fail(output_.writeError() ? destinationProblem(output_.writeError())
+                                  : "The converted clip cannot be stored in the " +
+                                        request_.format + " format (" + errorText(error) + ")");
         return false;
     }
     return true;

@@ -14,7 +14,9 @@ enum class Outcome { Done = 0, Stopped = 1, Failed = 2 };
 
 struct Result {
     Outcome outcome = Outcome::Done;
-    std::string reason; // for a failure: what went wrong, in words for a user
+    // For a failure: what went wrong, in words for a user; for a done clip,
+    // what the user should know about it (the source ended early), or empty.
+    std::string reason;
 };
 
 // Called a few times a second and once at the end with a status line and

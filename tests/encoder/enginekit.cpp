@@ -185,6 +185,25 @@ QByteArray firstFrameGrey(const QString &file, double at) {
     return out;
 }
 
+QByteArray smallGreyFrame(const QString &file, double at, const QString &vf) {
+    QByteArray out;
+    const QString chain = (vf.isEmpty() ? QString() : vf + ",") + "scale=80:60,format=gray";
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-ss", QString::number(at, 'f', 3),
+                "-frames:v", "1", "-vf", chain, "-f", "rawvideo", "-"},
+               &out);
+    return out.size() == 80 * 60 ? out : QByteArray();
+}
+
+double meanDifference(const QByteArray &a, const QByteArray &b) {
+    if (a.size() != b.size() || a.isEmpty())
+        return 255;
+    double sum = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
+    return sum / a.size();
+}
+
 double soundLevel(const QString &file) {
     QByteArray out;
     runProgram("ffmpeg",

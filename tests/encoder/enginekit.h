@@ -57,6 +57,13 @@ int streamCount(const QString &file);
 
 // The first video frame of a file as 8-bit grey, decoded by the ffmpeg program.
 QByteArray firstFrameGrey(const QString &file, double at = 0);
+// A file's frame at `at` seconds as the ffmpeg program decodes it (from the
+// start, so a file that cannot seek is judged fairly), through the filters
+// vf and scaled to 80x60 grey levels; empty when nothing decodes.
+QByteArray smallGreyFrame(const QString &file, double at, const QString &vf = {});
+// Mean absolute difference of two grey pictures of the same size; 255 when
+// they differ in size.
+double meanDifference(const QByteArray &a, const QByteArray &b);
 // Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
 double soundLevel(const QString &file);
 // Files in a folder, hidden ones included.

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,12 @@ struct Grey {
 
 Grey firstFrame(const QString &file, int width, int height, double at = 0) {
     return {firstFrameGrey(file, at), width, height};
+}
+
+// "30000/1001" or "25" as a number.
+double rateOf(const QString &rate) {
+    const QStringList parts = rate.split('/');
+    return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rate.toDouble();
 }
 
 double seconds(const QJsonObject &object) {
@@ -101,6 +109,17 @@ private slots:
                  << "aac");
         make("silent.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v",
                             "libx264", "-pix_fmt", "yuv420p"});
+        make("tone.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:duration=2"});
+        // A picture codec nobody decodes: an AVI whose codec tag is made up.
+        make("unknown.avi",
+             {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=25:duration=1", "-c:v", "mpeg4"});
+        QFile unknown(path("unknown.avi"));
+        QVERIFY(unknown.open(QIODevice::ReadWrite));
+        const QByteArray avi = unknown.readAll();
+        QVERIFY(avi.contains("FMP4"));
+        unknown.seek(0);
+        unknown.write(QByteArray(avi).replace("FMP4", "ZZZ9"));
+        unknown.close();
         QFile junk(path("junk.avi"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray("RIFF") + QByteArray(32 * 1024, '\x5a'));
@@ -233,6 +252,49 @@ private slots:
                                 .arg(shown)
                                 .arg(at)
                                 .arg(wanted)));
+    }
+
+    // Every frame its own level: the first frame of a cut is the source's
+    // frame at the start point, not the one before, and the cut lasts its
+    // length within one frame, whatever the source's key frames.
+    void trimIsFrameExact_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QStringList>("codec");
+        const QStringList h264{"-c:v", "libx264", "-g", "12", "-bf", "3", "-pix_fmt", "yuv420p"};
+        QTest::newRow("H.264 with B-frames, 25 fps") << "levels25.mp4"
+                                                     << "25" << h264;
+        QTest::newRow("H.264 with B-frames, 29.97 fps") << "levels2997.mkv"
+                                                        << "30000/1001" << h264;
+        QTest::newRow("MPEG-2 in MPEG-TS, 25 fps")
+            << "levels25.ts"
+            << "25" << QStringList{"-c:v", "mpeg2video", "-g", "12", "-q:v", "2"};
+    }
+    void trimIsFrameExact() {
+        QFETCH(QString, name);
+        QFETCH(QString, rate);
+        QFETCH(QStringList, codec);
+        make(name, QStringList{"-f", "lavfi", "-i",
+                               "color=black:size=96x64:rate=" + rate +
+                                   ":duration=4,format=yuv420p,"
+                                   "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128"} +
+                       codec);
+        const QString out = outputFolder() + "/cut.mp4";
+        const auto end =
+            engine_.convert(EngineKit::vector(path(name), out, {{"-ss", "00:00:01"}, {"-t", "2"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const double frame = 1 / rateOf(rate);
+        const QByteArray first = smallGreyFrame(out, 0);
+        const double atStart = meanDifference(first, smallGreyFrame(path(name), 1.0));
+        const double before = meanDifference(first, smallGreyFrame(path(name), 1.0 - frame));
+        QVERIFY2(atStart < 4 && before > 10,
+                 qPrintable(QString("differs by %1 from the frame at the start point, by %2 from "
+                                    "the one before")
+                                .arg(atStart)
+                                .arg(before)));
+        const double length = seconds(probeFormat(out));
+        QVERIFY2(std::abs(length - 2) <= 1001.0 / 30000 + 1e-3,
+                 qPrintable(QString::number(length)));
     }
 
     void videoBitRate_data() {
@@ -437,38 +499,62 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination"); // "" for a fresh folder
         QTest::addColumn<Options>("options");
+        QTest::addColumn<QString>("words"); // what the reason must say
         QTest::newRow("missing source") << "nothing.avi"
-                                        << "" << Options{};
+                                        << "" << Options{} << "does not exist";
+        QTest::newRow("source is a folder") << "."
+                                            << "" << Options{} << "is a folder";
         QTest::newRow("corrupt source") << "junk.avi"
-                                        << "" << Options{};
+                                        << "" << Options{} << "damaged";
+        QTest::newRow("sound only") << "tone.mp3"
+                                    << "" << Options{} << "no picture";
+        QTest::newRow("picture codec without a decoder") << "unknown.avi"
+                                                         << "" << Options{} << "cannot decode";
         QTest::newRow("unknown format") << "wide.mp4"
-                                        << "" << Options{{"-f", "xyz"}};
+                                        << "" << Options{{"-f", "xyz"}} << "xyz";
         QTest::newRow("bad frame size") << "wide.mp4"
-                                        << "" << Options{{"-s", "abc"}};
+                                        << "" << Options{{"-s", "abc"}} << "-s";
         QTest::newRow("bad frame rate") << "wide.mp4"
-                                        << "" << Options{{"-r", "x"}};
+                                        << "" << Options{{"-r", "x"}} << "-r";
         QTest::newRow("sample rate aac lacks") << "wide.mp4"
-                                               << "" << Options{{"-ar", "12345"}};
+                                               << "" << Options{{"-ar", "12345"}} << "12345 Hz";
         QTest::newRow("pads wider than the frame")
             << "wide.mp4"
-            << "" << Options{{"-padleft", "200"}, {"-padright", "200"}};
-        QTest::newRow("start after the end") << "wide.mp4"
-                                             << "" << Options{{"-ss", "00:01:00"}};
+            << "" << Options{{"-padleft", "200"}, {"-padright", "200"}} << "pads";
+        QTest::newRow("start after the end")
+            << "wide.mp4"
+            << "" << Options{{"-ss", "00:01:00"}} << "after the start point";
         QTest::newRow("unwritable folder") << "wide.mp4"
-                                           << "/proc/orvo.mp4" << Options{};
+                                           << "/sys/orvo.mp4" << Options{} << "cannot be written";
         QTest::newRow("missing folder") << "wide.mp4"
-                                        << "/nonexistent/orvo.mp4" << Options{};
+                                        << "/nonexistent/orvo.mp4" << Options{} << "does not exist";
+        QTest::newRow("disk full") << "long.mp4"
+                                   << "" << Options{} << "disk is full";
     }
     void failures() {
         QFETCH(QString, source);
         QFETCH(QString, destination);
         QFETCH(Options, options);
+        QFETCH(QString, words);
         const QString work = outputFolder();
         const QString out = destination.isEmpty() ? work + "/failed.mp4" : destination;
+        // A full disk: writes past 64 KiB fail as they do on a full one
+        // (EFBIG, without the signal that would end the test).
+        const bool full = QString(QTest::currentDataTag()) == "disk full";
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        if (full) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit small = unlimited;
+            small.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
         const auto end = engine_.convert(EngineKit::vector(path(source), out, options));
+        if (full)
+            setrlimit(RLIMIT_FSIZE, &unlimited);
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_FAILED));
-        QVERIFY2(!end->reason.isEmpty(), "a failure needs a reason");
+        QVERIFY2(end->reason.contains(words, Qt::CaseInsensitive), qPrintable(end->reason));
         QVERIFY(!end->destinationReady);
         QVERIFY(!QFile::exists(out));
         QCOMPARE(filesIn(work), QStringList());

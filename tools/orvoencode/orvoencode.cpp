@@ -144,6 +144,10 @@ int probe(Engine &engine, const std::vector<const char *> &files, const char *fo
                     record.path, record.duration, record.video_format, record.audio_format,
                     record.width, record.height, record.values[0], record.values[1],
                     record.values[2], record.values[3], record.values[4], record.values[5]);
+        if (result != 0)
+            std::printf("%s: cannot be read as a clip (missing, a folder, damaged or not a "
+                        "video file)\n",
+                        files[i]);
         failures += result != 0;
         if (folder) {
             const std::string picture = std::string(folder) + "/snap" + std::to_string(i) + ".jpg";

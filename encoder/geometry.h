@@ -1,0 +1,15 @@
+#pragma once
+// How a stream's picture is shown: phones store a portrait picture sideways
+// with a rotation to apply, and DVD-like sources have non-square pixels.
+#include "avhelpers.h"
+
+namespace orvo::encoder {
+
+// Clockwise degrees (0, 90, 180 or 270) that make the stored picture upright.
+int uprightRotation(const AVStream *stream);
+
+// The picture's size as a viewer shows it: pixel shape applied to the
+// width, sides swapped for a quarter turn.
+void displaySize(const AVStream *stream, int &width, int &height);
+
+} // namespace orvo::encoder
