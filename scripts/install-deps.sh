@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
   libavutil-dev libmpv-dev libjpeg62-turbo-dev xvfb xauth ffmpeg x11-apps imagemagick
-  clang-format fonts-dejavu-core libxcb1-dev ccache)
+  clang-format fonts-dejavu-core libxcb1-dev ccache
+  clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
