@@ -188,8 +188,6 @@ int main(int argc, char **argv) {
     words.insert(words.end(), argv + next, argv + argc);
     const int result = probing ? probe(engine, words, thumbnails) : convert(engine, words);
     engine.uninit();
-    // The engine stays loaded until the process ends: unloading it here
-    // would unload the libraries FFmpeg pulls in while their own globals
-    // still hold what they allocated, which leak checkers then report.
+    dlclose(engine.library);
     return result;
 }
