@@ -24,6 +24,20 @@ QByteArray Trimmed(const QByteArray &text, qsizetype from = 0) {
     return text.mid(b, e - b);
 }
 
+// A section or key name: decoded first (which drops a leading byte-order
+// mark), then trimmed of the blanks, so that a name read from the file and
+// the same name given to a write agree.
+QString NameText(const QString &text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    const auto blank = [](QChar c) { return c.unicode() < 128 && IsBlank(char(c.unicode())); };
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
 bool SameName(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -117,18 +131,18 @@ void IniFile::index() {
             if (close < 0)
                 continue;
             line.kind = Kind::Section;
-            line.name = QString::fromUtf8(Trimmed(t.mid(b + 1, close - b - 1)));
+            line.name = NameText(QString::fromUtf8(t.mid(b + 1, close - b - 1)));
             section = i;
             continue;
         }
         const qsizetype eq = t.indexOf('=', b);
         if (eq < 0)
             continue;
-        const QByteArray key = Trimmed(t.mid(b, eq - b));
+        const QString key = NameText(QString::fromUtf8(t.mid(b, eq - b)));
         if (key.isEmpty())
             continue;
         line.kind = Kind::Key;
-        line.name = QString::fromUtf8(key);
+        line.name = key;
         line.section = section;
         line.valueFrom = int(eq + 1);
     }
@@ -174,8 +188,8 @@ QStringList IniFile::keys(const QString &section) const {
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
-    const QString sectionName = section.trimmed();
-    const QString keyName = key.trimmed();
+    const QString sectionName = NameText(section);
+    const QString keyName = NameText(key);
     if (sectionName.isEmpty() || HasLineBreak(sectionName) || sectionName.contains(u']') ||
         keyName.isEmpty() || HasLineBreak(keyName) || keyName.contains(u'=') ||
         keyName.startsWith(u'[') || keyName.startsWith(u';') || HasLineBreak(value))

@@ -23,6 +23,17 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build: the libraries FFmpeg pulls in allocate in their
+// constructors while the engine is loaded and keep the blocks; to match them
+// against the suppression of scripts/sanitizers/lsan.supp the leak checker
+// needs whole call stacks, which those libraries give only to the slow
+// unwinder. This program is the only one that loads FFmpeg through dlopen.
+extern "C" const char *__asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace {
 
 struct Engine {
