@@ -272,9 +272,6 @@ private slots:
             QVERIFY2(!end->reason.trimmed().isEmpty(), "a refusal says why");
             QVERIFY2(left.isEmpty(), qPrintable("left behind: " + left.join(", ")));
         }
-        QEXPECT_FAIL("one frame",
-                     "a single-frame clip is refused: no picture is found after the start point",
-                     Continue);
         if (Expect(expect) == Expect::Convert)
             QVERIFY2(end->outcome == ORVO_CLIP_DONE && probed == 0,
                      qPrintable("a sound clip must convert: " + end->reason));
