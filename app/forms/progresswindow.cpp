@@ -175,6 +175,9 @@ void TProgressWindow::ShowClip() {
     Label_StopTime->setText(def.StopText);
     Label_Length->setText(FormatTime(def.LengthSeconds));
     Label_CurrentTime->setText(kZeroTime);
+    // A clip starts at 0 %: a clip that fails before its first status line
+    // must not show the previous clip's 100 %.
+    SetProgress(0);
 }
 
 int32_t TProgressWindow::RunClipCount() {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 #include <csignal>
@@ -178,7 +179,8 @@ private slots:
         const QStringList lines = seam.boxes[0].text.split('\n');
         QCOMPARE(lines.size(), 3);
         for (const QString &line : lines.mid(1))
-            QVERIFY2(line.contains(": Cannot write in the destination folder: "), qPrintable(line));
+            QVERIFY2(line.contains(QRegularExpression(": The destination folder .*cannot be written to")),
+                     qPrintable(line));
         QVERIFY(seam.links.isEmpty());
         QCOMPARE(label(p, "Label_TP"), QString("0"));
         QFile::setPermissions(m_out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -216,7 +218,7 @@ private slots:
         QVERIFY(qAbs(duration(m_out + "short.MP4") - 2) < 0.35);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
-        QVERIFY2(seam.boxes[0].text.startsWith(kFailedHead + "long.mp4: Cannot "),
+        QVERIFY2(seam.boxes[0].text.startsWith(kFailedHead + "long.mp4: The destination disk is full"),
                  qPrintable(seam.boxes[0].text));
         QCOMPARE(label(p, "Label_TP"), QString("50"));
         QVERIFY(label(p, "Label_CP") != "100");
