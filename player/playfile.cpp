@@ -343,6 +343,22 @@ void fileEnded(Session &s, const mpv_event_end_file &end) {
         callBack(serial, PLAYER_CALLBACK_ERROR, value);
 }
 
+// Reports the clip's first picture once the video output is configured for
+// it. A core kept from an earlier clip may keep its output configured, so
+// that "vo-configured" does not change: the reconfiguration for the new
+// clip then tells.
+void pictureUp(Session &s) {
+    if (!s.loaded || !s.videoOn || s.pictureShown)
+        return;
+    s.pictureShown = true;
+    int32_t width;
+    {
+        std::lock_guard<std::mutex> hold(g.lock);
+        width = g_media.width;
+    }
+    post(s.entrySerial, ORVO_WM_PLAYER_EVENT, PLAYER_EVENT_VIDEO, width);
+}
+
 void propertyChanged(Session &s, const mpv_event_property &property) {
     const bool known = property.format != MPV_FORMAT_NONE;
     if (std::strcmp(property.name, "pause") == 0 && known) {
@@ -367,16 +383,8 @@ void propertyChanged(Session &s, const mpv_event_property &property) {
         if (s.entrySerial == g.serial && std::isfinite(duration) && duration >= 0)
             g.duration = duration;
     } else if (std::strcmp(property.name, "vo-configured") == 0 && known) {
-        const bool configured = *static_cast<int *>(property.data) != 0;
-        if (configured && s.loaded && s.videoOn && !s.pictureShown) {
-            s.pictureShown = true;
-            int32_t width;
-            {
-                std::lock_guard<std::mutex> hold(g.lock);
-                width = g_media.width;
-            }
-            post(s.entrySerial, ORVO_WM_PLAYER_EVENT, PLAYER_EVENT_VIDEO, width);
-        }
+        if (*static_cast<int *>(property.data) != 0)
+            pictureUp(s);
     }
 }
 
@@ -412,6 +420,13 @@ void handleEvent(Session &s, const mpv_event &event) {
     case MPV_EVENT_PLAYBACK_RESTART:
         playbackRestarted(s);
         break;
+    case MPV_EVENT_VIDEO_RECONFIG: {
+        int configured = 0;
+        mpv_get_property(s.mpv, "vo-configured", MPV_FORMAT_FLAG, &configured);
+        if (configured)
+            pictureUp(s);
+        break;
+    }
     default:
         break;
     }

@@ -84,6 +84,10 @@ bool SetWindow(uintptr_t window, bool keepRatio) {
 
 void Stop() {
     PlayerStop();
+}
+
+void Close() {
+    PlayerStop();
     PlayerClose();
 }
 

@@ -26,8 +26,12 @@ bool Pause();
 // aspect ratio when keepRatio is set. False for window 0.
 bool SetWindow(uintptr_t window, bool keepRatio);
 
-// Stops and closes the player. Not guarded: it must always get through.
+// Stops playback and unloads the clip; the player's core stays up for the
+// next clip. Not guarded: it must always get through.
 void Stop();
+
+// Stops and shuts the player's core down (at shutdown). Not guarded.
+void Close();
 
 // Registers the library's event callback. The library calls it from its
 // own thread; handler then runs on receiver's thread, queued, for as long

@@ -1,11 +1,11 @@
 #include "forms/mainwindow.h"
 
-#include "engine/playerbinding.h"
 #include "forms/aboutwindow.h"
 #include "forms/catalogue.h"
 #include "forms/clipadder.h"
 #include "forms/conversionrun.h"
 #include "forms/devicefamily.h"
+#include "forms/preview.h"
 #include "forms/profilewindow.h"
 #include "forms/progresswindow.h"
 #include "platform/fpu.h"
@@ -150,6 +150,9 @@ void TMainWindow::CreateControls() {
     };
     TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
     connect(new FileDrop(TP_ImageList), &FileDrop::dropped, this, &TMainWindow::AddClipFiles);
+    connect(TP_ImageList, &TListPanel::clipSelected, this,
+            [this](Image_Item *entry) { ShowRange(entry && entry->Selected() ? entry : nullptr); });
+    connect(TP_ImageList, &TListPanel::previewRequested, this, &TMainWindow::PreviewFirstSelected);
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -157,10 +160,8 @@ void TMainWindow::CreateControls() {
     TB_Next = button("TB_Next", [this] { SetPointHere(false); });
     TB_Previous = button("TB_Previous", [this] { SetPointHere(true); });
     TP_Progress = own(named(new TFixProgress(this), "TP_Progress"));
-    TP_Progress->SetOnChange([](double percent, bool dragging, TFixProgress *bar) {
-        if (auto *window = qobject_cast<TMainWindow *>(bar->parentWidget()))
-            window->ThumbMoved(percent, dragging);
-    });
+    connect(TP_Progress, &TFixProgress::positionChanged, this, &TMainWindow::ThumbMoved);
+    connect(TP_Progress, &TFixProgress::rangeMarkReleased, this, &TMainWindow::RangeMarkReleased);
     TB_Close = button("TB_Close", [this] {
         TP_ImageList->ClearItems();
         close();
@@ -182,6 +183,9 @@ void TMainWindow::CreateControls() {
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(500);
     connect(m_pollTimer, &QTimer::timeout, this, &TMainWindow::PollTick);
+
+    m_preview = new Preview(this);
+    ConnectPreview();
 }
 
 bool TMainWindow::Initialise() {
@@ -305,7 +309,7 @@ void TMainWindow::ConvertCommand() {
 void TMainWindow::KeepRatioToggle() {
     TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
     b_KeepRatio = TB_AS_Keep->Checked();
-    player::SetWindow(Panel_Preview->winId(), b_KeepRatio);
+    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
 }
 
 void TMainWindow::HelpMenu() {
@@ -335,24 +339,7 @@ void TMainWindow::MenuCommand(const QString &name) {
 
 bool TMainWindow::windowMessage(WindowMessageEvent &message) {
     switch (message.message) {
-    case ORVO_WM_PLAYER_HELLO:
-        RegisterPlayerCallback();
-        return true;
     case ORVO_WM_UNUSED_1155:
-        return true;
-    case ORVO_WM_CLIPPREVIEW:
-        PreviewFirstSelected();
-        return true;
-    case ORVO_WM_CLIPSELECT: {
-        auto *entry = reinterpret_cast<Image_Item *>(message.wParam);
-        ShowRange(entry && entry->Selected() ? entry : nullptr);
-        return true;
-    }
-    case ORVO_WM_PLAYER_EVENT:
-        PlayerNotification(int32_t(message.wParam), message.lParam);
-        return true;
-    case ORVO_WM_RANGEMARK:
-        RangeMarkReleased(intptr_t(message.wParam));
         return true;
     case ORVO_WM_CLIP_FINISHED:
         OnClipFinished(*this, message.wParam, message.lParam);
@@ -404,7 +391,7 @@ void TMainWindow::FormDestroy() {
     }
     DestroyControls();
     m_engine.unload();
-    player::Stop();
+    m_preview->Close(); // the player's core lives until here
     // No COM to shut down on this platform.
     Application()->setExceptionHandler(m_savedHandler);
     ClearFolder(path_Snapshot, false);

@@ -1,10 +1,12 @@
 #pragma once
-// The main window: owns the engine binding, the clip list and the preview,
-// and dispatches the numbered messages of the controls and libraries.
+// The main window: owns the engine binding, the clip list and the preview
+// object. Its controls report through signals; the numbered messages it
+// handles are the conversion engine's.
 // Adding clips is in clipadder, the preview and range editing in
 // mainwindowpreview.cpp, the conversion run in conversionrun.
 #include "engine/enginebinding.h"
 #include "orvo/orvo_api.h"
+#include "orvo/playfile.h"
 #include "platform/tform.h"
 #include "platform/windowmessage.h"
 #include "shell/application.h"
@@ -22,6 +24,7 @@ namespace orvo {
 
 class ClipAdder;
 class Image_Item;
+class Preview;
 class TCheckImageButton;
 class TDynamicImageButton;
 class TFixProgress;
@@ -79,12 +82,12 @@ public:
     void Pause();
     void SetPointHere(bool start);
     void ShowRange(Image_Item *clip);
-    void RangeMarkReleased(intptr_t which);
+    void RangeMarkReleased(int which);
     void ThumbMoved(double percent, bool dragging);
     void SeekPercent(double percent);
     void PollTick();
-    void PlayerNotification(int32_t event, intptr_t value);
     Image_Item *previewClip() const;
+    Preview *preview() const { return m_preview; }
     QTimer *pollTimer() const { return m_pollTimer; }
     int32_t pollFailures() const { return m_pollFailures; }
 
@@ -131,7 +134,8 @@ private:
     void DestroyControls();
     void AppendClip(const ClipInfo *record, const QImage &thumbnail);
     void AddWaitingFiles();
-    void RegisterPlayerCallback();
+    void ConnectPreview();
+    void PreviewReady(const PlayerMedia &media);
 
     EngineBinding m_engine;
     PostingWindowHandle m_handle;
@@ -143,6 +147,7 @@ private:
     QTimer *m_pollTimer = nullptr;
     QTimer *m_waitingTimer = nullptr;
     QStringList m_waitingFiles;
+    Preview *m_preview = nullptr;
     QPointer<Image_Item> m_previewClip;
     int32_t m_pollFailures = 0;
     bool m_seeking = false;

@@ -2,10 +2,9 @@
 // time-line.
 #include "forms/mainwindow.h"
 
-#include "engine/playerbinding.h"
+#include "forms/preview.h"
 #include "shell/settings.h"
 #include "skin/fixprogress.h"
-#include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
 #include "skin/timage.h"
@@ -19,9 +18,8 @@ Image_Item *TMainWindow::previewClip() const {
 }
 
 void TMainWindow::StopPreview() {
-    player::Stop();
-    if (TImageButton *thumb = TP_Progress->Thumb()) // none before the skin
-        thumb->SetButtonEnabled(false);
+    m_preview->Stop();
+    TP_Progress->SetThumbEnabled(false);
     TP_Progress->SetPosition(0);
     m_pollTimer->stop();
     Img_VideoPic->show();
@@ -31,17 +29,17 @@ void TMainWindow::PreviewFirstSelected() {
     Image_Item *clip = TP_ImageList->GetFirstSelected();
     if (!clip)
         return;
-    player::Stop();
-    player::OpenAndLoad(windowHandle(), clip->FileName());
+    m_preview->Stop();
+    m_preview->Load(clip->FileName());
 }
 
 void TMainWindow::Play() {
-    if (!player::Play())
+    if (!m_preview->Play())
         PreviewFirstSelected();
 }
 
 void TMainWindow::Pause() {
-    player::Pause();
+    m_preview->Pause();
 }
 
 void TMainWindow::SetPointHere(bool start) {
@@ -70,7 +68,7 @@ void TMainWindow::ShowRange(Image_Item *clip) {
     m_previewClip = clip;
 }
 
-void TMainWindow::RangeMarkReleased(intptr_t which) {
+void TMainWindow::RangeMarkReleased(int which) {
     Image_Item *clip = m_previewClip; // null once the list destroyed it
     if (!clip) {
         ShowRange(nullptr);
@@ -89,7 +87,7 @@ void TMainWindow::ThumbMoved(double percent, bool dragging) {
     if (m_seeking)
         return;
     if (dragging) {
-        player::Pause();
+        m_preview->Pause();
         SeekPercent(percent);
         return;
     }
@@ -102,7 +100,7 @@ void TMainWindow::SeekPercent(double percent) {
     Image_Item *clip = m_previewClip;
     if (!clip || clip->Duration() <= 0)
         return;
-    PlayerSeek(clip->Duration() * percent * 0.01);
+    m_preview->Seek(clip->Duration() * percent * 0.01);
 }
 
 void TMainWindow::PollTick() {
@@ -116,49 +114,25 @@ void TMainWindow::PollTick() {
         m_pollTimer->stop();
 }
 
-void TMainWindow::PlayerNotification(int32_t event, intptr_t value) {
-    switch (event) {
-    case 0:
-        return;
-    case 1:
-        if (value < 0)
-            StopPreview();
-        else
-            m_pollTimer->start();
-        return;
-    case 2:
-        if (value < 0)
-            StopPreview();
-        return;
-    case 3: {
-        // A ready that was queued before a stop finds nothing loaded. The
-        // record is copied under the player's lock: the one at `value` is
-        // the player thread's to rewrite.
-        PlayerMedia media{};
-        double unused = 0;
-        if (!PlayerGetState(&unused, &unused, &unused) || !PlayerGetMedia(&media))
-            return;
-        if (media.seekable != 0)
-            if (TImageButton *thumb = TP_Progress->Thumb())
-                thumb->SetButtonEnabled(true);
-        player::SetWindow(Panel_Preview->winId(), b_KeepRatio);
-        player::Play();
-        Img_VideoPic->hide();
-        return;
-    }
-    case 4:
-        m_pollTimer->stop();
-        return;
-    default:
-        StopPreview();
-    }
+void TMainWindow::ConnectPreview() {
+    Preview *preview = m_preview;
+    connect(preview, &Preview::playing, m_pollTimer, qOverload<>(&QTimer::start));
+    connect(preview, &Preview::paused, m_pollTimer, &QTimer::stop);
+    connect(preview, &Preview::ready, this, &TMainWindow::PreviewReady);
+    // Playback over, no picture possible, or an event this program does not
+    // know: the preview stops.
+    for (auto stopOn : {&Preview::playbackEnded, &Preview::clipEnded, &Preview::clipFailed})
+        connect(preview, stopOn, this, &TMainWindow::StopPreview);
+    connect(preview, &Preview::videoFailed, this, &TMainWindow::StopPreview);
+    connect(preview, &Preview::unknownEvent, this, &TMainWindow::StopPreview);
 }
 
-void TMainWindow::RegisterPlayerCallback() {
-    player::SetEventHandler(this, [this](int32_t code, int32_t, int32_t) {
-        if (code == 1 || code == 3)
-            StopPreview();
-    });
+void TMainWindow::PreviewReady(const PlayerMedia &media) {
+    if (media.seekable != 0)
+        TP_Progress->SetThumbEnabled(true);
+    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
+    m_preview->Play();
+    Img_VideoPic->hide();
 }
 
 } // namespace orvo

@@ -1,272 +1,284 @@
 #include "skin/fixprogress.h"
 
-#include "platform/windowmessage.h"
 #include "shell/clamp.h"
+#include "skin/colorregion.h"
 #include "skin/controlrules.h"
-#include "skin/imagebutton.h"
-#include "skin/stretchedimage.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
 
 namespace orvo {
 
-namespace {
-
-int GlobalX(const QMouseEvent *event) {
-    return event->globalPosition().toPoint().x();
+bool TFixProgress::Button::Cut(const QImage &strip) {
+    if (strip.isNull())
+        return false;
+    const int w = strip.width() / 3;
+    const int h = strip.height();
+    const QImage first = strip.copy(0, 0, w, h);
+    normal = QPixmap::fromImage(first);
+    hover = QPixmap::fromImage(strip.copy(w, 0, w, h));
+    shape = QRegion(0, 0, w, h) - BitmapColorRegion(first, kKeyColour);
+    rect.setSize(QSize(w, h));
+    present = true;
+    return true;
 }
 
-bool SetStrip(TImageButton *button, const QImage &strip) {
-    return button->SetImage(strip, strip.width() / 3, strip.height(), true, true, false, false);
-}
-
-} // namespace
-
-TFixProgress::TFixProgress(QWidget *parent) : QWidget(parent) {}
-
-QWidget *TFixProgress::RangeImage() const {
-    return m_rangeImage;
+TFixProgress::TFixProgress(QWidget *parent) : QWidget(parent) {
+    setMouseTracking(true); // hover frames
 }
 
 bool TFixProgress::SetBackImage(const QImage &bitmap) {
     if (bitmap.isNull())
         return false;
-    if (!m_backImage) {
-        m_backImage = new StretchedImage(this);
-        m_backImage->setEnabled(false);
-        m_backImage->move(0, 0);
-        m_backImage->lower();
-    }
-    m_backImage->SetPicture(QPixmap::fromImage(bitmap));
-    m_backImage->resize(bitmap.size());
+    m_back = QPixmap::fromImage(bitmap);
+    update();
     return true;
 }
 
 bool TFixProgress::SetRangeImage(const QImage &bitmap) {
     if (bitmap.isNull())
         return false;
-    if (!m_rangeImage) {
-        m_rangeImage = new StretchedImage(this);
-        m_rangeImage->setEnabled(false);
-        m_rangeImage->SetStretch(true);
-    }
-    m_rangeImage->SetPicture(QPixmap::fromImage(bitmap));
-    m_rangeImage->resize(bitmap.size());
+    m_range = QPixmap::fromImage(bitmap);
+    m_rangeRect.setSize(bitmap.size());
+    update();
     return true;
 }
 
 bool TFixProgress::SetButtonImages(const QImage &thumb, const QImage &startMarker,
                                    const QImage &stopMarker) {
-    if (thumb.isNull())
+    if (!m_thumb.Cut(thumb))
         return false;
-    if (!m_thumb) {
-        m_thumb = new TImageButton(this);
-        connect(m_thumb, &TImageButton::mouseDown, this, &TFixProgress::ThumbPressed);
-        connect(m_thumb, &TImageButton::mouseMove, this, &TFixProgress::ThumbMoved);
-        connect(m_thumb, &TImageButton::mouseUp, this, &TFixProgress::ThumbReleased);
-    }
-    const bool thumbOk = SetStrip(m_thumb, thumb);
+    update();
     if (startMarker.isNull() && stopMarker.isNull()) {
-        delete m_startMarker;
-        delete m_stopMarker;
-        m_startMarker = m_stopMarker = nullptr;
-        return thumbOk;
+        m_start = m_stop = Button();
+        return true;
     }
     if (startMarker.isNull() || stopMarker.isNull())
         return false;
-    for (TImageButton **marker : {&m_startMarker, &m_stopMarker}) {
-        if (*marker)
-            continue;
-        auto *created = new TImageButton(this);
-        *marker = created;
-        connect(created, &TImageButton::mouseDown, this,
-                [this, created](QMouseEvent *event) { MarkerPressed(created, event); });
-        connect(created, &TImageButton::mouseMove, this,
-                [this, created](QMouseEvent *event) { MarkerMoved(created, event); });
-        connect(created, &TImageButton::mouseUp, this,
-                [this, created](QMouseEvent *event) { MarkerReleased(created, event); });
-    }
-    const bool startOk = SetStrip(m_startMarker, startMarker);
-    const bool stopOk = SetStrip(m_stopMarker, stopMarker);
-    return thumbOk && startOk && stopOk;
+    m_start.Cut(startMarker);
+    m_stop.Cut(stopMarker);
+    return true;
 }
 
 bool TFixProgress::ApplySkin() {
-    if (!m_thumb || !m_backImage || !m_rangeImage)
+    if (!m_thumb.present || m_back.isNull() || m_range.isNull())
         return false;
-    resize(m_backImage->size());
+    resize(m_back.size());
     const int h = height();
-    m_minThumbLeft = m_startMarker ? m_startMarker->width() : 0;
-    m_rangeImage->move(m_minThumbLeft, (h - m_rangeImage->height()) / 2);
-    m_thumb->move(m_minThumbLeft, (h - m_thumb->height()) / 2);
-    for (TImageButton *marker : {m_startMarker, m_stopMarker})
-        if (marker)
-            marker->move(marker->x(), (h - marker->height()) / 2);
-    m_maxThumbLeft = width() - m_thumb->width();
+    m_minThumbLeft = m_start.present ? m_start.rect.width() : 0;
+    m_rangeRect.moveTo(m_minThumbLeft, (h - m_rangeRect.height()) / 2);
+    m_thumb.rect.moveTo(m_minThumbLeft, (h - m_thumb.rect.height()) / 2);
+    for (Button *marker : {&m_start, &m_stop})
+        if (marker->present)
+            marker->rect.moveTop((h - marker->rect.height()) / 2);
+    m_maxThumbLeft = width() - m_thumb.rect.width();
     m_trackEnd = width();
-    if (m_stopMarker) {
-        m_maxThumbLeft -= m_stopMarker->width();
-        m_trackEnd -= m_stopMarker->width();
+    if (m_stop.present) {
+        m_maxThumbLeft -= m_stop.rect.width();
+        m_trackEnd -= m_stop.rect.width();
     }
-    m_rangeImage->lower();
-    m_backImage->lower();
     SetRange(-1.0f, -1.0f);
-    m_thumb->raise();
+    update();
     return true;
 }
 
 void TFixProgress::MoveThumb(int x) {
     x = Clamp(x, m_minThumbLeft, m_maxThumbLeft);
-    m_thumb->move(x, m_thumb->y());
+    m_thumb.MoveLeft(x);
     m_position = ThumbPercent(x, m_minThumbLeft, m_maxThumbLeft);
+    update();
 }
 
 bool TFixProgress::SetPosition(double percent) {
     if (percent < 0) {
-        if (m_thumb)
+        if (m_thumb.present)
             MoveThumb(m_minThumbLeft);
         m_position = 0.0;
         return true;
     }
-    if (m_thumb && (m_thumb->Pressed() || m_dragging))
+    if (m_held == Part::Thumb || m_dragging)
         return true;
-    if (m_thumb)
+    if (m_thumb.present)
         MoveThumb(ThumbLeftForPercent(percent, m_minThumbLeft, m_maxThumbLeft));
     m_position = percent;
     return true;
 }
 
-void TFixProgress::FitRangeImage() {
-    if (!m_rangeImage || !m_startMarker || !m_stopMarker)
+void TFixProgress::FitRange() {
+    if (!HasMarkers())
         return;
-    m_rangeImage->setGeometry(m_startMarker->x(), m_rangeImage->y(),
-                              qMax(0, m_stopMarker->x() - m_startMarker->x()),
-                              m_rangeImage->height());
+    m_rangeRect.setLeft(m_start.rect.x());
+    m_rangeRect.setWidth(qMax(0, m_stop.rect.x() - m_start.rect.x()));
+    update();
 }
 
 void TFixProgress::SetRange(float start, float stop) {
-    const bool markers = m_startMarker && m_stopMarker;
+    update();
     if (start < 0 && stop < 0) {
-        if (markers) {
-            m_startMarker->move(0, m_startMarker->y());
-            m_stopMarker->move(m_trackEnd, m_stopMarker->y());
-            m_startMarker->SetButtonEnabled(false);
-            m_stopMarker->SetButtonEnabled(false);
+        if (HasMarkers()) {
+            m_start.MoveLeft(0);
+            m_stop.MoveLeft(m_trackEnd);
+            m_start.enabled = m_stop.enabled = false;
         }
-        if (m_rangeImage)
-            m_rangeImage->resize(0, m_rangeImage->height());
+        m_rangeRect.setWidth(0);
         return;
     }
     const int d = TrackPixel(start, m_minThumbLeft, m_trackEnd);
     const int e = TrackPixel(stop, m_minThumbLeft, m_trackEnd);
-    if (markers) {
-        const int startWidth = m_startMarker->width();
+    if (HasMarkers()) {
+        const int startWidth = m_start.rect.width();
         const int startLeft = Clamp(d - startWidth, 0, e - startWidth);
-        m_startMarker->move(startLeft, m_startMarker->y());
-        const int stopLeft = Clamp(e, startLeft + startWidth, width() - m_stopMarker->width());
-        m_stopMarker->move(stopLeft, m_stopMarker->y());
-        m_startMarker->SetButtonEnabled(true);
-        m_stopMarker->SetButtonEnabled(true);
-        FitRangeImage();
-    } else if (m_rangeImage) {
-        m_rangeImage->setGeometry(d, m_rangeImage->y(), qMax(0, e - d), m_rangeImage->height());
+        m_start.MoveLeft(startLeft);
+        m_stop.MoveLeft(Clamp(e, startLeft + startWidth, width() - m_stop.rect.width()));
+        m_start.enabled = m_stop.enabled = true;
+        FitRange();
+    } else {
+        m_rangeRect.setLeft(d);
+        m_rangeRect.setWidth(qMax(0, e - d));
     }
 }
 
 void TFixProgress::GetRange(float &start, float &stop) const {
-    if (m_startMarker && m_stopMarker) {
-        start =
-            TrackFraction(m_startMarker->x() + m_startMarker->width(), m_minThumbLeft, m_trackEnd);
-        stop = TrackFraction(m_stopMarker->x(), m_minThumbLeft, m_trackEnd);
+    if (HasMarkers()) {
+        start = TrackFraction(m_start.rect.right() + 1, m_minThumbLeft, m_trackEnd);
+        stop = TrackFraction(m_stop.rect.x(), m_minThumbLeft, m_trackEnd);
         return;
     }
-    const int left = m_rangeImage ? m_rangeImage->x() : m_minThumbLeft;
-    const int right = m_rangeImage ? left + m_rangeImage->width() : m_minThumbLeft;
+    const bool skinned = !m_range.isNull();
+    const int left = skinned ? m_rangeRect.x() : m_minThumbLeft;
+    const int right = skinned ? left + m_rangeRect.width() : m_minThumbLeft;
     start = TrackFraction(left, m_minThumbLeft, m_trackEnd);
     stop = TrackFraction(right, m_minThumbLeft, m_trackEnd);
 }
 
+TFixProgress::Part TFixProgress::PartAt(QPoint p) const {
+    if (m_thumb.Hit(p))
+        return Part::Thumb;
+    // The markers are laid out one after the other and never overlap.
+    if (m_stop.Hit(p))
+        return Part::StopMarker;
+    if (m_start.Hit(p))
+        return Part::StartMarker;
+    return rect().contains(p) ? Part::Bar : Part::None;
+}
+
+TFixProgress::Button *TFixProgress::ButtonOf(Part part) {
+    switch (part) {
+    case Part::Thumb:
+        return &m_thumb;
+    case Part::StartMarker:
+        return &m_start;
+    case Part::StopMarker:
+        return &m_stop;
+    default:
+        return nullptr;
+    }
+}
+
+void TFixProgress::DrawButton(QPainter &painter, const Button &button, Part part) const {
+    if (!button.present)
+        return;
+    // The part under the pointer shows its hover frame while nothing is
+    // held; held, it shows its normal frame (the strips have no down frame).
+    const bool hover = m_hovered == part && m_held == Part::None && button.enabled;
+    painter.save();
+    painter.setClipRegion(button.shape.translated(button.rect.topLeft()));
+    painter.drawPixmap(button.rect.topLeft(), hover ? button.hover : button.normal);
+    painter.restore();
+}
+
+void TFixProgress::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (!m_back.isNull())
+        painter.drawPixmap(0, 0, m_back);
+    if (!m_range.isNull() && m_rangeRect.width() > 0)
+        painter.drawPixmap(m_rangeRect, m_range);
+    DrawButton(painter, m_start, Part::StartMarker);
+    DrawButton(painter, m_stop, Part::StopMarker);
+    DrawButton(painter, m_thumb, Part::Thumb);
+}
+
 void TFixProgress::Changed(bool dragging) {
-    if (m_onChange)
-        m_onChange(m_position, dragging, this);
+    emit positionChanged(m_position, dragging);
+}
+
+void TFixProgress::Hover(QPoint p) {
+    Part part = PartAt(p);
+    if (part != Part::Thumb && part != Part::StartMarker && part != Part::StopMarker)
+        part = Part::None;
+    if (part != m_hovered) {
+        m_hovered = part;
+        update();
+    }
 }
 
 void TFixProgress::mousePressEvent(QMouseEvent *event) {
-    if (!(event->buttons() & Qt::LeftButton) || !m_thumb || !m_thumb->isEnabled())
+    if (event->button() != Qt::LeftButton || m_held != Part::None)
         return;
-    MoveThumb(event->position().toPoint().x() - m_thumb->width() / 2);
-    m_dragging = true;
-    m_pressX = GlobalX(event);
-    m_leftAtPress = m_thumb->x();
-    Changed(true);
+    const QPoint p = event->position().toPoint();
+    Part part = PartAt(p);
+    // A disabled marker is no obstacle: the press reaches the bar.
+    if ((part == Part::StartMarker || part == Part::StopMarker) && !ButtonOf(part)->enabled)
+        part = Part::Bar;
+    if (part == Part::None)
+        return;
+    if (part == Part::Bar || part == Part::Thumb) {
+        if (!m_thumb.present || !m_thumb.enabled)
+            return;
+        if (part == Part::Bar) {
+            MoveThumb(p.x() - m_thumb.rect.width() / 2);
+            m_dragging = true;
+        }
+        part = Part::Thumb;
+    }
+    m_held = part;
+    m_pressX = p.x();
+    m_leftAtPress = ButtonOf(part)->rect.x();
+    update();
+    if (part == Part::Thumb)
+        Changed(true);
 }
 
-// The bar keeps the pointer from its press until the release (Qt's implicit
-// grab); while dragging, the thumb's rules handle that input as if the
-// thumb had captured the mouse.
 void TFixProgress::mouseMoveEvent(QMouseEvent *event) {
-    ForwardToThumb(event);
+    const QPoint p = event->position().toPoint();
+    if (m_held == Part::None || !(event->buttons() & Qt::LeftButton)) {
+        Hover(p);
+        return;
+    }
+    const int left = m_leftAtPress + (p.x() - m_pressX);
+    if (m_held == Part::Thumb) {
+        MoveThumb(left);
+        Changed(true);
+    } else if (m_held == Part::StartMarker) {
+        m_start.MoveLeft(Clamp(left, 0, m_stop.rect.x() - m_start.rect.width()));
+        FitRange();
+    } else {
+        m_stop.MoveLeft(Clamp(left, m_start.rect.right() + 1, width() - m_stop.rect.width()));
+        FitRange();
+    }
 }
 
 void TFixProgress::mouseReleaseEvent(QMouseEvent *event) {
-    ForwardToThumb(event);
-}
-
-void TFixProgress::ForwardToThumb(QMouseEvent *event) {
-    if (!m_dragging || !m_thumb)
+    if (event->button() != Qt::LeftButton || m_held == Part::None)
         return;
-    QMouseEvent forwarded(event->type(), m_thumb->mapFrom(this, event->position()),
-                          event->scenePosition(), event->globalPosition(), event->button(),
-                          event->buttons(), event->modifiers(), event->pointingDevice());
-    QCoreApplication::sendEvent(m_thumb, &forwarded);
-}
-
-void TFixProgress::ThumbPressed(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressX = GlobalX(event);
-    m_leftAtPress = m_thumb->x();
-    Changed(true);
-}
-
-void TFixProgress::ThumbMoved(QMouseEvent *event) {
-    if (!(event->buttons() & Qt::LeftButton) && !m_dragging)
-        return;
-    MoveThumb(m_leftAtPress + (GlobalX(event) - m_pressX));
-    Changed(true);
-}
-
-void TFixProgress::ThumbReleased(QMouseEvent *event) {
+    const Part held = std::exchange(m_held, Part::None);
     m_dragging = false;
-    if (event->button() == Qt::LeftButton)
+    update();
+    Hover(event->position().toPoint());
+    if (held == Part::Thumb)
         Changed(false);
-}
-
-void TFixProgress::MarkerPressed(TImageButton *marker, QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_startMarker || !m_stopMarker)
-        return;
-    m_pressX = GlobalX(event);
-    m_leftAtPress = marker->x();
-}
-
-void TFixProgress::MarkerMoved(TImageButton *marker, QMouseEvent *event) {
-    if (!(event->buttons() & Qt::LeftButton) || !m_startMarker || !m_stopMarker)
-        return;
-    const int left = m_leftAtPress + (GlobalX(event) - m_pressX);
-    if (marker == m_startMarker)
-        marker->move(Clamp(left, 0, m_stopMarker->x() - m_startMarker->width()), marker->y());
     else
-        marker->move(Clamp(left, m_startMarker->x() + m_startMarker->width(),
-                           width() - m_stopMarker->width()),
-                     marker->y());
-    FitRangeImage();
+        emit rangeMarkReleased(held == Part::StartMarker ? 1 : 0);
 }
 
-void TFixProgress::MarkerReleased(TImageButton *marker, QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_startMarker || !m_stopMarker)
-        return;
-    SendMessage(parentWidget(), ORVO_WM_RANGEMARK, marker == m_startMarker ? 1 : 0, 0);
+void TFixProgress::leaveEvent(QEvent *event) {
+    if (m_hovered != Part::None) {
+        m_hovered = Part::None;
+        update();
+    }
+    QWidget::leaveEvent(event);
 }
 
 } // namespace orvo

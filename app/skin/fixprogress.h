@@ -7,13 +7,21 @@
 // the start at the start marker's right edge and the stop at the stop
 // marker's left edge. The bar knows nothing of time.
 //
-// OnChange is called on a press on the thumb or the bar (dragging true),
-// on every thumb movement while dragging (true) and at the left-button
-// release of the thumb (false); SetPosition never calls it and is ignored
-// while the user holds the thumb. A press on the bar centres the thumb on
-// the pressed point and hands the rest of the drag to the thumb, as if the
-// thumb had captured the mouse. Releasing a marker sends ORVO_WM_RANGEMARK synchronously to
-// the parent widget with wParam 1 (start) or 0 (stop).
+// One control drawn in one paintEvent: background, the range picture
+// stretched between the markers, the markers, and the thumb on top, each
+// from pixmaps cut once from the skin's strips. The pointer is hit-tested
+// against the parts from the top down; a part's key-colour pixels (those of
+// its normal frame) belong to what lies beneath. The part under the pointer
+// shows its hover frame while nothing is held.
+//
+// positionChanged is emitted on a press on the thumb or the bar (dragging
+// true), on every thumb movement while dragging (true) and at the
+// left-button release of the thumb (false); SetPosition never emits it and
+// is ignored while the user holds the thumb. A press on the bar centres the
+// thumb on the pressed point and the drag goes on with the thumb. A disabled
+// thumb takes no press, nor does the bar then. Markers are enabled while a
+// range is shown; a disabled marker lets the press through to the bar.
+// Releasing a marker emits rangeMarkReleased with 1 (start) or 0 (stop).
 //
 // A skin that leaves no travel or no track gives position and fractions 0
 // instead of dividing by zero. SetRange limits its fractions to [0, 1] and
@@ -22,17 +30,17 @@
 //
 // The class lives in namespace orvo; see skin/skinclassname.h.
 #include <QImage>
+#include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 namespace orvo {
 
-class StretchedImage;
-class TImageButton;
-
 class TFixProgress : public QWidget {
     Q_OBJECT
 public:
-    using ChangeCallback = void (*)(double position, bool dragging, TFixProgress *bar);
+    // The parts the pointer can meet, from the top down.
+    enum class Part { None, Thumb, StartMarker, StopMarker, Bar };
 
     explicit TFixProgress(QWidget *parent = nullptr);
 
@@ -52,41 +60,69 @@ public:
     // Both below 0: no range (markers parked at the ends and disabled).
     void SetRange(float start, float stop);
     void GetRange(float &start, float &stop) const;
-    void SetOnChange(ChangeCallback callback) { m_onChange = callback; }
     double Position() const { return m_position; }
 
-    TImageButton *Thumb() const { return m_thumb; }
-    TImageButton *StartMarker() const { return m_startMarker; }
-    TImageButton *StopMarker() const { return m_stopMarker; }
-    QWidget *RangeImage() const;
+    // The thumb takes presses only while enabled (a clip that can be sought).
+    void SetThumbEnabled(bool enabled) { m_thumb.enabled = enabled; }
+    bool ThumbEnabled() const { return m_thumb.enabled; }
+    bool HasThumb() const { return m_thumb.present; }
+    bool HasMarkers() const { return m_start.present && m_stop.present; }
+    bool MarkersEnabled() const { return HasMarkers() && m_start.enabled; }
+
+    // Where the parts are drawn, in the bar's coordinates (null rectangles
+    // for parts the skin did not give).
+    QRect ThumbRect() const { return m_thumb.rect; }
+    QRect StartMarkerRect() const { return m_start.rect; }
+    QRect StopMarkerRect() const { return m_stop.rect; }
+    QRect RangeRect() const { return m_rangeRect; }
+    // The part a press at p would reach, and the one held now.
+    Part PartAt(QPoint p) const;
+    Part Held() const { return m_held; }
+
     int MinThumbLeft() const { return m_minThumbLeft; }
     int MaxThumbLeft() const { return m_maxThumbLeft; }
     int TrackEnd() const { return m_trackEnd; }
     bool Dragging() const { return m_dragging; }
 
+signals:
+    void positionChanged(double percent, bool dragging);
+    void rangeMarkReleased(int which); // 1 the start marker, 0 the stop marker
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    // A thumb or marker: its two frames, the pixels that are its own (all
+    // but the key colour of the normal frame) and where it is.
+    struct Button {
+        QPixmap normal;
+        QPixmap hover;
+        QRegion shape; // in the button's own coordinates
+        QRect rect;
+        bool present = false;
+        bool enabled = true;
+        bool Cut(const QImage &strip);
+        bool Hit(QPoint p) const { return present && shape.contains(p - rect.topLeft()); }
+        void MoveLeft(int x) { rect.moveLeft(x); }
+    };
+
+    Button *ButtonOf(Part part);
     void MoveThumb(int x);
-    void FitRangeImage();
+    void FitRange();
     void Changed(bool dragging);
-    void ForwardToThumb(QMouseEvent *event);
+    void Hover(QPoint p);
+    void DrawButton(QPainter &painter, const Button &button, Part part) const;
 
-    void ThumbPressed(QMouseEvent *event);
-    void ThumbMoved(QMouseEvent *event);
-    void ThumbReleased(QMouseEvent *event);
-    void MarkerPressed(TImageButton *marker, QMouseEvent *event);
-    void MarkerMoved(TImageButton *marker, QMouseEvent *event);
-    void MarkerReleased(TImageButton *marker, QMouseEvent *event);
-
-    StretchedImage *m_backImage = nullptr;
-    StretchedImage *m_rangeImage = nullptr;
-    TImageButton *m_thumb = nullptr;
-    TImageButton *m_startMarker = nullptr;
-    TImageButton *m_stopMarker = nullptr;
+    QPixmap m_back;
+    QPixmap m_range;
+    QRect m_rangeRect;
+    Button m_thumb;
+    Button m_start;
+    Button m_stop;
     double m_position = 0.0;
     int m_minThumbLeft = 0;
     int m_maxThumbLeft = 0;
@@ -94,7 +130,8 @@ private:
     int m_pressX = 0;
     int m_leftAtPress = 0;
     bool m_dragging = false;
-    ChangeCallback m_onChange = nullptr;
+    Part m_held = Part::None;
+    Part m_hovered = Part::None;
 };
 
 } // namespace orvo

@@ -1,6 +1,5 @@
 #include "skin/listpanel.h"
 
-#include "platform/windowmessage.h"
 #include "shell/clamp.h"
 #include "skin/controlrules.h"
 #include "skin/imagebutton.h"
@@ -235,7 +234,7 @@ void TListPanel::AddItem(Image_Item *entry) {
     if (m_entries.size() == 1) {
         entry->Select();
         m_anchor = entry->y();
-        SendClipSelect(entry);
+        emit clipSelected(entry);
     } else {
         entry->Deselect();
     }
@@ -277,7 +276,7 @@ void TListPanel::ClearItems() {
     qDeleteAll(entries);
     LayOut(0);
     m_anchor = -1;
-    SendClipSelect(nullptr);
+    emit clipSelected(nullptr);
 }
 
 void TListPanel::RemoveSelected() {
@@ -291,7 +290,7 @@ void TListPanel::RemoveSelected() {
     m_entries = kept;
     LayOut(0);
     m_anchor = -1;
-    SendClipSelect(nullptr);
+    emit clipSelected(nullptr);
 }
 
 void TListPanel::KeepSelected() {
@@ -305,10 +304,6 @@ void TListPanel::KeepSelected() {
     m_entries = kept;
     LayOut(0);
     m_anchor = -1;
-}
-
-void TListPanel::SendClipSelect(Image_Item *entry) {
-    SendMessage(parentWidget(), ORVO_WM_CLIPSELECT, reinterpret_cast<uintptr_t>(entry), 0);
 }
 
 void TListPanel::EntryPressed(Image_Item *entry, QMouseEvent *event) {
@@ -343,7 +338,7 @@ void TListPanel::EntryPressed(Image_Item *entry, QMouseEvent *event) {
     } else {
         m_anchor = entry->y();
     }
-    SendClipSelect(entry);
+    emit clipSelected(entry);
 }
 
 void TListPanel::EntryReleased(Image_Item *, QMouseEvent *event) {
@@ -367,7 +362,7 @@ void TListPanel::EntryReleased(Image_Item *, QMouseEvent *event) {
 void TListPanel::MenuCommand(QAction *action) {
     const QString name = action->objectName();
     if (name == QLatin1String("Preview"))
-        SendMessage(parentWidget(), ORVO_WM_CLIPPREVIEW, 0, 0);
+        emit previewRequested();
     else if (name == QLatin1String("Remove"))
         RemoveSelected();
     else if (name == QLatin1String("Crop"))

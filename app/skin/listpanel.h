@@ -11,11 +11,11 @@
 // "Preview", "Remove", "Crop" and "Clear" and reachable through
 // ContextMenu(). The menu pops up without blocking.
 //
-// Messages go synchronously to the parent widget: ORVO_WM_CLIPSELECT
-// (wParam the pressed entry, or 0 after ClearItems and RemoveSelected) and
-// ORVO_WM_CLIPPREVIEW from the menu. KeepSelected ("Crop") destroys entries
-// without a message: a parent that keeps an entry holds it in a QPointer,
-// which is cleared when the entry is destroyed.
+// It reports through two signals: clipSelected (the pressed entry, or null
+// after ClearItems and RemoveSelected) and previewRequested from the menu.
+// KeepSelected ("Crop") destroys entries without a signal: a window that
+// keeps an entry holds it in a QPointer, which is cleared when the entry is
+// destroyed.
 //
 // A skin that leaves the thumb no travel (maximum top not above the
 // minimum) keeps the list at its top: nothing divides by the travel. A list
@@ -83,6 +83,13 @@ public:
     QTimer *RepeatTimer() const { return m_repeatTimer; }
     QMenu *ContextMenu() const { return m_menu; }
 
+signals:
+    // An entry was pressed or added as the first one; null when the
+    // selection went with ClearItems or RemoveSelected.
+    void clipSelected(Image_Item *entry);
+    // "Preview clip" from the menu.
+    void previewRequested();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -95,7 +102,6 @@ private:
     void ApplyScrollMapping(int recheckFrom = INT_MAX);
     void ShowEntriesInView(int recheckFrom = INT_MAX);
     QList<Image_Item *> Selection() const;
-    void SendClipSelect(Image_Item *entry);
 
     void EntryPressed(Image_Item *entry, QMouseEvent *event);
     void EntryReleased(Image_Item *entry, QMouseEvent *event);

@@ -18,7 +18,9 @@ extern "C" {
 #define ORVO_EXPORT
 #endif
 
-/* Window messages (user base 1024). */
+/* Window messages (user base 1024). The libraries post 1154, 1158 and
+ * 1212; 1155, 1156, 1157 and 1159 keep their numbers reserved but are no
+ * longer sent: inside the program controls report through Qt signals. */
 enum {
     ORVO_WM_USER = 1024,
     ORVO_WM_PLAYER_HELLO = ORVO_WM_USER + 130, /* 1154: player asks for its callback */

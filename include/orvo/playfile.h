@@ -93,7 +93,10 @@ ORVO_EXPORT bool PlayerPlay(double speed);
 
 ORVO_EXPORT void PlayerPause(void);
 
-/* Stops playing and unloads the clip; nothing more is reported of it. */
+/* Stops playing and unloads the clip; nothing more is reported of it. The
+ * playback core stays up with its window and callback: the next PlayerLoad
+ * needs no PlayerOpen. The program keeps one core for its whole life and
+ * calls PlayerClose only at shutdown. */
 ORVO_EXPORT void PlayerStop(void);
 
 /* Stops, shuts the playback core down and forgets the handle, the video

@@ -1,9 +1,10 @@
 // The preview in the main window with the real player under X: playing,
 // stopping, selection, range markers, point buttons, polling, seeking.
-#include "engine/playerbinding.h"
 #include "forms/mainwindow.h"
+#include "forms/preview.h"
 #include "forms/profilewindow.h"
 #include "forms/progresswindow.h"
+#include "platform/windowmessage.h"
 #include "shell/application.h"
 #include "shell/folders.h"
 #include "skin/fixprogress.h"
@@ -34,6 +35,25 @@ double playPosition() {
     return PlayerGetState(&duration, &seconds, &percent) ? seconds : -1;
 }
 
+// Threads of the player core by id: mpv names its core thread, and the
+// decoder threads it starts inherit that name. The core thread is the
+// oldest of them (the lowest id); 0 when there is no core.
+QList<int> coreThreads() {
+    QList<int> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mpv/mpv core")
+            found.append(tid.toInt());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+int coreThread() {
+    const QList<int> threads = coreThreads();
+    return threads.isEmpty() ? 0 : threads.first();
+}
+
 // Whether a playing clip's picture is up: the device picture gives way.
 bool playing(TMainWindow *w) {
     return !w->Img_VideoPic->isVisible() && playPosition() >= 0;
@@ -41,7 +61,7 @@ bool playing(TMainWindow *w) {
 
 } // namespace
 
-class Preview : public QObject {
+class PreviewTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_media;
@@ -64,7 +84,7 @@ class Preview : public QObject {
             clip(i)->Deselect();
         if (entry) {
             entry->Select();
-            SendMessage(window(), ORVO_WM_CLIPSELECT, reinterpret_cast<uintptr_t>(entry));
+            emit window()->TP_ImageList->clipSelected(entry);
         }
     }
 
@@ -114,7 +134,7 @@ private slots:
         window()->Play();
         QVERIFY(clip(0)->Selected());
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
-        QVERIFY(window()->TP_Progress->Thumb()->isEnabled()); // the clip can be seeked
+        QVERIFY(window()->TP_Progress->ThumbEnabled()); // the clip can be seeked
         const double first = playPosition();
         QTRY_VERIFY_WITH_TIMEOUT(playPosition() > first + 0.3, 5000);
         // The poll timer moves the thumb with the playback.
@@ -158,9 +178,30 @@ private slots:
         emit window()->TB_Stop->clicked();
         QVERIFY(window()->Img_VideoPic->isVisible());
         QVERIFY(!window()->pollTimer()->isActive());
-        QVERIFY(!window()->TP_Progress->Thumb()->isEnabled());
+        QVERIFY(!window()->TP_Progress->ThumbEnabled());
         QCOMPARE(window()->TP_Progress->Position(), 0.0);
         QCOMPARE(playPosition(), -1.0);
+    }
+
+    // One player core for the program's life: a stop keeps it (the same
+    // core thread plays the next preview); only the shutdown closes it.
+    void stoppingKeepsThePlayerCore() {
+        add({m_media + "ten.mp4", m_media + "six.mp4"});
+        select(clip(0));
+        emit window()->TB_Play->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        const int core = coreThread();
+        QVERIFY(core != 0);
+        for (Image_Item *next : {clip(1), clip(0)}) {
+            emit window()->TB_Stop->clicked();
+            QCOMPARE(playPosition(), -1.0);
+            select(next);
+            emit window()->TB_Play->clicked();
+            QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+            QCOMPARE(coreThread(), core);
+        }
+        m_window.reset(); // shutdown
+        QTRY_VERIFY_WITH_TIMEOUT(coreThreads().isEmpty(), 10000);
     }
 
     void endOfFileOrErrorStopsThePreview_data() {
@@ -176,7 +217,8 @@ private slots:
         add({m_media + "ten.mp4"});
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
-        SendMessage(window(), ORVO_WM_PLAYER_EVENT, uintptr_t(event), intptr_t(value));
+        // As the library posts it to the preview object.
+        SendMessage(window()->preview(), ORVO_WM_PLAYER_EVENT, uintptr_t(event), intptr_t(value));
         QVERIFY(window()->Img_VideoPic->isVisible());
         QCOMPARE(playPosition(), -1.0);
     }
@@ -205,7 +247,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playPosition() > at + 0.3, 5000);
         // An unselected click shows no range and stops the preview.
         clip(1)->Deselect();
-        SendMessage(window(), ORVO_WM_CLIPSELECT, reinterpret_cast<uintptr_t>(clip(1)));
+        emit window()->TP_ImageList->clipSelected(clip(1));
         QVERIFY(!window()->previewClip());
         QCOMPARE(playPosition(), -1.0);
     }
@@ -214,14 +256,14 @@ private slots:
         add({m_media + "ten.mp4"});
         select(clip(0));
         window()->TP_Progress->SetRange(0.25f, 0.75f);
-        SendMessage(window(), ORVO_WM_RANGEMARK, 1);
+        emit window()->TP_Progress->rangeMarkReleased(1);
         QCOMPARE(clip(0)->StartPoint(), 2); // 10 x 0.25 truncated
         QCOMPARE(clip(0)->StopPoint(), 10);
         const QImage drawn = clip(0)->Picture();
-        SendMessage(window(), ORVO_WM_RANGEMARK, 0);
+        emit window()->TP_Progress->rangeMarkReleased(0);
         QCOMPARE(clip(0)->StopPoint(), 7);
-        QVERIFY(clip(0)->Picture() != drawn);        // the points row was redrawn
-        SendMessage(window(), ORVO_WM_RANGEMARK, 5); // neither marker
+        QVERIFY(clip(0)->Picture() != drawn);             // the points row was redrawn
+        emit window()->TP_Progress->rangeMarkReleased(5); // neither marker
         QCOMPARE(clip(0)->StartPoint(), 2);
         QCOMPARE(clip(0)->StopPoint(), 7);
     }
@@ -302,7 +344,7 @@ private slots:
         menu->findChild<QAction *>("Crop")->trigger(); // destroys it without a message
         QCOMPARE(window()->TP_ImageList->ItemCount(), 1);
         QVERIFY(!window()->previewClip());
-        SendMessage(window(), ORVO_WM_RANGEMARK, 1);
+        emit window()->TP_Progress->rangeMarkReleased(1);
         emit window()->TB_Previous->clicked();
         window()->ThumbMoved(50, false);
         QCOMPARE(clip(0)->StartPoint(), 0);
@@ -311,7 +353,7 @@ private slots:
 
 int main(int argc, char **argv) {
     OrvoApplication app(argc, argv);
-    Preview test;
+    PreviewTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_preview.moc"

@@ -129,8 +129,12 @@ private slots:
                  (QStringList{"play 1", "pause", "window 4242 0 1", "window 4242 0 0"}));
     }
 
-    void stopStopsThenCloses() {
+    // A stop keeps the core for the next clip; only a close ends it.
+    void stopKeepsTheCoreCloseEndsIt() {
         player::Stop();
+        QCOMPARE(fake::calls, (QStringList{"stop"}));
+        fake::calls.clear();
+        player::Close();
         QCOMPARE(fake::calls, (QStringList{"stop", "close"}));
     }
 
@@ -166,15 +170,19 @@ private slots:
         QVERIFY(!fake::calls.isEmpty());
     }
 
-    // Stop is not guarded: it gets through while another wrapper runs and
-    // while itself runs.
-    void stopAlwaysGetsThrough() {
+    // Stop and close are not guarded: they get through while another
+    // wrapper runs and while they themselves run.
+    void stopAndCloseAlwaysGetThrough() {
         fake::during = [] { player::Stop(); };
         QVERIFY(player::OpenAndLoad(&handle, clip));
-        QCOMPARE(fake::calls.mid(0, 3), (QStringList{"open", "stop", "close"}));
+        QCOMPARE(fake::calls.mid(0, 2), (QStringList{"open", "stop"}));
         fake::calls.clear();
         fake::during = [] { player::Stop(); };
         player::Stop();
+        QCOMPARE(fake::calls, (QStringList{"stop", "stop"}));
+        fake::calls.clear();
+        fake::during = [] { player::Close(); };
+        player::Close();
         QCOMPARE(fake::calls, (QStringList{"stop", "stop", "close", "close"}));
     }
 

@@ -478,6 +478,31 @@ private slots:
         QVERIFY2(state().ok, "playback goes on");
     }
 
+    // A stop unloads the clip but keeps the core: the next clip loads and
+    // plays into the same window without a new PlayerOpen (no second hello).
+    void stopKeepsTheCoreForTheNextClip() {
+        QWidget *panel = showPanel(320, 240);
+        QVERIFY(panel);
+        QVERIFY(open());
+        PlayerSetVideoWindow(panel->winId(), 0, true);
+        for (int round = 0; round < 2; ++round) {
+            const int from = inbox.notes.size();
+            QVERIFY(load(clip));
+            QVERIFY(PlayerPlay(1.0));
+            QVERIFY2(inbox.waitFor(PLAYER_EVENT_VIDEO, 320, from) >= 0,
+                     qPrintable(QString("the picture is drawn, round %1").arg(round)));
+            QTRY_VERIFY_WITH_TIMEOUT(state().ok && state().position > 0.2, 10000);
+            PlayerStop();
+            QVERIFY(!state().ok);
+            PlayerMedia media{};
+            QVERIFY2(!PlayerGetMedia(&media), "nothing is loaded after a stop");
+        }
+        int hellos = 0;
+        for (const Note &note : inbox.notes)
+            hellos += note.message == ORVO_WM_PLAYER_HELLO;
+        QCOMPARE(hellos, 1);
+    }
+
     // A window given before the clip: the video opens in it from the start.
     void windowGivenBeforeTheClip() {
         QWidget *panel = showPanel(320, 240);

@@ -1,10 +1,11 @@
 // The time-line bar on a 300-wide bar with 10-wide markers and a 12-wide
 // thumb (minimum 10, maximum 278, track end 290): thumb position, jumps,
-// drags, the range markers and the callback and message they produce.
+// drags, the range markers, the signals they emit, and how the one
+// drawn control finds the part under the pointer.
 #include "controlkit.h"
 
+#include "skin/colorregion.h"
 #include "skin/fixprogress.h"
-#include "skin/imagebutton.h"
 
 #include <cmath>
 #include <limits>
@@ -19,14 +20,9 @@ struct Change {
     bool dragging;
     bool operator==(const Change &other) const = default;
 };
+// What the bar reported: positionChanged and rangeMarkReleased.
 QList<Change> g_changes;
-TFixProgress *g_bar = nullptr;
-bool g_rightBar = true;
-
-void RecordChange(double position, bool dragging, TFixProgress *bar) {
-    g_changes.append({position, dragging});
-    g_rightBar = g_rightBar && bar == g_bar;
-}
+QList<int> g_marks;
 
 const QColor kThumbNormal(200, 0, 0);
 const QColor kThumbHover(0, 200, 0);
@@ -53,8 +49,11 @@ class TimeLine : public QObject {
 
     bool Build(const Parts &parts = {}) {
         m_bar = new TFixProgress(m_window);
-        g_bar = m_bar;
-        m_bar->SetOnChange(RecordChange);
+        QObject::connect(m_bar, &TFixProgress::positionChanged, [](double position, bool dragging) {
+            g_changes.append({position, dragging});
+        });
+        QObject::connect(m_bar, &TFixProgress::rangeMarkReleased,
+                         [](int which) { g_marks.append(which); });
         m_bar->move(20, 20);
         const bool markers = parts.markerWidth > 0;
         const QImage marker =
@@ -69,12 +68,13 @@ class TimeLine : public QObject {
         g_changes.clear();
         return ok;
     }
-    int ThumbLeft() const { return m_bar->Thumb()->x(); }
+    int ThumbLeft() const { return m_bar->ThumbRect().x(); }
     QPoint OnBar(int x) const { return m_bar->mapTo(m_window, QPoint(x, 10)); }
-    // Drags a marker by dx, in window coordinates (the marker moves under
-    // the pointer).
-    void DragMarker(TImageButton *marker, int dx) {
-        const QPoint grip = marker->mapTo(m_window, QPoint(marker->width() / 2, 8));
+    // Drags the marker drawn at `marker` by dx, in window coordinates (the
+    // marker moves under the pointer).
+    void DragMarker(const QRect &marker, int dx) {
+        const QPoint grip =
+            m_bar->mapTo(m_window, marker.topLeft() + QPoint(marker.width() / 2, 8));
         QTest::mousePress(m_window, Qt::LeftButton, {}, grip);
         QTest::mouseMove(m_window, grip + QPoint(dx / 2, 0));
         QTest::mouseMove(m_window, grip + QPoint(dx, 0));
@@ -86,7 +86,7 @@ private slots:
         m_window = new controlkit::MessageLog;
         QVERIFY(controlkit::ShowAndWait(m_window));
         g_changes.clear();
-        g_rightBar = true;
+        g_marks.clear();
     }
     void cleanup() {
         delete m_window;
@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(m_bar->MinThumbLeft(), 10);
         QCOMPARE(m_bar->MaxThumbLeft(), 278);
         QCOMPARE(m_bar->TrackEnd(), 290);
-        QCOMPARE(m_bar->Thumb()->geometry(), QRect(10, 2, 12, 16));
-        QCOMPARE(m_bar->RangeImage()->geometry(), QRect(10, 7, 0, 6));
+        QCOMPARE(m_bar->ThumbRect(), QRect(10, 2, 12, 16));
+        QCOMPARE(m_bar->RangeRect(), QRect(10, 7, 0, 6));
     }
 
     void setPosition_data() {
@@ -154,14 +154,13 @@ private slots:
         QVERIFY(!m_bar->Dragging());
         QCOMPARE(g_changes.last(), (Change{draggedPosition, false}));
         QCOMPARE(g_changes.size(), 3);
-        QVERIFY(g_rightBar);
     }
 
     void barPressNeedsTheLeftButtonAndAnEnabledThumb() {
         QVERIFY(Build());
         QTest::mouseClick(m_window, Qt::RightButton, {}, OnBar(150));
         QCOMPARE(ThumbLeft(), 10);
-        m_bar->Thumb()->SetButtonEnabled(false);
+        m_bar->SetThumbEnabled(false);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, OnBar(150));
         QCOMPARE(ThumbLeft(), 10);
         QVERIFY(g_changes.isEmpty());
@@ -239,11 +238,10 @@ private slots:
         QVERIFY(Build());
         for (qsizetype i = 0; i < ranges.size(); i += 2)
             m_bar->SetRange(ranges[i], ranges[i + 1]);
-        QTEST(m_bar->StartMarker()->x(), "startLeft");
-        QTEST(m_bar->StopMarker()->x(), "stopLeft");
-        QCOMPARE(m_bar->StartMarker()->isEnabled(), enabled);
-        QCOMPARE(m_bar->StopMarker()->isEnabled(), enabled);
-        QTEST(m_bar->RangeImage()->geometry(), "range");
+        QTEST(m_bar->StartMarkerRect().x(), "startLeft");
+        QTEST(m_bar->StopMarkerRect().x(), "stopLeft");
+        QCOMPARE(m_bar->MarkersEnabled(), enabled);
+        QTEST(m_bar->RangeRect(), "range");
         float gotStart = -7, gotStop = -7;
         m_bar->GetRange(gotStart, gotStop);
         QCOMPARE(gotStart, start);
@@ -258,7 +256,7 @@ private slots:
         QCOMPARE(m_bar->MaxThumbLeft(), 288);
         QCOMPARE(m_bar->TrackEnd(), 300);
         m_bar->SetRange(0.25f, 0.5f);
-        QCOMPARE(m_bar->RangeImage()->geometry(), QRect(75, 7, 75, 6));
+        QCOMPARE(m_bar->RangeRect(), QRect(75, 7, 75, 6));
         float start = 0, stop = 0;
         m_bar->GetRange(start, stop);
         QCOMPARE(start, 0.25f);
@@ -266,7 +264,7 @@ private slots:
     }
 
     // The markers stop where they touch or at the ends and report their
-    // release; they never call OnChange.
+    // release; they never report a position.
     void markerDrags_data() {
         QTest::addColumn<bool>("startMarker");
         QTest::addColumn<int>("dx");
@@ -283,38 +281,64 @@ private slots:
         QFETCH(int, dx);
         QVERIFY(Build());
         m_bar->SetRange(0.25f, 0.75f);
-        TImageButton *marker = startMarker ? m_bar->StartMarker() : m_bar->StopMarker();
-        DragMarker(marker, dx);
-        QTEST(marker->x(), "left");
-        QTEST(m_bar->RangeImage()->geometry(), "range");
-        const QList<controlkit::Message> marks = m_window->Of(ORVO_WM_RANGEMARK);
-        QCOMPARE(marks.size(), 1);
-        QCOMPARE(marks[0].wParam, uintptr_t(startMarker ? 1 : 0));
-        QCOMPARE(marks[0].lParam, 0);
+        DragMarker(startMarker ? m_bar->StartMarkerRect() : m_bar->StopMarkerRect(), dx);
+        QTEST((startMarker ? m_bar->StartMarkerRect() : m_bar->StopMarkerRect()).x(), "left");
+        QTEST(m_bar->RangeRect(), "range");
+        QCOMPARE(g_marks, QList<int>{startMarker ? 1 : 0});
         QVERIFY(g_changes.isEmpty());
-        QVERIFY(m_bar->StartMarker()->x() + 10 <= m_bar->StopMarker()->x());
+        QVERIFY(m_bar->StartMarkerRect().x() + 10 <= m_bar->StopMarkerRect().x());
     }
 
     void parkedMarkersIgnoreThePointer() {
         QVERIFY(Build());
-        DragMarker(m_bar->StopMarker(), -100);
-        QCOMPARE(m_bar->StopMarker()->x(), 290);
-        QVERIFY(m_window->Of(ORVO_WM_RANGEMARK).isEmpty());
+        DragMarker(m_bar->StopMarkerRect(), -100);
+        QCOMPARE(m_bar->StopMarkerRect().x(), 290);
+        QVERIFY(g_marks.isEmpty());
     }
 
+    // The thumb shows its hover frame under the pointer and its normal
+    // frame while held; leaving the bar brings the normal frame back.
     void thumbFrames() {
         Parts parts;
         parts.thumbWidth = 30;
         QVERIFY(Build(parts));
-        TImageButton *thumb = m_bar->Thumb();
-        QCOMPARE(thumb->size(), QSize(30, 16));
-        QVERIFY(thumb->Shaped());
-        QCOMPARE(controlkit::PaintedAt(thumb, QPoint(15, 8)), kThumbNormal);
-        QTest::mouseMove(thumb, QPoint(15, 8));
-        QCOMPARE(controlkit::PaintedAt(thumb, QPoint(15, 8)), kThumbHover);
-        QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(15, 8));
-        QCOMPARE(controlkit::PaintedAt(thumb, QPoint(15, 8)), kThumbNormal);
-        QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(15, 8));
+        const QRect thumb = m_bar->ThumbRect();
+        QCOMPARE(thumb.size(), QSize(30, 16));
+        const QPoint at = thumb.center();
+        QCOMPARE(controlkit::PaintedAt(m_bar, at), kThumbNormal);
+        QTest::mouseMove(m_bar, at);
+        QCOMPARE(m_bar->PartAt(at), TFixProgress::Part::Thumb);
+        QCOMPARE(controlkit::PaintedAt(m_bar, at), kThumbHover);
+        QTest::mousePress(m_bar, Qt::LeftButton, {}, at);
+        QCOMPARE(controlkit::PaintedAt(m_bar, at), kThumbNormal);
+        QTest::mouseRelease(m_bar, Qt::LeftButton, {}, at);
+        QCOMPARE(controlkit::PaintedAt(m_bar, at), kThumbHover);
+        QTest::mouseMove(m_window, QPoint(600, 400));
+        QCOMPARE(controlkit::PaintedAt(m_bar, at), kThumbNormal);
+    }
+
+    // Key-colour pixels of a part are not the part's: they show and take
+    // presses for what lies beneath (here the bar, whose press jumps).
+    void keyColourPixelsBelongToTheBar() {
+        QVERIFY(Build());
+        QImage thumb = Strip({kThumbNormal, kThumbHover, kUnusedFrame}, 12, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 4; ++x)
+                thumb.setPixel(x, y, kKeyColour); // the normal frame's left third
+        QVERIFY(m_bar->SetButtonImages(thumb, QImage(), QImage()));
+        QVERIFY(m_bar->ApplySkin());
+        m_bar->SetPosition(50); // without markers: a 288-pixel travel
+        const QRect r = m_bar->ThumbRect();
+        QCOMPARE(r.x(), 144);
+        const QPoint keyed(r.x() + 1, 10), solid(r.x() + 8, 10);
+        QCOMPARE(m_bar->PartAt(keyed), TFixProgress::Part::Bar);
+        QCOMPARE(m_bar->PartAt(solid), TFixProgress::Part::Thumb);
+        QCOMPARE(controlkit::PaintedAt(m_bar, keyed), QColor(Qt::darkGray));
+        QCOMPARE(controlkit::PaintedAt(m_bar, solid), kThumbNormal);
+        QTest::mousePress(m_bar, Qt::LeftButton, {}, keyed);
+        QVERIFY2(m_bar->Dragging(), "a press on the keyed pixels is a press on the bar");
+        QCOMPARE(ThumbLeft(), keyed.x() - 6);
+        QTest::mouseRelease(m_bar, Qt::LeftButton, {}, keyed);
     }
 
     void buttonImageRefusals() {
@@ -323,12 +347,11 @@ private slots:
         const QImage wideThumb = Strip({kThumbNormal, kThumbHover, kUnusedFrame}, 20, 16);
         QVERIFY(!m_bar->SetButtonImages(QImage(), marker, marker));
         QVERIFY(!m_bar->SetButtonImages(wideThumb, marker, QImage()));
-        QCOMPARE(m_bar->Thumb()->width(), 20); // the thumb is still updated
-        QVERIFY(m_bar->StartMarker() && m_bar->StopMarker());
+        QCOMPARE(m_bar->ThumbRect().width(), 20); // the thumb is still updated
+        QVERIFY(m_bar->HasMarkers());
         QVERIFY(!m_bar->SetButtonImages(wideThumb, QImage(), marker));
         QVERIFY(m_bar->SetButtonImages(wideThumb, QImage(), QImage()));
-        QCOMPARE(m_bar->StartMarker(), nullptr);
-        QCOMPARE(m_bar->StopMarker(), nullptr);
+        QVERIFY(!m_bar->HasMarkers());
         QVERIFY(m_bar->ApplySkin());
         QCOMPARE(m_bar->MinThumbLeft(), 0);
         QCOMPARE(m_bar->MaxThumbLeft(), 280);

@@ -59,10 +59,23 @@ class ClipList : public QObject {
     Q_OBJECT
     controlkit::MessageLog *m_window = nullptr;
     TListPanel *m_list = nullptr;
+    // What the list reported: clipSelected (in order) and previewRequested.
+    QList<Image_Item *> m_selects;
+    int m_previews = 0;
+
+    TListPanel *NewList() {
+        m_selects.clear();
+        m_previews = 0;
+        auto *list = new TListPanel(m_window);
+        connect(list, &TListPanel::clipSelected, this,
+                [this](Image_Item *entry) { m_selects.append(entry); });
+        connect(list, &TListPanel::previewRequested, this, [this] { ++m_previews; });
+        return list;
+    }
 
     // A list 420 wide in the window at (10, 10), skinned as asked.
     bool Build(int height, const Skin &skin = {}) {
-        m_list = new TListPanel(m_window);
+        m_list = NewList();
         const QImage buttonStrip = Strip({Qt::gray, Qt::lightGray, Qt::white}, 16, kArrowHeight);
         bool ok = true;
         if (skin.back)
@@ -97,7 +110,7 @@ class ClipList : public QObject {
                 selected.append(i);
         return selected;
     }
-    QList<controlkit::Message> Selects() const { return m_window->Of(ORVO_WM_CLIPSELECT); }
+    const QList<Image_Item *> &Selects() const { return m_selects; }
     int ThumbTop() const { return m_list->Thumb()->y(); }
     // Positions in window coordinates: the thumb moves under the pointer.
     void DragThumb(int dy) {
@@ -166,8 +179,7 @@ private slots:
         QVERIFY(first->Selected());
         QCOMPARE(first->Picture().pixelColor(0, 30), kLime);
         QCOMPARE(Selects().size(), 1);
-        QCOMPARE(Selects()[0].wParam, reinterpret_cast<uintptr_t>(first));
-        QCOMPARE(Selects()[0].lParam, 0);
+        QCOMPARE(Selects()[0], first);
         QCOMPARE(m_list->Anchor(), 2);
 
         Image_Item *second = NewEntry(m_list);
@@ -194,7 +206,7 @@ private slots:
         if (skinned) {
             QVERIFY(Build(300));
         } else {
-            m_list = new TListPanel(m_window);
+            m_list = NewList();
             m_list->resize(420, 300);
             m_list->show();
         }
@@ -271,8 +283,7 @@ private slots:
         QCOMPARE(SelectedIndexes(), selected);
         QCOMPARE(m_list->Anchor(), anchor < 0 ? -1 : Top(anchor));
         // Every press reports the pressed entry, whatever became of it.
-        const QList<controlkit::Message> pressReports = Selects().mid(Selects().size() - 1);
-        QCOMPARE(pressReports[0].wParam, reinterpret_cast<uintptr_t>(lastPressed));
+        QCOMPARE(Selects().last(), lastPressed);
         int reports = 1 + presses; // the first AddItem reports too
         reports += int(steps.count("remove"));
         QCOMPARE(Selects().size(), reports);
@@ -312,14 +323,13 @@ private slots:
         RightClick(entries[2]);
         QCOMPARE(m_list->ContextMenu(), menu); // built once
         Command("Preview");
-        QCOMPARE(m_window->Of(ORVO_WM_CLIPPREVIEW).size(), 1);
-        QCOMPARE(m_window->Of(ORVO_WM_CLIPPREVIEW)[0].wParam, uintptr_t(0));
+        QCOMPARE(m_previews, 1);
         QCOMPARE(m_list->ItemCount(), 2);
 
         RightClick(entries[2]);
         Command("Clear");
         QCOMPARE(m_list->ItemCount(), 0);
-        QCOMPARE(Selects().last().wParam, uintptr_t(0));
+        QCOMPARE(Selects().last(), nullptr);
     }
 
     void commandsWithNothingSelected_data() {
@@ -348,7 +358,7 @@ private slots:
         QCOMPARE(m_list->Anchor(), -1);
         QCOMPARE(Selects().size(), reportsBefore + (reports ? 1 : 0));
         if (reports)
-            QCOMPARE(Selects().last().wParam, uintptr_t(0));
+            QCOMPARE(Selects().last(), nullptr);
         for (int i = 0; i < m_list->ItemCount(); ++i)
             QCOMPARE(m_list->GetItem(i)->y(), Top(i));
     }
@@ -582,7 +592,7 @@ private slots:
     }
 
     void skinSettersRefuseNoBitmap() {
-        m_list = new TListPanel(m_window);
+        m_list = NewList();
         QVERIFY(!m_list->SetBackImage(QImage()));
         QVERIFY(!m_list->SetBottomImage(QImage()));
         QVERIFY(!m_list->SetThumbImage(QImage()));

@@ -417,8 +417,7 @@ private slots:
         QVERIFY(Prepare("TP_Progress", entry));
         QCOMPARE(SkinFixProgress(bar, "W", Ini()), ok);
         QCOMPARE(bar->geometry(), geometry);
-        QCOMPARE(bar->StartMarker() != nullptr, markers);
-        QCOMPARE(bar->StopMarker() != nullptr, markers);
+        QCOMPARE(bar->HasMarkers(), markers);
         if (geometry == QRect(7, 8, 200, 16)) {
             QVERIFY(!bar->isHidden()); // field 8 says 0, but the bar ends visible
             QCOMPARE(bar->toolTip(), QString("seek here"));
