@@ -98,14 +98,12 @@ convert() {
   size_peer=$(stat -c %s "$name.peer.$format")
   # SSIM of each output against the source scaled the same way, at the
   # pictures the fps filter picks for each tick, and of ours against the
-  # ffmpeg program's output; pictures are paired by their order. The ffmpeg
-  # program's -r picks a neighbouring source picture for some ticks, which
-  # on a source with noise in every picture costs it SSIM against this
-  # reference and against ours.
-  local by_order="setpts=N/($rate_q)/TB"
+  # ffmpeg program's output, pictures paired by time. The ffmpeg program's
+  # -r picks other source pictures for some ticks, which on a source with
+  # noise in every picture costs it SSIM against this reference and ours.
   ssim() {
-    ffmpeg -nostdin -i "$1" -i "$2" -lavfi "[0:v]$by_order[a];[1:v]$3$by_order[b];[a][b]ssim" \
-      -f null - 2>&1 | sed -n 's/.*All:\([0-9.]*\).*/\1/p' | tail -1
+    ffmpeg -nostdin -i "$1" -i "$2" -lavfi "[1:v]$3null[b];[0:v][b]ssim" -f null - 2>&1 |
+      sed -n 's/.*All:\([0-9.]*\).*/\1/p' | tail -1
   }
   local reference="trim=duration=60,fps=$rate_q,$picture," ssim ssim_ours ssim_peer
   ssim=$(ssim "$name.ours.$format" "$name.peer.$format" "")
