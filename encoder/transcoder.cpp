@@ -12,6 +12,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/intreadwrite.h>
 }
 #include <algorithm>
@@ -73,6 +74,7 @@ private:
     bool openAudioEncoder();
 
     void demux();
+    bool pictureKept(const AVPacket *packet);
     bool decodeVideo(const AVPacket *packet);
     void videoLoop();
     bool drainVideoFilter();
@@ -113,11 +115,14 @@ private:
     AVStream *videoOut_ = nullptr;
     PictureShape picture_;
     FilterChain videoFilter_;
-    Channel<FramePtr> videoFrames_{8};
-    int64_t videoLimit_ = INT64_MAX; // frames
-    int64_t nextVideoPts_ = 0;       // for a frame without a time
-    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
+    Channel<FramePtr> videoFrames_{4}; // decoded 1080p frames are large
+    int64_t videoLimit_ = INT64_MAX;   // frames
+    int64_t nextVideoPts_ = 0;         // for a frame without a time
+    bool awaitKey_ = false;            // after a seek: decoding starts at a key frame
     int64_t lastVideoPts_ = -1;
+    // The end of the last picture the rate change drops, in the source's
+    // time base from the start point: it may be left undecoded.
+    std::atomic<int64_t> videoEnd_{AV_NOPTS_VALUE};
     std::atomic<int64_t> framesWritten_{0};
     std::atomic<double> quality_{0};
 
@@ -264,7 +269,10 @@ bool Conversion::planPicture() {
     // by the scaler; skipping it saves a fifth of an H.264 decode.
     const bool shrunk = 2 * innerWidth <= source->width && 2 * innerHeight <= source->height;
     std::string reason;
-    videoDecoder_ = openDecoder(videoIn_, &reason, 0, shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
+    // One frame thread per core: a third on two cores costs a frame's
+    // context and buffers, and buys no speed.
+    videoDecoder_ =
+        openDecoder(videoIn_, &reason, av_cpu_count(), shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
     if (!videoDecoder_) {
         fail(std::string("The source's picture is in a format the converter cannot decode (") +
              avcodec_get_name(source->codec_id) + ")");
@@ -515,6 +523,10 @@ void Conversion::demux() {
         if (index == videoIn_->index)
             awaitKey_ = false;
         if (video && index == videoIn_->index) {
+            // A picture the rate change drops is not decoded, if no other
+            // picture refers to it: at 60 fps to 29.97 a part of the source.
+            videoDecoder_->skip_frame =
+                pictureKept(packet.get()) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
             video = decodeVideo(packet.get());
         } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
@@ -527,6 +539,28 @@ void Conversion::demux() {
     sourceEnd_ = timeline.end();
     videoFrames_.close();
     audioPackets_.close();
+}
+
+// Whether the picture in a packet reaches the encoder: the fps filter keeps,
+// of the pictures that fall on one output tick, only the last, and the trim
+// before it drops those before the start point. Remembers where a dropped
+// picture ends: it may never be decoded, yet the last one's time counts.
+bool Conversion::pictureKept(const AVPacket *packet) {
+    if (packet->pts == AV_NOPTS_VALUE)
+        return true;
+    const AVRational base = videoIn_->time_base;
+    const int64_t length =
+        packet->duration > 0
+            ? packet->duration
+            : std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), base));
+    const int64_t pts = packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, base);
+    const auto tick = [&](int64_t t) {
+        return av_rescale_q_rnd(t, base, av_inv_q(picture_.rate), AV_ROUND_NEAR_INF);
+    };
+    const bool kept = pts >= 0 && tick(pts + length) > tick(pts);
+    if (!kept && (videoEnd_ == AV_NOPTS_VALUE || pts + length > videoEnd_))
+        videoEnd_ = pts + length;
+    return kept;
 }
 
 int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const {
@@ -574,6 +608,8 @@ void Conversion::videoLoop() {
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
         return;
+    if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
+        end = std::max<int64_t>(end, videoEnd_);
     if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
         drainVideoFilter();
     encodeVideo(nullptr);
