@@ -162,7 +162,9 @@ ORVO_EXPORT int Mydll_GetPicure(const char *path, int seconds, const char *size,
                                 const char *picture_path) {
     if (!path || !picture_path)
         return -1;
-    return writeThumbnail(path, seconds, size ? size : "", picture_path) < 0 ? -1 : 0;
+    // A thumbnail follows its clip's probe and shares its stop: a window that
+    // closes while it adds files ends the one being taken too.
+    return writeThumbnail(path, seconds, size ? size : "", picture_path, &probeStop) < 0 ? -1 : 0;
 }
 
 } // extern "C"

@@ -194,7 +194,7 @@ bool writeJpeg(const Picture &picture, int width, int height, size_t padding,
 } // namespace
 
 int writeThumbnail(const std::string &path, int seconds, const std::string &size,
-                   const std::string &picture) {
+                   const std::string &picture, const std::atomic<bool> *stop) {
     int width = 80, height = 60;
     if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1 ||
         width > 1024 || height > 1024) {
@@ -202,7 +202,7 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
         height = 60;
     }
     Input input;
-    int error = input.open(path, nullptr);
+    int error = input.open(path, stop);
     if (error < 0)
         return error;
     AVFormatContext *format = input.format();

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     orvo::encoder::ClipFacts facts;
     orvo::encoder::probeFile(clip, facts);
     std::remove(picture.c_str());
-    const int written = orvo::encoder::writeThumbnail(clip, 1, "80x60", picture);
+    const int written = orvo::encoder::writeThumbnail(clip, 1, "80x60", picture, nullptr);
     struct stat st;
     const bool exists = stat(picture.c_str(), &st) == 0;
     // A picture is there exactly when one was reported, and never under 1 KiB.

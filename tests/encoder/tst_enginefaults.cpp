@@ -138,11 +138,14 @@ private slots:
     // Mydll_Stop ends it at once.
     void aProbeOfASourceWithoutDataEnds_data() {
         QTest::addColumn<bool>("stopped");
-        QTest::newRow("time limit") << false;
-        QTest::newRow("stopped") << true;
+        QTest::addColumn<bool>("thumbnail"); // the picture after a probe, or the probe
+        QTest::newRow("probe, time limit") << false << false;
+        QTest::newRow("probe, stopped") << true << false;
+        QTest::newRow("thumbnail, stopped") << true << true;
     }
     void aProbeOfASourceWithoutDataEnds() {
         QFETCH(bool, stopped);
+        QFETCH(bool, thumbnail);
         const QString pipe = outputFolder() + "/feed.mp4";
         QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
         const int writer = ::open(qPrintable(pipe), O_RDWR); // a writer that never writes
@@ -151,7 +154,11 @@ private slots:
         int result = 0;
         QElapsedTimer clock;
         clock.start();
-        std::thread probe([&] { result = engine_.fileInfo(qPrintable(pipe), &record); });
+        const QString picture = outputFolder() + "/feed.jpg";
+        std::thread probe([&] {
+            result = thumbnail ? engine_.picture(qPrintable(pipe), 5, "80x60", qPrintable(picture))
+                               : engine_.fileInfo(qPrintable(pipe), &record);
+        });
         qint64 stoppedAt = 0;
         if (stopped) {
             QTest::qWait(500);
@@ -162,10 +169,14 @@ private slots:
         const qint64 took = clock.elapsed();
         ::close(writer);
         QCOMPARE(result, -1);
-        QCOMPARE(record.duration, 0);
-        QCOMPARE(QString(record.video_format), QString("unknown"));
+        QVERIFY(!QFile::exists(picture));
+        if (!thumbnail) {
+            QCOMPARE(record.duration, 0);
+            QCOMPARE(QString(record.video_format), QString("unknown"));
+        }
         if (stopped)
-            QVERIFY2(took - stoppedAt < 500, qPrintable(QString("%1 ms").arg(took - stoppedAt)));
+            // Well inside the idle limit of 5 s that an unstopped read waits out.
+            QVERIFY2(took - stoppedAt < 2000, qPrintable(QString("%1 ms").arg(took - stoppedAt)));
         else
             QVERIFY2(took < 30000, qPrintable(QString("%1 ms").arg(took)));
 

@@ -261,7 +261,10 @@ private slots:
         w.reset();
         const qint64 took = clock.elapsed();
         ::close(writer);
-        QVERIFY2(took < 500, qPrintable(QString("%1 ms").arg(took)));
+        // Well inside the source's idle limit of 5 s, which an uninterrupted
+        // probe would wait out; the time itself is a benchmark's to judge on
+        // a quiet machine, not a test's on a loaded one.
+        QVERIFY2(took < 2000, qPrintable(QString("%1 ms").arg(took)));
         QCoreApplication::processEvents();
         QVERIFY(seam.boxes.isEmpty());
         QVERIFY(snapshotFiles().isEmpty());
