@@ -23,10 +23,6 @@
 namespace orvo {
 
 const char *const kNoOutputFolderText = "Can not create output folder!";
-const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, then convert it!";
-const char *const kStoppedText = "Stop converting process by user!";
-const char *const kFailedClipsText = "These clips could not be converted:";
-const char *const kRefusedRequestText = "The engine refused the conversion request";
 
 namespace {
 

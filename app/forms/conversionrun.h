@@ -3,6 +3,9 @@
 // into the output folder. It is message driven: a clip is handed to the
 // engine, and the next one is prepared only when the engine's end-of-clip
 // message (1212) reaches the main window, so the window thread never waits.
+#include "core/conversionqueue.h"
+#include "core/engine.h"
+
 #include <cstdint>
 
 namespace orvo {
@@ -10,12 +13,8 @@ namespace orvo {
 class TMainWindow;
 class TProgressWindow;
 
-// The exact texts the run shows.
+// The exact text shown when no output folder can be had.
 extern const char *const kNoOutputFolderText; // "Can not create output folder!"
-extern const char *const kNoClipText;         // the empty-list refusal
-extern const char *const kStoppedText;        // "Stop converting process by user!"
-extern const char *const kFailedClipsText;    // heads the list of clips that failed
-extern const char *const kRefusedRequestText; // reason of a clip the engine refused
 
 // TB_Start: checks the output folder, registers the engine callbacks,
 // resets the display, applies the profile and hands clip 0 to the engine.

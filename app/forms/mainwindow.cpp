@@ -1,5 +1,6 @@
 #include "forms/mainwindow.h"
 
+#include "core/version.h"
 #include "engine/playerbinding.h"
 #include "forms/aboutwindow.h"
 #include "forms/catalogue.h"
@@ -173,7 +174,7 @@ bool TMainWindow::Initialise() {
     if (!SkinForm(*this, path_Skin) || !SkinForm(*ProgressWindow, path_Skin) ||
         !SkinForm(*ProfileWindow, path_Skin))
         return false;
-    g_s_Version = "2.0.0 Build on 20070315";
+    g_s_Version = QString::fromLatin1(kVersionText);
     TB_AS_Keep->SetChecked(b_KeepRatio);
     SelectFamily(kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");

@@ -1,0 +1,92 @@
+#pragma once
+// The conversion queue: owns a run over the clip list. It prepares the
+// request of one clip at a time, hands it to the engine object and moves on
+// only when that clip's end arrives, so its thread never waits. Views follow
+// it through its signals; the boxes a run shows are asked for through
+// notice() and answered by the window layer.
+#include "engine/convertdef.h"
+
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
+
+namespace orvo {
+
+class ClipList;
+class Engine;
+
+// The exact texts of a run.
+extern const char *const kNoClipText;      // the empty-list refusal
+extern const char *const kStoppedText;     // "Stop converting process by user!"
+extern const char *const kFailedClipsText; // heads the list of clips that failed
+
+enum class NoticeKind { Information, Error };
+
+// Where and how a run writes: fixed from its start to its end.
+struct RunTarget {
+    QString folder;    // existing output folder, ending in "/"
+    QString extension; // with its dot, e.g. ".MP4"
+    QString format;    // container name given to the engine
+    bool keepRatio = false;
+};
+
+class ConversionQueue : public QObject {
+    Q_OBJECT
+public:
+    ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent = nullptr);
+
+    // The profile text's fields into the request; false when it has no
+    // usable frame size.
+    bool applyProfile(const QString &profileText);
+    // Starts at the first clip; false (with a notice when the list is
+    // empty) when there is nothing to run or a run is going.
+    bool start(const RunTarget &target);
+    // The run ends when the stopped clip's end arrives.
+    void stop();
+
+    bool converting() const { return m_converting; }
+    bool stopRequested() const { return m_stopRequested; }
+    int32_t currentIndex() const { return m_index; }
+    // The run's clip count: clips added to the list since the start count
+    // in the total at once.
+    int32_t clipCount();
+    int32_t convertedClips() const { return m_converted; }
+    // "name: reason" of each clip that failed, not counting a stopped one.
+    const QStringList &failedClips() const { return m_failed; }
+    const ConvertDef &request() const { return m_request; }
+    int32_t targetWidth() const { return m_targetWidth; }
+    int32_t targetHeight() const { return m_targetHeight; }
+
+signals:
+    void runStarted();
+    // request() holds the clip at index.
+    void clipStarted(int index);
+    // The current clip's percent (unclamped) and the source position reached.
+    void progress(int percent, int currentSeconds);
+    void clipFinished(int index, int outcome, const QString &reason);
+    void runFinished(bool stopped);
+    void notice(orvo::NoticeKind kind, const QString &text);
+    // After a run that wrote at least one clip and was not stopped.
+    void outputReady(const QString &folder);
+
+private:
+    bool prepare(int32_t index);
+    void onStatusLine(const QString &line);
+    void onClipFinished(int outcome, const QString &reason);
+    void finish();
+
+    Engine &m_engine;
+    const ClipList &m_clips;
+    ConvertDef m_request;
+    RunTarget m_target;
+    int32_t m_targetWidth = 0;
+    int32_t m_targetHeight = 0;
+    bool m_converting = false;
+    bool m_stopRequested = false;
+    int32_t m_index = 0;
+    int32_t m_clipCount = 0;
+    int32_t m_converted = 0;
+    QStringList m_failed;
+};
+
+} // namespace orvo
