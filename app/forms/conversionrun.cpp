@@ -6,7 +6,6 @@
 #include "forms/profiletext.h"
 #include "forms/progresswindow.h"
 #include "platform/seam.h"
-#include "platform/windowmessage.h"
 #include "shell/folders.h"
 #include "shell/timetext.h"
 #include "skin/imagebutton.h"
@@ -71,11 +70,7 @@ void StartRun() {
         Tell(BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
         return;
     }
-    EngineBinding &engine = main->engine();
-    if (engine.DllSetInfoCallBack)
-        engine.DllSetInfoCallBack(&TProgressWindow::OnEngineInfo);
-    if (engine.DllSetPercentCallBack)
-        engine.DllSetPercentCallBack(&TProgressWindow::OnEnginePercent);
+    main->engineObject().listen();
     window->ResetProgress();
     if (!ApplyProfile(*main) || !PrepareClip(*main, 0))
         return;
@@ -153,20 +148,10 @@ bool PrepareClip(TMainWindow &main, int32_t index) {
 void ConvertClip(TMainWindow &main) {
     if (ProgressWindow)
         ProgressWindow->ShowClip();
-    // The texts live for the call only; the engine copies what it needs.
-    const QList<QByteArray> texts = BuildConvertArgs(MyConvertDef());
-    std::vector<const char *> argv = ArgPointers(texts);
-    const bool accepted =
-        main.engine().DllConvert &&
-        main.engine().DllConvert(main.windowHandle(), kConvertArgCount, argv.data()) == 0;
-    // A refused request never gets the engine's end message: the clip ends
-    // here as failed, through the same message, so the run goes on.
-    if (!accepted)
-        PostMessage(&main, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_FAILED,
-                    reinterpret_cast<intptr_t>(kRefusedRequestText));
+    main.engineObject().convert(MyConvertDef());
 }
 
-void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
+void OnClipFinished(TMainWindow &main, int outcome, const QString &reason) {
     TProgressWindow *window = ProgressWindow;
     // A clip's end outside a run has nothing to advance.
     if (!window || !window->Converting)
@@ -176,15 +161,14 @@ void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason) {
         window->SetProgress(100);
     } else {
         // A clip that did not complete is no success: its name and the
-        // engine's reason (valid until the next clip starts) are kept for
+        // engine's reason are kept for
         // the end of the run. The engine writes under a temporary name and
         // renames only a complete file onto the destination, so whatever
         // stands under that name now is not ours and is left alone.
         if (!window->StopRequested) {
             QString failure = FileNamePart(MyConvertDef().SourcePath);
-            if (reason)
-                failure += QStringLiteral(": ") +
-                           QString::fromUtf8(reinterpret_cast<const char *>(reason));
+            if (!reason.isEmpty())
+                failure += QStringLiteral(": ") + reason;
             window->FailedClips.append(failure);
         }
     }
@@ -202,8 +186,7 @@ void StopRun() {
     if (!ProgressWindow || !MainWindow)
         return;
     ProgressWindow->StopRequested = true;
-    if (MainWindow->engine().DllStop)
-        MainWindow->engine().DllStop();
+    MainWindow->engineObject().stop();
 }
 
 void FinishRun(TProgressWindow &window) {

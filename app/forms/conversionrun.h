@@ -25,9 +25,10 @@ bool ApplyProfile(TMainWindow &main);
 bool PrepareClip(TMainWindow &main, int32_t index);
 // Shows the prepared clip and hands it to the engine.
 void ConvertClip(TMainWindow &main);
-// Message 1212: outcome is the engine's (done, stopped, failed) and reason
-// its engine-owned text or 0. Issues the next clip or ends the run.
-void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason);
+// The engine's end of a clip (message 1212 through the engine object):
+// outcome done, stopped or failed, and the engine's reason or an empty text.
+// Issues the next clip or ends the run.
+void OnClipFinished(TMainWindow &main, int outcome, const QString &reason);
 // TB_Stop: the run ends when the stopped clip's 1212 arrives.
 void StopRun();
 void FinishRun(TProgressWindow &window);

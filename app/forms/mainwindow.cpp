@@ -106,6 +106,8 @@ void TMainWindow::FormCreate() {
 
     m_savedHandler = Application()->setExceptionHandler(ReportError);
     m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
+    connect(&m_engineObject, &Engine::clipFinished, this,
+            [this](int outcome, const QString &reason) { OnClipFinished(*this, outcome, reason); });
     connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
     connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
         seam().messageBox(this, BoxKind::Error,
@@ -319,9 +321,6 @@ bool TMainWindow::windowMessage(WindowMessageEvent &message) {
         return true;
     case ORVO_WM_RANGEMARK:
         RangeMarkReleased(intptr_t(message.wParam));
-        return true;
-    case ORVO_WM_CLIP_FINISHED:
-        OnClipFinished(*this, message.wParam, message.lParam);
         return true;
     default:
         return false;

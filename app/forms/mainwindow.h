@@ -3,6 +3,7 @@
 // and dispatches the numbered messages of the controls and libraries.
 // Adding clips is in clipadder, the preview and range editing in
 // mainwindowpreview.cpp, the conversion run in conversionrun.
+#include "core/engine.h"
 #include "engine/enginebinding.h"
 #include "orvo/orvo_api.h"
 #include "platform/tform.h"
@@ -43,6 +44,8 @@ public:
     bool Initialise();
 
     EngineBinding &engine() { return m_engine; }
+    // Where the engine's end messages and callbacks arrive as signals.
+    Engine &engineObject() { return m_engineObject; }
     WindowHandle *windowHandle() { return &m_handle; }
     ClipInfo &clipInfo() { return m_clipInfo; }
 
@@ -126,6 +129,7 @@ private:
     void RegisterPlayerCallback();
 
     EngineBinding m_engine;
+    Engine m_engineObject{m_engine};
     PostingWindowHandle m_handle;
     ClipInfo m_clipInfo{};
     int32_t m_snapshotNumber = 0;

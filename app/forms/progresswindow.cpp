@@ -13,13 +13,10 @@
 #include "skin/timage.h"
 #include "skin/trans.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <atomic>
-#include <memory>
 
 namespace orvo {
 
@@ -30,21 +27,6 @@ const char *const kConvertingNowText = "Converting clips now!\nPlease stop it fi
 namespace {
 
 const QString kZeroTime = QStringLiteral("00:00:00");
-
-// The latest status line not yet shown, and whether its display is queued.
-// The engine thread only ever touches these two and the application
-// object; the window itself is reached on its own thread.
-std::atomic<QByteArray *> g_pendingStatus{nullptr};
-std::atomic<bool> g_statusQueued{false};
-
-void DeliverStatus() {
-    // Clear the flag before taking the line: a line arriving in between
-    // queues a delivery of its own instead of waiting for the next one.
-    g_statusQueued.store(false);
-    const std::unique_ptr<QByteArray> line(g_pendingStatus.exchange(nullptr));
-    if (line && ProgressWindow)
-        ProgressWindow->ShowStatus(QString::fromUtf8(*line));
-}
 
 } // namespace
 
@@ -140,6 +122,9 @@ void TProgressWindow::FormCreate() {
     for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
         label->raise();
 
+    if (MainWindow)
+        connect(&MainWindow->engineObject(), &Engine::statusLine, this,
+                &TProgressWindow::ShowStatus);
     connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
     connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
@@ -199,18 +184,6 @@ void TProgressWindow::ShowRunOutcome() {
         ComputeProgress(0, ConvertedClips, RunClipCount(), Img_CP->width(), Img_TP->width());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
-}
-
-int TProgressWindow::OnEngineInfo(const char *text) {
-    // Only the latest line matters: one waiting unshown is replaced.
-    delete g_pendingStatus.exchange(new QByteArray(text ? text : ""));
-    if (!g_statusQueued.exchange(true))
-        QMetaObject::invokeMethod(qApp, &DeliverStatus, Qt::QueuedConnection);
-    return 0;
-}
-
-int TProgressWindow::OnEnginePercent(int32_t) {
-    return 0;
 }
 
 void TProgressWindow::ShowStatus(const QString &line) {

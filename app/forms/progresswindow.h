@@ -33,12 +33,7 @@ public:
     // the clip's bar what the last clip reached.
     void ShowRunOutcome();
 
-    // The engine's callbacks. They may come from the engine's own thread:
-    // the text is copied and the display follows on the window's thread,
-    // where only the latest line waiting is shown.
-    static int OnEngineInfo(const char *text);
-    static int OnEnginePercent(int32_t value);
-    // The display update of one status line, on the window's thread.
+    // The display update of one status line of the engine object.
     void ShowStatus(const QString &line);
 
     // Run state (the converting clip index is the main window's).

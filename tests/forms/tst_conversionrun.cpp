@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
         QVERIFY(seam.boxes.isEmpty());
         // A late end message outside a run starts nothing.
-        PostMessage(w.main.get(), ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
+        PostMessage(&w.main->engineObject(), ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
         QCoreApplication::processEvents();
         QCOMPARE(converts(w), 3);
         QCOMPARE(seam.links.size(), 1);

@@ -283,8 +283,7 @@ private slots:
         showClip(p, start, length);
         p.SetProgress(7);
         p.Label_CurrentTime->setText("00:00:01");
-        w.main->engine().DllSetInfoCallBack(&TProgressWindow::OnEngineInfo);
-        w.main->engine().DllSetPercentCallBack(&TProgressWindow::OnEnginePercent);
+        w.main->engineObject().listen();
 
         std::vector<const char *> texts;
         for (const QByteArray &line : lines)
