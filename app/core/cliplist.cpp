@@ -1,5 +1,7 @@
 #include "core/cliplist.h"
 
+#include "skin/controlrules.h"
+
 namespace orvo {
 
 const ClipRecord *ClipList::at(int index) const {
@@ -24,7 +26,10 @@ void ClipList::clear() {
 }
 
 bool ClipList::setPoints(int index, int32_t start, int32_t stop) {
-    if (!at(index) || !m_clips[index].validRange(start, stop))
+    if (!at(index))
+        return false;
+    ClipRecord &clip = m_clips[index];
+    if (!PointsAcceptable(start, stop, clip.duration, clip.startPoint, clip.stopPoint))
         return false;
     m_clips[index].startPoint = start;
     m_clips[index].stopPoint = stop;

@@ -22,12 +22,6 @@ struct ClipRecord {
 
     int32_t frameWidth() const { return media[0]; }
     int32_t frameHeight() const { return media[1]; }
-    // The list entries' rule: 0 <= start <= stop <= duration, and the new
-    // range overlaps the current one.
-    bool validRange(int32_t start, int32_t stop) const {
-        return start >= 0 && stop <= duration && start <= stop && start <= stopPoint &&
-               stop >= startPoint;
-    }
 };
 
 class ClipList : public QObject {
@@ -42,8 +36,8 @@ public:
     void append(const ClipRecord &clip);
     void removeAt(int index);
     void clear();
-    // Refused (false, nothing changes) outside the list or for an invalid
-    // range.
+    // Refused (false, nothing changes) outside the list or for points the
+    // clip does not accept (PointsAcceptable).
     bool setPoints(int index, int32_t start, int32_t stop);
 
 signals:

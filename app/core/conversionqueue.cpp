@@ -14,6 +14,55 @@ const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, t
 const char *const kStoppedText = "Stop converting process by user!";
 const char *const kFailedClipsText = "These clips could not be converted:";
 
+bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
+                      int32_t &height) {
+    request.VideoCodec = QStringLiteral("mpeg4");
+    request.AudioCodec = QStringLiteral("aac");
+    const ProfileFields fields = CutProfileText(profileText);
+    if (fields.frameSize.size() < 3)
+        return false;
+    width = fields.frameWidth;
+    height = fields.frameHeight;
+    request.FrameSize = fields.frameSize.toLower();
+    request.VideoBitRate = fields.videoBitRate.toLower();
+    request.FrameRate = fields.frameRate.toLower();
+    request.AudioBitRate = fields.audioBitRate;
+    request.AudioSampleRate = SampleRateText(fields.sampleRate);
+    request.AudioChannels = fields.channels;
+    return true;
+}
+
+void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
+                    int32_t height) {
+    def.StartSeconds = clip.startPoint;
+    def.StopSeconds = clip.stopPoint;
+    def.LengthSeconds = def.StopSeconds - def.StartSeconds;
+    def.StartText = FormatTime(def.StartSeconds);
+    def.StopText = FormatTime(def.StopSeconds);
+    // The record holds whole seconds, the clip runs on to its real end: a
+    // stop point at the clip's end converts to the end, never cuts it short.
+    def.LengthText =
+        def.StopSeconds >= clip.duration ? QString() : QString::number(def.LengthSeconds);
+    def.SourcePath = clip.path;
+    def.Volume = QStringLiteral("100");
+    def.DestinationPath = ChooseDestination(target.folder, def.SourcePath, target.extension);
+
+    Padding padding;
+    if (target.keepRatio)
+        padding = KeepRatioPadding(clip.frameWidth(), clip.frameHeight(), width, height);
+    def.PadTop = QString::number(padding.top);
+    def.PadBottom = QString::number(padding.bottom);
+    def.PadLeft = QString::number(padding.left);
+    def.PadRight = QString::number(padding.right);
+}
+
+QString FailureText(const QString &sourcePath, const QString &reason) {
+    QString failure = FileNamePart(sourcePath);
+    if (!reason.isEmpty())
+        failure += QStringLiteral(": ") + reason;
+    return failure;
+}
+
 ConversionQueue::ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent)
     : QObject(parent), m_engine(engine), m_clips(clips) {
     connect(&engine, &Engine::statusLine, this, &ConversionQueue::onStatusLine);
@@ -21,20 +70,7 @@ ConversionQueue::ConversionQueue(Engine &engine, const ClipList &clips, QObject 
 }
 
 bool ConversionQueue::applyProfile(const QString &profileText) {
-    m_request.VideoCodec = QStringLiteral("mpeg4");
-    m_request.AudioCodec = QStringLiteral("aac");
-    const ProfileFields fields = CutProfileText(profileText);
-    if (fields.frameSize.size() < 3)
-        return false;
-    m_targetWidth = fields.frameWidth;
-    m_targetHeight = fields.frameHeight;
-    m_request.FrameSize = fields.frameSize.toLower();
-    m_request.VideoBitRate = fields.videoBitRate.toLower();
-    m_request.FrameRate = fields.frameRate.toLower();
-    m_request.AudioBitRate = fields.audioBitRate;
-    m_request.AudioSampleRate = SampleRateText(fields.sampleRate);
-    m_request.AudioChannels = fields.channels;
-    return true;
+    return ApplyProfileText(m_request, profileText, m_targetWidth, m_targetHeight);
 }
 
 bool ConversionQueue::start(const RunTarget &target) {
@@ -75,28 +111,7 @@ bool ConversionQueue::prepare(int32_t index) {
     const ClipRecord *clip = m_clips.at(index);
     if (!clip)
         return false;
-    ConvertDef &def = m_request;
-    def.StartSeconds = clip->startPoint;
-    def.StopSeconds = clip->stopPoint;
-    def.LengthSeconds = def.StopSeconds - def.StartSeconds;
-    def.StartText = FormatTime(def.StartSeconds);
-    def.StopText = FormatTime(def.StopSeconds);
-    // The record holds whole seconds, the clip runs on to its real end: a
-    // stop point at the clip's end converts to the end, never cuts it short.
-    def.LengthText =
-        def.StopSeconds >= clip->duration ? QString() : QString::number(def.LengthSeconds);
-    def.SourcePath = clip->path;
-    def.Volume = QStringLiteral("100");
-    def.DestinationPath = ChooseDestination(m_target.folder, def.SourcePath, m_target.extension);
-
-    Padding padding;
-    if (m_target.keepRatio)
-        padding = KeepRatioPadding(clip->frameWidth(), clip->frameHeight(), m_targetWidth,
-                                   m_targetHeight);
-    def.PadTop = QString::number(padding.top);
-    def.PadBottom = QString::number(padding.bottom);
-    def.PadLeft = QString::number(padding.left);
-    def.PadRight = QString::number(padding.right);
+    PrepareRequest(m_request, *clip, m_target, m_targetWidth, m_targetHeight);
     m_index = index;
     return true;
 }
@@ -119,10 +134,7 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
         // under a temporary name and renames only a complete file onto the
         // destination, so whatever stands under that name now is not ours
         // and is left alone.
-        QString failure = FileNamePart(m_request.SourcePath);
-        if (!reason.isEmpty())
-            failure += QStringLiteral(": ") + reason;
-        m_failed.append(failure);
+        m_failed.append(FailureText(m_request.SourcePath, reason));
     }
     emit clipFinished(m_index, outcome, reason);
     if (!m_stopRequested && prepare(m_index + 1)) {

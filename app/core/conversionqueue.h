@@ -30,6 +30,19 @@ struct RunTarget {
     bool keepRatio = false;
 };
 
+struct ClipRecord;
+
+// The profile text's fields into request, its frame size into width and
+// height; false when the text has no usable frame size.
+bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
+                      int32_t &height);
+// The per-clip fields of request for clip, converted into target at a frame
+// of width x height.
+void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget &target,
+                    int32_t width, int32_t height);
+// "name: reason" of a clip that failed (the name alone without a reason).
+QString FailureText(const QString &sourcePath, const QString &reason);
+
 class ConversionQueue : public QObject {
     Q_OBJECT
 public:

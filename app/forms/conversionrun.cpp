@@ -1,13 +1,11 @@
 #include "forms/conversionrun.h"
 
 #include "engine/convertdef.h"
-#include "engine/runmath.h"
 #include "forms/mainwindow.h"
 #include "forms/profiletext.h"
 #include "forms/progresswindow.h"
 #include "platform/seam.h"
 #include "shell/folders.h"
-#include "shell/timetext.h"
 #include "skin/imagebutton.h"
 #include "skin/imageitem.h"
 #include "skin/listpanel.h"
@@ -94,19 +92,8 @@ bool ApplyProfile(TMainWindow &main) {
         return false;
     }
     ConvertDef &def = MyConvertDef();
-    def.VideoCodec = QStringLiteral("mpeg4");
-    def.AudioCodec = QStringLiteral("aac");
-    const ProfileFields fields = CutProfileText(text);
-    if (fields.frameSize.size() < 3)
+    if (!ApplyProfileText(def, text, main.targetWidth, main.targetHeight))
         return false;
-    main.targetWidth = fields.frameWidth;
-    main.targetHeight = fields.frameHeight;
-    def.FrameSize = fields.frameSize.toLower();
-    def.VideoBitRate = fields.videoBitRate.toLower();
-    def.FrameRate = fields.frameRate.toLower();
-    def.AudioBitRate = fields.audioBitRate;
-    def.AudioSampleRate = SampleRateText(fields.sampleRate);
-    def.AudioChannels = fields.channels;
     def.Format = main.outputFormat;
     return true;
 }
@@ -118,28 +105,10 @@ bool PrepareClip(TMainWindow &main, int32_t index) {
             Tell(BoxKind::Information, QString::fromUtf8(kNoClipText));
         return false;
     }
-    ConvertDef &def = MyConvertDef();
-    def.StartSeconds = clip->StartPoint();
-    def.StopSeconds = clip->StopPoint();
-    def.LengthSeconds = def.StopSeconds - def.StartSeconds;
-    def.StartText = FormatTime(def.StartSeconds);
-    def.StopText = FormatTime(def.StopSeconds);
-    // The record holds whole seconds, the clip runs on to its real end: a
-    // stop point at the clip's end converts to the end, never cuts it short.
-    def.LengthText =
-        def.StopSeconds >= clip->Duration() ? QString() : QString::number(def.LengthSeconds);
-    def.SourcePath = clip->FileName();
-    def.Volume = QStringLiteral("100");
-    def.DestinationPath = ChooseDestination(path_Work, def.SourcePath, main.outputExtension);
-
-    Padding padding;
-    if (main.TB_AS_Keep && main.TB_AS_Keep->Checked())
-        padding = KeepRatioPadding(clip->FrameWidth(), clip->FrameHeight(), main.targetWidth,
-                                   main.targetHeight);
-    def.PadTop = QString::number(padding.top);
-    def.PadBottom = QString::number(padding.bottom);
-    def.PadLeft = QString::number(padding.left);
-    def.PadRight = QString::number(padding.right);
+    const bool keep = main.TB_AS_Keep && main.TB_AS_Keep->Checked();
+    PrepareRequest(MyConvertDef(), clip->Record(),
+                   RunTarget{path_Work, main.outputExtension, main.outputFormat, keep},
+                   main.targetWidth, main.targetHeight);
 
     main.convertingClipIndex = index;
     return true;
@@ -166,10 +135,7 @@ void OnClipFinished(TMainWindow &main, int outcome, const QString &reason) {
         // renames only a complete file onto the destination, so whatever
         // stands under that name now is not ours and is left alone.
         if (!window->StopRequested) {
-            QString failure = FileNamePart(MyConvertDef().SourcePath);
-            if (!reason.isEmpty())
-                failure += QStringLiteral(": ") + reason;
-            window->FailedClips.append(failure);
+            window->FailedClips.append(FailureText(MyConvertDef().SourcePath, reason));
         }
     }
     if (window->StopRequested) {
