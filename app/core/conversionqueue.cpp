@@ -56,7 +56,7 @@ void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &ta
     def.PadRight = QString::number(padding.right);
 }
 
-QString FailureText(const QString &sourcePath, const QString &reason) {
+QString ClipReasonText(const QString &sourcePath, const QString &reason) {
     QString failure = FileNamePart(sourcePath);
     if (!reason.isEmpty())
         failure += QStringLiteral(": ") + reason;
@@ -89,6 +89,7 @@ bool ConversionQueue::start(const RunTarget &target) {
     m_converting = true;
     m_converted = 0;
     m_failed.clear();
+    m_notes.clear();
     emit runStarted();
     emit clipStarted(m_index);
     m_engine.convert(m_request);
@@ -128,13 +129,16 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
         return;
     if (outcome == ORVO_CLIP_DONE) {
         ++m_converted;
+        // Written, yet not quite as asked: the user hears why at the end.
+        if (!reason.isEmpty())
+            m_notes.append(ClipReasonText(m_request.SourcePath, reason));
     } else if (!m_stopRequested) {
         // A clip that did not complete is no success: its name and the
         // engine's reason are kept for the end of the run. The engine writes
         // under a temporary name and renames only a complete file onto the
         // destination, so whatever stands under that name now is not ours
         // and is left alone.
-        m_failed.append(FailureText(m_request.SourcePath, reason));
+        m_failed.append(ClipReasonText(m_request.SourcePath, reason));
     }
     emit clipFinished(m_index, outcome, reason);
     if (!m_stopRequested && prepare(m_index + 1)) {
@@ -153,6 +157,8 @@ void ConversionQueue::finish() {
     if (!m_failed.isEmpty())
         emit notice(NoticeKind::Error,
                     QString::fromUtf8(kFailedClipsText) + '\n' + m_failed.join('\n'));
+    if (!m_notes.isEmpty())
+        emit notice(NoticeKind::Information, m_notes.join('\n'));
     if (!m_stopRequested && m_converted > 0)
         emit outputReady(m_target.folder);
 }

@@ -40,8 +40,9 @@ bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &
 // of width x height.
 void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget &target,
                     int32_t width, int32_t height);
-// "name: reason" of a clip that failed (the name alone without a reason).
-QString FailureText(const QString &sourcePath, const QString &reason);
+// "name: reason" of a clip the engine gave a reason for (the name alone
+// without a reason).
+QString ClipReasonText(const QString &sourcePath, const QString &reason);
 
 class ConversionQueue : public QObject {
     Q_OBJECT
@@ -66,6 +67,9 @@ public:
     int32_t convertedClips() const { return m_converted; }
     // "name: reason" of each clip that failed, not counting a stopped one.
     const QStringList &failedClips() const { return m_failed; }
+    // "name: note" of each clip written in full or in part with a reason
+    // from the engine (such as a source that ends early).
+    const QStringList &clipNotes() const { return m_notes; }
     const ConvertDef &request() const { return m_request; }
     int32_t targetWidth() const { return m_targetWidth; }
     int32_t targetHeight() const { return m_targetHeight; }
@@ -78,6 +82,8 @@ signals:
     void progress(int percent, int currentSeconds);
     void clipFinished(int index, int outcome, const QString &reason);
     void runFinished(bool stopped);
+    // The boxes of a run, in order: the stop, the clips that failed, then
+    // the notes of clips written with a reason.
     void notice(orvo::NoticeKind kind, const QString &text);
     // After a run that wrote at least one clip and was not stopped.
     void outputReady(const QString &folder);
@@ -100,6 +106,7 @@ private:
     int32_t m_clipCount = 0;
     int32_t m_converted = 0;
     QStringList m_failed;
+    QStringList m_notes;
 };
 
 } // namespace orvo

@@ -5,7 +5,6 @@
 #include "forms/aboutwindow.h"
 #include "forms/catalogue.h"
 #include "forms/clipadder.h"
-#include "forms/conversionrun.h"
 #include "forms/devicefamily.h"
 #include "forms/profilewindow.h"
 #include "forms/progresswindow.h"
@@ -106,8 +105,6 @@ void TMainWindow::FormCreate() {
 
     m_savedHandler = Application()->setExceptionHandler(ReportError);
     m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
-    connect(&m_engineObject, &Engine::clipFinished, this,
-            [this](int outcome, const QString &reason) { OnClipFinished(*this, outcome, reason); });
     connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
     connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
         seam().messageBox(this, BoxKind::Error,
@@ -138,6 +135,7 @@ void TMainWindow::CreateControls() {
         return b;
     };
     TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
+    FollowListPanel();
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -210,6 +208,19 @@ void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
         return;
     }
     TP_ImageList->AddItem(entry);
+}
+
+// The clip list follows every change of the panel's entries, so the queue
+// works on what the user sees, also while clips are added during a run.
+void TMainWindow::FollowListPanel() {
+    connect(TP_ImageList, &TListPanel::entryAdded, this,
+            [this](int index) { m_clips.append(TP_ImageList->GetItem(index)->Record()); });
+    connect(TP_ImageList, &TListPanel::entryRemoved, &m_clips, &ClipList::removeAt);
+    connect(TP_ImageList, &TListPanel::entriesCleared, &m_clips, &ClipList::clear);
+    connect(TP_ImageList, &TListPanel::entryPointsChanged, this, [this](int index) {
+        const Image_Item *entry = TP_ImageList->GetItem(index);
+        m_clips.setPoints(index, entry->StartPoint(), entry->StopPoint());
+    });
 }
 
 void TMainWindow::SelectFamily(int family) {

@@ -1,5 +1,6 @@
 #include "forms/progresswindow.h"
 
+#include "core/conversionqueue.h"
 #include "engine/convertdef.h"
 #include "engine/runmath.h"
 #include "forms/conversionrun.h"
@@ -16,7 +17,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
+#include <QUrl>
 
 namespace orvo {
 
@@ -123,8 +124,7 @@ void TProgressWindow::FormCreate() {
         label->raise();
 
     if (MainWindow)
-        connect(&MainWindow->engineObject(), &Engine::statusLine, this,
-                &TProgressWindow::ShowStatus);
+        FollowQueue(MainWindow->queue());
     connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
     connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
@@ -133,27 +133,54 @@ void TProgressWindow::FormCreate() {
     ResetProgress();
 }
 
+void TProgressWindow::FollowQueue(ConversionQueue &queue) {
+    connect(&queue, &ConversionQueue::runStarted, this, [this] {
+        TB_Start->hide();
+        TB_Stop->show();
+    });
+    connect(&queue, &ConversionQueue::clipStarted, this,
+            [this, &queue] { ShowClip(queue.request()); });
+    connect(&queue, &ConversionQueue::progress, this,
+            [this, &queue](int percent, int currentSeconds) {
+                SetProgress(percent, queue.currentIndex(), queue.clipCount());
+                Label_CurrentTime->setText(FormatTime(currentSeconds));
+            });
+    connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
+        if (outcome == ORVO_CLIP_DONE)
+            SetProgress(100, index, queue.clipCount());
+    });
+    connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
+        TB_Start->show();
+        TB_Stop->hide();
+        // The run's bar ends on the share of clips written, the clip's bar
+        // on what the last clip reached.
+        if (stopped)
+            return;
+        const ProgressFigures figures = ComputeProgress(
+            0, queue.convertedClips(), queue.clipCount(), Img_CP->width(), Img_TP->width());
+        Label_TP->setText(QString::number(figures.totalPercent));
+        Img_TP->move(figures.totalBarLeft, Img_TP->y());
+    });
+    connect(&queue, &ConversionQueue::notice, this, [this](NoticeKind kind, const QString &text) {
+        seam().messageBox(this, kind == NoticeKind::Error ? BoxKind::Error : BoxKind::Information,
+                          text, BoxButtons::Ok);
+    });
+    connect(&queue, &ConversionQueue::outputReady, this,
+            [](const QString &folder) { seam().openLink(QUrl::fromLocalFile(folder).toString()); });
+}
+
 void TProgressWindow::ResetProgress() {
     Label_SrcName->clear();
     Label_DesName->clear();
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
-    ClipCount = 0;
-    if (MainWindow) {
-        MainWindow->convertingClipIndex = 0;
-        if (MainWindow->TP_ImageList)
-            ClipCount = MainWindow->TP_ImageList->ItemCount();
-    }
     Edit_WorkingFolder->setText(path_Work);
-    SetProgress(0);
+    SetProgress(0, 0, MainWindow ? MainWindow->clips().count() : 0);
     TB_Start->show();
     TB_Stop->hide();
 }
 
-void TProgressWindow::ShowClip() {
-    const ConvertDef &def = MyConvertDef();
-    ClipStartSeconds = def.StartSeconds;
-    ClipLengthSeconds = def.LengthSeconds;
+void TProgressWindow::ShowClip(const ConvertDef &def) {
     Label_SrcName->setText(FileNamePart(def.SourcePath));
     Label_DesName->setText(FileNamePart(def.DestinationPath));
     Label_StartTime->setText(def.StartText);
@@ -162,36 +189,13 @@ void TProgressWindow::ShowClip() {
     Label_CurrentTime->setText(kZeroTime);
 }
 
-int32_t TProgressWindow::RunClipCount() {
-    // Clips added to the list during the run count in the total at once.
-    if (MainWindow && MainWindow->TP_ImageList)
-        ClipCount = std::max(ClipCount, int32_t(MainWindow->TP_ImageList->ItemCount()));
-    return ClipCount;
-}
-
-void TProgressWindow::SetProgress(int32_t percent) {
-    const int32_t index = MainWindow ? MainWindow->convertingClipIndex : 0;
+void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count) {
     const ProgressFigures figures =
-        ComputeProgress(percent, index, RunClipCount(), Img_CP->width(), Img_TP->width());
+        ComputeProgress(percent, index, count, Img_CP->width(), Img_TP->width());
     Label_CP->setText(QString::number(figures.clipPercent));
     Img_CP->move(figures.clipBarLeft, Img_CP->y());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
-}
-
-void TProgressWindow::ShowRunOutcome() {
-    const ProgressFigures figures =
-        ComputeProgress(0, ConvertedClips, RunClipCount(), Img_CP->width(), Img_TP->width());
-    Label_TP->setText(QString::number(figures.totalPercent));
-    Img_TP->move(figures.totalBarLeft, Img_TP->y());
-}
-
-void TProgressWindow::ShowStatus(const QString &line) {
-    const StatusReading reading = ReadStatus(line, ClipStartSeconds, ClipLengthSeconds);
-    if (!reading.accepted)
-        return;
-    SetProgress(reading.percent);
-    Label_CurrentTime->setText(FormatTime(reading.currentSeconds));
 }
 
 void TProgressWindow::CloseClick() {
@@ -214,7 +218,7 @@ void TProgressWindow::BrowseClick() {
 // Closing does not end a run, so no way of closing may leave one behind
 // an idle main window.
 void TProgressWindow::closeEvent(QCloseEvent *event) {
-    if (Converting) {
+    if (MainWindow && MainWindow->queue().converting()) {
         seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
                           BoxButtons::Ok);
         event->ignore();

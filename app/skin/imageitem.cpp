@@ -96,6 +96,7 @@ bool Image_Item::SetPoints(int32_t start, int32_t stop) {
     m_record.startPoint = start;
     m_record.stopPoint = stop;
     DrawPointRow();
+    emit pointsChanged(this);
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
 signals:
     void mousePressed(orvo::Image_Item *item, QMouseEvent *event);
     void mouseReleased(orvo::Image_Item *item, QMouseEvent *event);
+    // After SetPoints stored new points.
+    void pointsChanged(orvo::Image_Item *item);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
