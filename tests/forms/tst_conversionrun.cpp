@@ -126,6 +126,66 @@ private slots:
         QVERIFY(seam.boxes.isEmpty());
     }
 
+    // The queue works on the clip list, which follows every change of the
+    // panel's entries: the run converts what the user sees.
+    void theClipListFollowsThePanel() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TListPanel &panel = *w.main->TP_ImageList;
+        const auto same = [&] {
+            QStringList shown, listed;
+            for (int i = 0; i < panel.ItemCount(); ++i) {
+                const Image_Item *entry = panel.GetItem(i);
+                shown << QString("%1 %2-%3")
+                             .arg(entry->FileName())
+                             .arg(entry->StartPoint())
+                             .arg(entry->StopPoint());
+            }
+            for (int i = 0; i < w.main->clips().count(); ++i) {
+                const ClipRecord *clip = w.main->clips().at(i);
+                listed << QString("%1 %2-%3")
+                              .arg(clip->path)
+                              .arg(clip->startPoint)
+                              .arg(clip->stopPoint);
+            }
+            return shown == listed ? QString() : shown.join(", ") + " / " + listed.join(", ");
+        };
+        QList<Image_Item *> entries;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            entries << test::addClip(*w.main, QString("/in/%1.avi").arg(name), 30, 320, 240);
+        QCOMPARE(w.main->clips().count(), 5);
+        QVERIFY(entries[3]->SetPoints(5, 20));
+        QVERIFY(!entries[3]->SetPoints(25, 20)); // refused: nothing changes
+        QCOMPARE(same(), QString());
+        entries[1]->Select();
+        entries[3]->Deselect();
+        entries[0]->Deselect();
+        entries[4]->Select();
+        panel.RemoveSelected(); // b and e
+        QCOMPARE(same(), QString());
+        QCOMPARE(w.main->clips().count(), 3);
+
+        start(w);
+        QCOMPARE(arg(w, 7), QString("/in/a.avi"));
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 7), QString("/in/c.avi"));
+        QVERIFY(entries[3]->SetPoints(10, 20)); // the next clip, changed during the run
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 7), QString("/in/d.avi"));
+        QCOMPARE(arg(w, 3), QString("00:00:10"));
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(*w.progress));
+
+        for (Image_Item *entry : {entries[0], entries[2], entries[3]})
+            entry->Deselect();
+        entries[2]->Select();
+        panel.KeepSelected();
+        QCOMPARE(same(), QString());
+        QCOMPARE(w.main->clips().count(), 1);
+        panel.ClearItems();
+        QCOMPARE(w.main->clips().count(), 0);
+    }
+
     void theProfileAndPaddingReachTheRequest_data() {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<bool>("keep");
