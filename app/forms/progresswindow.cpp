@@ -10,7 +10,6 @@
 #include "shell/timetext.h"
 #include "skin/formparts.h"
 #include "skin/imagebutton.h"
-#include "skin/listpanel.h"
 #include "skin/timage.h"
 #include "skin/trans.h"
 
@@ -138,8 +137,12 @@ void TProgressWindow::FollowQueue(ConversionQueue &queue) {
         TB_Start->hide();
         TB_Stop->show();
     });
-    connect(&queue, &ConversionQueue::clipStarted, this,
-            [this, &queue] { ShowClip(queue.request()); });
+    // A clip starts at 0 %: one that fails before its first status line
+    // does not keep the bar of the clip written before it.
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+        ShowClip(queue.request());
+        SetProgress(0, index, queue.clipCount());
+    });
     connect(&queue, &ConversionQueue::progress, this,
             [this, &queue](int percent, int currentSeconds) {
                 SetProgress(percent, queue.currentIndex(), queue.clipCount());

@@ -104,6 +104,8 @@ private slots:
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(converts(w), 2);
         QCOMPARE(w.main->queue().currentIndex(), 1);
+        QCOMPARE(label(p, "Label_CP"), QString("0")); // the next clip starts at 0 %
+        QCOMPARE(label(p, "Label_TP"), QString("33"));
         QCOMPARE(arg(w, 37), m_out + "a1.MP4"); // a.MP4 is taken now
         QCOMPARE(arg(w, 3), QString("00:00:00"));
         QCOMPARE(arg(w, 5), QString()); // the whole clip: to its real end
