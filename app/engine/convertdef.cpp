@@ -2,11 +2,6 @@
 
 namespace orvo {
 
-ConvertDef &MyConvertDef() {
-    static ConvertDef def;
-    return def;
-}
-
 QList<QByteArray> BuildConvertArgs(const ConvertDef &d) {
     const auto u = [](const QString &text) { return text.toUtf8(); };
     // The positions are fixed: "-bitexact" stands alone, "-ar" comes before

@@ -34,10 +34,6 @@ struct ConvertDef {
     QString Format;
 };
 
-// The one request shared by the batch driver, the progress window and the
-// step that issues a clip.
-ConvertDef &MyConvertDef();
-
 inline constexpr int kConvertArgCount = 38;
 
 // The engine's argument vector as UTF-8 texts: always kConvertArgCount

@@ -1,36 +1,16 @@
 #pragma once
-// The batch driver: converts the main window's clip list clip after clip
-// into the output folder. It is message driven: a clip is handed to the
-// engine, and the next one is prepared only when the engine's end-of-clip
-// message (1212) reaches the main window, so the window thread never waits.
-#include <cstdint>
-
+// What the progress window's Start and Stop add to the main window's queue:
+// the output folder it writes into, the selected profile and the keep-ratio
+// button read from the main window. The queue runs the batch.
 namespace orvo {
 
-class TMainWindow;
-class TProgressWindow;
-
-// The exact texts the run shows.
+// The exact text shown when no output folder can be had.
 extern const char *const kNoOutputFolderText; // "Can not create output folder!"
-extern const char *const kNoClipText;         // the empty-list refusal
-extern const char *const kStoppedText;        // "Stop converting process by user!"
-extern const char *const kFailedClipsText;    // heads the list of clips that failed
-extern const char *const kRefusedRequestText; // reason of a clip the engine refused
 
-// TB_Start: checks the output folder, registers the engine callbacks,
-// resets the display, applies the profile and hands clip 0 to the engine.
+// TB_Start: checks the output folder, resets the display, applies the
+// selected profile and starts the queue.
 void StartRun();
-// The selected profile into MyConvertDef; false when none is usable.
-bool ApplyProfile(TMainWindow &main);
-// The per-clip fields of list entry index; false when there is none.
-bool PrepareClip(TMainWindow &main, int32_t index);
-// Shows the prepared clip and hands it to the engine.
-void ConvertClip(TMainWindow &main);
-// Message 1212: outcome is the engine's (done, stopped, failed) and reason
-// its engine-owned text or 0. Issues the next clip or ends the run.
-void OnClipFinished(TMainWindow &main, uintptr_t outcome, intptr_t reason);
-// TB_Stop: the run ends when the stopped clip's 1212 arrives.
+// TB_Stop: the run ends when the stopped clip's end arrives.
 void StopRun();
-void FinishRun(TProgressWindow &window);
 
 } // namespace orvo

@@ -1,9 +1,9 @@
 #include "forms/mainwindow.h"
 
+#include "core/version.h"
 #include "forms/aboutwindow.h"
 #include "forms/catalogue.h"
 #include "forms/clipadder.h"
-#include "forms/conversionrun.h"
 #include "forms/devicefamily.h"
 #include "forms/preview.h"
 #include "forms/profilewindow.h"
@@ -153,6 +153,7 @@ void TMainWindow::CreateControls() {
     connect(TP_ImageList, &TListPanel::clipSelected, this,
             [this](Image_Item *entry) { ShowRange(entry && entry->Selected() ? entry : nullptr); });
     connect(TP_ImageList, &TListPanel::previewRequested, this, &TMainWindow::PreviewFirstSelected);
+    FollowListPanel();
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -192,7 +193,7 @@ bool TMainWindow::Initialise() {
     if (!SkinForm(*this, path_Skin) || !SkinForm(*ProgressWindow, path_Skin) ||
         !SkinForm(*ProfileWindow, path_Skin))
         return false;
-    g_s_Version = "2.0.0 Build on 20070315";
+    g_s_Version = QString::fromLatin1(kVersionText);
     TB_AS_Keep->SetChecked(b_KeepRatio);
     SelectFamily(kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");
@@ -246,6 +247,19 @@ void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
     }
     RememberAddFolder(QFileInfo(entry->FileName()).absolutePath() + '/');
     TP_ImageList->AddItem(entry);
+}
+
+// The clip list follows every change of the panel's entries, so the queue
+// works on what the user sees, also while clips are added during a run.
+void TMainWindow::FollowListPanel() {
+    connect(TP_ImageList, &TListPanel::entryAdded, this,
+            [this](int index) { m_clips.append(TP_ImageList->GetItem(index)->Record()); });
+    connect(TP_ImageList, &TListPanel::entryRemoved, &m_clips, &ClipList::removeAt);
+    connect(TP_ImageList, &TListPanel::entriesCleared, &m_clips, &ClipList::clear);
+    connect(TP_ImageList, &TListPanel::entryPointsChanged, this, [this](int index) {
+        const Image_Item *entry = TP_ImageList->GetItem(index);
+        m_clips.setPoints(index, entry->StartPoint(), entry->StopPoint());
+    });
 }
 
 void TMainWindow::SelectFamily(int family) {
@@ -340,9 +354,6 @@ void TMainWindow::MenuCommand(const QString &name) {
 bool TMainWindow::windowMessage(WindowMessageEvent &message) {
     switch (message.message) {
     case ORVO_WM_UNUSED_1155:
-        return true;
-    case ORVO_WM_CLIP_FINISHED:
-        OnClipFinished(*this, message.wParam, message.lParam);
         return true;
     default:
         return false;

@@ -1,9 +1,12 @@
 #pragma once
-// The main window: owns the engine binding, the clip list and the preview
-// object. Its controls report through signals; the numbered messages it
-// handles are the conversion engine's.
-// Adding clips is in clipadder, the preview and range editing in
-// mainwindowpreview.cpp, the conversion run in conversionrun.
+// The main window: owns the engine binding, the clip list with the
+// conversion queue that runs over it, and the preview object. Its controls
+// report through signals; the numbered messages it handles are the
+// libraries'. Adding clips is in clipadder, the preview and range editing in
+// mainwindowpreview.cpp; the progress window shows and drives the queue.
+#include "core/cliplist.h"
+#include "core/conversionqueue.h"
+#include "core/engine.h"
 #include "engine/enginebinding.h"
 #include "orvo/orvo_api.h"
 #include "orvo/playfile.h"
@@ -48,6 +51,11 @@ public:
     bool Initialise();
 
     EngineBinding &engine() { return m_engine; }
+    // Where the engine's end messages and callbacks arrive as signals.
+    Engine &engineObject() { return m_engineObject; }
+    // The clip list panel's entries as a model, kept in step with them.
+    const ClipList &clips() const { return m_clips; }
+    ConversionQueue &queue() { return m_queue; }
     WindowHandle *windowHandle() { return &m_handle; }
     ClipInfo &clipInfo() { return m_clipInfo; }
 
@@ -114,13 +122,10 @@ public:
     TDynamicImageButton *TB_Convert = nullptr;
     TImage *Img_VideoPic = nullptr;
 
-    // Run state the conversion run and the profile editor work with.
+    // The selected device, which the run and the profile editor work with.
     int32_t deviceFamily = 0;
     QString outputExtension; // with its dot, e.g. ".MP4"
     QString outputFormat;    // container name given to the engine
-    int32_t targetWidth = 0;
-    int32_t targetHeight = 0;
-    int32_t convertingClipIndex = 0;
 
 protected:
     bool windowMessage(WindowMessageEvent &message) override;
@@ -136,8 +141,12 @@ private:
     void AddWaitingFiles();
     void ConnectPreview();
     void PreviewReady(const PlayerMedia &media);
+    void FollowListPanel();
 
     EngineBinding m_engine;
+    Engine m_engineObject{m_engine};
+    ClipList m_clips;
+    ConversionQueue m_queue{m_engineObject, m_clips};
     PostingWindowHandle m_handle;
     ClipInfo m_clipInfo{};
     int32_t m_snapshotNumber = 0;

@@ -1,5 +1,6 @@
 #include "forms/progresswindow.h"
 
+#include "core/conversionqueue.h"
 #include "engine/convertdef.h"
 #include "engine/runmath.h"
 #include "forms/conversionrun.h"
@@ -9,17 +10,13 @@
 #include "shell/timetext.h"
 #include "skin/formparts.h"
 #include "skin/imagebutton.h"
-#include "skin/listpanel.h"
 #include "skin/timage.h"
 #include "skin/trans.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
-#include <atomic>
-#include <memory>
+#include <QUrl>
 
 namespace orvo {
 
@@ -30,21 +27,6 @@ const char *const kConvertingNowText = "Converting clips now!\nPlease stop it fi
 namespace {
 
 const QString kZeroTime = QStringLiteral("00:00:00");
-
-// The latest status line not yet shown, and whether its display is queued.
-// The engine thread only ever touches these two and the application
-// object; the window itself is reached on its own thread.
-std::atomic<QByteArray *> g_pendingStatus{nullptr};
-std::atomic<bool> g_statusQueued{false};
-
-void DeliverStatus() {
-    // Clear the flag before taking the line: a line arriving in between
-    // queues a delivery of its own instead of waiting for the next one.
-    g_statusQueued.store(false);
-    const std::unique_ptr<QByteArray> line(g_pendingStatus.exchange(nullptr));
-    if (line && ProgressWindow)
-        ProgressWindow->ShowStatus(QString::fromUtf8(*line));
-}
 
 } // namespace
 
@@ -140,6 +122,8 @@ void TProgressWindow::FormCreate() {
     for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
         label->raise();
 
+    if (MainWindow)
+        FollowQueue(MainWindow->queue());
     connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
     connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
@@ -148,27 +132,58 @@ void TProgressWindow::FormCreate() {
     ResetProgress();
 }
 
+void TProgressWindow::FollowQueue(ConversionQueue &queue) {
+    connect(&queue, &ConversionQueue::runStarted, this, [this] {
+        TB_Start->hide();
+        TB_Stop->show();
+    });
+    // A clip starts at 0 %: one that fails before its first status line
+    // does not keep the bar of the clip written before it.
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+        ShowClip(queue.request());
+        SetProgress(0, index, queue.clipCount());
+    });
+    connect(&queue, &ConversionQueue::progress, this,
+            [this, &queue](int percent, int currentSeconds) {
+                SetProgress(percent, queue.currentIndex(), queue.clipCount());
+                Label_CurrentTime->setText(FormatTime(currentSeconds));
+            });
+    connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
+        if (outcome == ORVO_CLIP_DONE)
+            SetProgress(100, index, queue.clipCount());
+    });
+    connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
+        TB_Start->show();
+        TB_Stop->hide();
+        // The run's bar ends on the share of clips written, the clip's bar
+        // on what the last clip reached.
+        if (stopped)
+            return;
+        const ProgressFigures figures = ComputeProgress(
+            0, queue.convertedClips(), queue.clipCount(), Img_CP->width(), Img_TP->width());
+        Label_TP->setText(QString::number(figures.totalPercent));
+        Img_TP->move(figures.totalBarLeft, Img_TP->y());
+    });
+    connect(&queue, &ConversionQueue::notice, this, [this](NoticeKind kind, const QString &text) {
+        seam().messageBox(this, kind == NoticeKind::Error ? BoxKind::Error : BoxKind::Information,
+                          text, BoxButtons::Ok);
+    });
+    connect(&queue, &ConversionQueue::outputReady, this,
+            [](const QString &folder) { seam().openLink(QUrl::fromLocalFile(folder).toString()); });
+}
+
 void TProgressWindow::ResetProgress() {
     Label_SrcName->clear();
     Label_DesName->clear();
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
-    ClipCount = 0;
-    if (MainWindow) {
-        MainWindow->convertingClipIndex = 0;
-        if (MainWindow->TP_ImageList)
-            ClipCount = MainWindow->TP_ImageList->ItemCount();
-    }
     Edit_WorkingFolder->setText(path_Work);
-    SetProgress(0);
+    SetProgress(0, 0, MainWindow ? MainWindow->clips().count() : 0);
     TB_Start->show();
     TB_Stop->hide();
 }
 
-void TProgressWindow::ShowClip() {
-    const ConvertDef &def = MyConvertDef();
-    ClipStartSeconds = def.StartSeconds;
-    ClipLengthSeconds = def.LengthSeconds;
+void TProgressWindow::ShowClip(const ConvertDef &def) {
     Label_SrcName->setText(FileNamePart(def.SourcePath));
     Label_DesName->setText(FileNamePart(def.DestinationPath));
     Label_StartTime->setText(def.StartText);
@@ -180,48 +195,13 @@ void TProgressWindow::ShowClip() {
     SetProgress(0);
 }
 
-int32_t TProgressWindow::RunClipCount() {
-    // Clips added to the list during the run count in the total at once.
-    if (MainWindow && MainWindow->TP_ImageList)
-        ClipCount = std::max(ClipCount, int32_t(MainWindow->TP_ImageList->ItemCount()));
-    return ClipCount;
-}
-
-void TProgressWindow::SetProgress(int32_t percent) {
-    const int32_t index = MainWindow ? MainWindow->convertingClipIndex : 0;
+void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count) {
     const ProgressFigures figures =
-        ComputeProgress(percent, index, RunClipCount(), Img_CP->width(), Img_TP->width());
+        ComputeProgress(percent, index, count, Img_CP->width(), Img_TP->width());
     Label_CP->setText(QString::number(figures.clipPercent));
     Img_CP->move(figures.clipBarLeft, Img_CP->y());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
-}
-
-void TProgressWindow::ShowRunOutcome() {
-    const ProgressFigures figures =
-        ComputeProgress(0, ConvertedClips, RunClipCount(), Img_CP->width(), Img_TP->width());
-    Label_TP->setText(QString::number(figures.totalPercent));
-    Img_TP->move(figures.totalBarLeft, Img_TP->y());
-}
-
-int TProgressWindow::OnEngineInfo(const char *text) {
-    // Only the latest line matters: one waiting unshown is replaced.
-    delete g_pendingStatus.exchange(new QByteArray(text ? text : ""));
-    if (!g_statusQueued.exchange(true))
-        QMetaObject::invokeMethod(qApp, &DeliverStatus, Qt::QueuedConnection);
-    return 0;
-}
-
-int TProgressWindow::OnEnginePercent(int32_t) {
-    return 0;
-}
-
-void TProgressWindow::ShowStatus(const QString &line) {
-    const StatusReading reading = ReadStatus(line, ClipStartSeconds, ClipLengthSeconds);
-    if (!reading.accepted)
-        return;
-    SetProgress(reading.percent);
-    Label_CurrentTime->setText(FormatTime(reading.currentSeconds));
 }
 
 void TProgressWindow::CloseClick() {
@@ -244,7 +224,7 @@ void TProgressWindow::BrowseClick() {
 // Closing does not end a run, so no way of closing may leave one behind
 // an idle main window.
 void TProgressWindow::closeEvent(QCloseEvent *event) {
-    if (Converting) {
+    if (MainWindow && MainWindow->queue().converting()) {
         seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
                           BoxButtons::Ok);
         event->ignore();

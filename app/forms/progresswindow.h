@@ -1,11 +1,9 @@
 #pragma once
-// The modal window that starts, shows and stops a conversion run: the
-// output folder, the clip being converted, the position reached in it and
+// The modal window that starts, shows and stops a conversion run of the
+// main window's queue: the output folder, the clip being converted, the position reached in it and
 // two percentages with sliding bars, the current clip's and the run's.
 #include "platform/tform.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 
 class QLabel;
@@ -13,7 +11,9 @@ class QLineEdit;
 
 namespace orvo {
 
+class ConversionQueue;
 class TDynamicImageButton;
+struct ConvertDef;
 class TImage;
 
 class TProgressWindow : public TForm {
@@ -22,35 +22,14 @@ public:
     explicit TProgressWindow(QWidget *parent = nullptr);
     ~TProgressWindow() override;
 
-    // Back to the idle picture: empty clip texts, index 0, the list's clip
-    // count, the output folder, 0 %, Start shown and Stop hidden.
+    // Back to the idle picture: empty clip texts, the output folder, 0 %,
+    // Start shown and Stop hidden.
     void ResetProgress();
-    // Shows the prepared clip of MyConvertDef.
-    void ShowClip();
-    // The current clip's percent (clamped to 0..100) and the run's.
-    void SetProgress(int32_t percent);
-    // At the end of a run the run's bar shows the share of clips written,
-    // the clip's bar what the last clip reached.
-    void ShowRunOutcome();
-
-    // The engine's callbacks. They may come from the engine's own thread:
-    // the text is copied and the display follows on the window's thread,
-    // where only the latest line waiting is shown.
-    static int OnEngineInfo(const char *text);
-    static int OnEnginePercent(int32_t value);
-    // The display update of one status line, on the window's thread.
-    void ShowStatus(const QString &line);
-
-    // Run state (the converting clip index is the main window's).
-    bool StopRequested = false;
-    bool Converting = false;
-    int32_t ClipStartSeconds = 0;
-    int32_t ClipLengthSeconds = 0;
-    int32_t ClipCount = 0;
-    // Outcome of the run so far: clips written, and "name: reason" of each
-    // clip the engine could not convert.
-    int32_t ConvertedClips = 0;
-    QStringList FailedClips;
+    // Shows the clip of a request.
+    void ShowClip(const ConvertDef &request);
+    // The bars of clip index of count at the clip's percent (clamped to
+    // 0..100).
+    void SetProgress(int32_t percent, int32_t index, int32_t count);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -89,8 +68,8 @@ protected:
 
 private:
     void FormCreate();
-    // The run's clip count, grown by clips added since Start.
-    int32_t RunClipCount();
+    // The view of the main window's queue: the run's clips, progress and end.
+    void FollowQueue(ConversionQueue &queue);
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
 };
 

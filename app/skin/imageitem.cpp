@@ -61,11 +61,12 @@ QImage &Image_Item::Canvas() {
 bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
     if (!info || thumbnail.isNull())
         return false;
-    m_fileName = FromEngine(info->path);
-    m_duration = info->duration;
-    m_videoFormat = FromEngine(info->video_format);
-    m_audioFormat = FromEngine(info->audio_format);
-    m_media = {info->width,     info->height,    info->values[0], info->values[1],
+    ClipRecord &r = m_record;
+    r.path = FromEngine(info->path);
+    r.duration = info->duration;
+    r.videoFormat = FromEngine(info->video_format);
+    r.audioFormat = FromEngine(info->audio_format);
+    r.media = {info->width,     info->height,    info->values[0], info->values[1],
                info->values[2], info->values[3], info->values[4], info->values[5]};
 
     QPainter painter(&Canvas());
@@ -74,27 +75,28 @@ bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
     painter.drawImage(2, 2, thumbnail);
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
-    Text(painter, 90, 4, QStringLiteral("Clip Name : ") + m_fileName);
-    Text(painter, 90, 18, QStringLiteral("Clip Duration : ") + FormatTime(m_duration));
+    Text(painter, 90, 4, QStringLiteral("Clip Name : ") + r.path);
+    Text(painter, 90, 18, QStringLiteral("Clip Duration : ") + FormatTime(r.duration));
     Text(painter, 250, 18,
          QStringLiteral("Clip Resolution : %1x%2").arg(FrameWidth()).arg(FrameHeight()));
-    Text(painter, 90, 32, QStringLiteral("Video Format : ") + m_videoFormat);
-    Text(painter, 250, 32, QStringLiteral("Audio Format : ") + m_audioFormat);
+    Text(painter, 90, 32, QStringLiteral("Video Format : ") + r.videoFormat);
+    Text(painter, 250, 32, QStringLiteral("Audio Format : ") + r.audioFormat);
     painter.end();
 
-    m_startPoint = 0;
-    m_stopPoint = m_duration;
+    r.startPoint = 0;
+    r.stopPoint = r.duration;
     DrawPointRow();
     hide();
     return true;
 }
 
 bool Image_Item::SetPoints(int32_t start, int32_t stop) {
-    if (!PointsAcceptable(start, stop, m_duration, m_startPoint, m_stopPoint))
+    if (!PointsAcceptable(start, stop, m_record.duration, m_record.startPoint, m_record.stopPoint))
         return false;
-    m_startPoint = start;
-    m_stopPoint = stop;
+    m_record.startPoint = start;
+    m_record.stopPoint = stop;
     DrawPointRow();
+    emit pointsChanged(this);
     return true;
 }
 
@@ -104,8 +106,8 @@ void Image_Item::DrawPointRow() {
     painter.fillRect(QRect(QPoint(89, 45), QPoint(384, 60)), kGrey);
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
-    Text(painter, 90, 46, QStringLiteral("Start Point : ") + FormatTime(m_startPoint));
-    Text(painter, 250, 46, QStringLiteral("Stop Point : ") + FormatTime(m_stopPoint));
+    Text(painter, 90, 46, QStringLiteral("Start Point : ") + FormatTime(m_record.startPoint));
+    Text(painter, 250, 46, QStringLiteral("Stop Point : ") + FormatTime(m_record.stopPoint));
     painter.end();
     update();
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/cliplist.h"
 #include "orvo/orvo_api.h"
 
 namespace orvo {
@@ -49,16 +50,18 @@ public:
     void Deselect();
     bool Selected() const { return m_selected; }
 
-    const QString &FileName() const { return m_fileName; }
-    int32_t Duration() const { return m_duration; }
-    const QString &VideoFormat() const { return m_videoFormat; }
-    const QString &AudioFormat() const { return m_audioFormat; }
+    // The clip record the entry shows.
+    const ClipRecord &Record() const { return m_record; }
+    const QString &FileName() const { return m_record.path; }
+    int32_t Duration() const { return m_record.duration; }
+    const QString &VideoFormat() const { return m_record.videoFormat; }
+    const QString &AudioFormat() const { return m_record.audioFormat; }
     // Frame width, frame height, then the record's six further values.
-    const std::array<int32_t, 8> &MediaValues() const { return m_media; }
-    int32_t FrameWidth() const { return m_media[0]; }
-    int32_t FrameHeight() const { return m_media[1]; }
-    int32_t StartPoint() const { return m_startPoint; }
-    int32_t StopPoint() const { return m_stopPoint; }
+    const std::array<int32_t, 8> &MediaValues() const { return m_record.media; }
+    int32_t FrameWidth() const { return m_record.frameWidth(); }
+    int32_t FrameHeight() const { return m_record.frameHeight(); }
+    int32_t StartPoint() const { return m_record.startPoint; }
+    int32_t StopPoint() const { return m_record.stopPoint; }
 
     // The retained picture (null before anything was drawn).
     const QImage &Picture() const { return m_picture; }
@@ -67,6 +70,8 @@ public:
 signals:
     void mousePressed(orvo::Image_Item *item, QMouseEvent *event);
     void mouseReleased(orvo::Image_Item *item, QMouseEvent *event);
+    // After SetPoints stored new points.
+    void pointsChanged(orvo::Image_Item *item);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -82,13 +87,7 @@ private:
 
     QImage m_picture;
     bool m_selected = false;
-    QString m_fileName;
-    int32_t m_duration = 0;
-    QString m_videoFormat;
-    QString m_audioFormat;
-    std::array<int32_t, 8> m_media{};
-    int32_t m_startPoint = 0;
-    int32_t m_stopPoint = 0;
+    ClipRecord m_record;
 };
 
 } // namespace orvo

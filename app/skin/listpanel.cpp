@@ -230,6 +230,9 @@ void TListPanel::AddItem(Image_Item *entry) {
     entry->setParent(m_listArea);
     connect(entry, &Image_Item::mousePressed, this, &TListPanel::EntryPressed);
     connect(entry, &Image_Item::mouseReleased, this, &TListPanel::EntryReleased);
+    connect(entry, &Image_Item::pointsChanged, this,
+            [this](Image_Item *item) { emit entryPointsChanged(int(m_entries.indexOf(item))); });
+    emit entryAdded(int(m_entries.size()) - 1);
     LayOut(int(m_entries.size()) - 1);
     if (m_entries.size() == 1) {
         entry->Select();
@@ -274,34 +277,32 @@ void TListPanel::ClearItems() {
     const QList<Image_Item *> entries = m_entries;
     m_entries.clear();
     qDeleteAll(entries);
+    emit entriesCleared();
     LayOut(0);
     m_anchor = -1;
     emit clipSelected(nullptr);
 }
 
-void TListPanel::RemoveSelected() {
-    QList<Image_Item *> kept;
-    for (Image_Item *entry : std::as_const(m_entries)) {
-        if (entry->Selected())
-            delete entry;
-        else
-            kept.append(entry);
+void TListPanel::RemoveEntries(bool selected) {
+    for (int index = int(m_entries.size()) - 1; index >= 0; --index) {
+        Image_Item *entry = m_entries.at(index);
+        if (entry->Selected() != selected)
+            continue;
+        m_entries.removeAt(index);
+        delete entry;
+        emit entryRemoved(index);
     }
-    m_entries = kept;
+}
+
+void TListPanel::RemoveSelected() {
+    RemoveEntries(true);
     LayOut(0);
     m_anchor = -1;
     emit clipSelected(nullptr);
 }
 
 void TListPanel::KeepSelected() {
-    QList<Image_Item *> kept;
-    for (Image_Item *entry : std::as_const(m_entries)) {
-        if (entry->Selected())
-            kept.append(entry);
-        else
-            delete entry;
-    }
-    m_entries = kept;
+    RemoveEntries(false);
     LayOut(0);
     m_anchor = -1;
 }

@@ -78,6 +78,7 @@ public:
     int MinThumbTop() const { return m_minThumbTop; }
     int MaxThumbTop() const { return m_maxThumbTop; }
     int ContentHeight() const { return m_contentHeight; }
+
     // Top of the entry that anchors Shift selection, or -1.
     int Anchor() const { return m_anchor; }
     QTimer *RepeatTimer() const { return m_repeatTimer; }
@@ -89,6 +90,12 @@ signals:
     void clipSelected(Image_Item *entry);
     // "Preview clip" from the menu.
     void previewRequested();
+    // The entries' changes, each sent when the list already shows it, so
+    // that a clip list kept in step with the entries can follow.
+    void entryAdded(int index);
+    void entryRemoved(int index);
+    void entryPointsChanged(int index);
+    void entriesCleared();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -102,6 +109,8 @@ private:
     void ApplyScrollMapping(int recheckFrom = INT_MAX);
     void ShowEntriesInView(int recheckFrom = INT_MAX);
     QList<Image_Item *> Selection() const;
+    // Deletes the entries whose selection is selected, last first.
+    void RemoveEntries(bool selected);
 
     void EntryPressed(Image_Item *entry, QMouseEvent *event);
     void EntryReleased(Image_Item *entry, QMouseEvent *event);

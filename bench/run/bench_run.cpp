@@ -181,7 +181,7 @@ int main(int argc, char **argv) {
         QTimer::singleShot(0, &p, [&p] { emit p.TB_Start->clicked(); });
         do
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        while (p.Converting);
+        while (w.main->queue().converting());
         const qint64 convertMs = wall.elapsed();
         probe.stop();
         const double busyLongest = probe.longestMs;

@@ -47,9 +47,8 @@ class ConvertArgsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // First, so that the global record is still as the program starts it.
     void untouchedRecordGivesEmptyTexts() {
-        const QList<QByteArray> args = BuildConvertArgs(MyConvertDef());
+        const QList<QByteArray> args = BuildConvertArgs(ConvertDef{});
         QCOMPARE(args.size(), kConvertArgCount);
         const std::vector<const char *> argv = ArgPointers(args);
         QCOMPARE(int(argv.size()), kConvertArgCount);

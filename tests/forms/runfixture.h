@@ -25,22 +25,6 @@ namespace orvo::test {
 inline const QString kProfile320 = QStringLiteral(
     "Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels Stereo");
 
-// Hands the engine's end-of-clip message to the batch driver, as the main
-// window does.
-class ClipEndRouter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *receiver, QEvent *event) override {
-        if (event->type() != WindowMessageEvent::eventType())
-            return false;
-        const auto *message = static_cast<WindowMessageEvent *>(event);
-        if (message->message != ORVO_WM_CLIP_FINISHED)
-            return false;
-        OnClipFinished(*static_cast<TMainWindow *>(receiver), message->wParam, message->lParam);
-        return true;
-    }
-};
-
 struct RunWindows {
     std::unique_ptr<TMainWindow> main;
     std::unique_ptr<TProgressWindow> progress; // destroyed first
@@ -64,7 +48,6 @@ inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
     RunWindows w;
     w.main = std::make_unique<TMainWindow>();
     TMainWindow &main = *w.main;
-    main.installEventFilter(new ClipEndRouter(&main));
     if (!main.TP_ImageList)
         main.TP_ImageList = new TListPanel(&main);
     if (!main.ComboBox_OutputSetting)

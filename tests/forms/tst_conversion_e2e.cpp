@@ -78,7 +78,7 @@ class ConversionEndToEnd : public QObject {
     }
 
     static void waitForTheEnd(const TProgressWindow &p) {
-        QTRY_VERIFY_WITH_TIMEOUT(!p.Converting, 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
     }
 
 private slots:
@@ -121,7 +121,7 @@ private slots:
         taken.close();
 
         emit p.TB_Start->clicked();
-        QVERIFY(p.Converting);
+        QVERIFY(MainWindow->queue().converting());
         waitForTheEnd(p);
 
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
@@ -184,10 +184,10 @@ private slots:
         test::addClip(*w.main, m_media + "long.mp4", 90, 640, 480);
         test::addClip(*w.main, m_media + "d3.mp4", 2, 320, 240);
         emit p.TB_Start->clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(w.main->convertingClipIndex, 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.main->queue().currentIndex(), 1, 60000);
         // The engine's status lines move the position shown.
         QTRY_VERIFY_WITH_TIMEOUT(label(p, "Label_CurrentTime") != "00:00:00", 60000);
-        QVERIFY(p.Converting);
+        QVERIFY(MainWindow->queue().converting());
         emit p.TB_Stop->clicked();
         waitForTheEnd(p);
 

@@ -30,7 +30,7 @@ QString label(const TProgressWindow &w, const char *name) {
 }
 
 bool idle(const TProgressWindow &w) {
-    return !w.Converting && !w.TB_Start->isHidden() && w.TB_Stop->isHidden();
+    return !MainWindow->queue().converting() && !w.TB_Start->isHidden() && w.TB_Stop->isHidden();
 }
 
 } // namespace
@@ -59,6 +59,10 @@ class ConversionRunTest : public QObject {
         QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(outcome, reason), 0);
         QCoreApplication::processEvents();
     }
+    // A status line of the engine, as the engine object hands it on.
+    static void status(const test::RunWindows &w, const QString &line) {
+        emit w.main->engineObject().statusLine(line);
+    }
     static void start(const test::RunWindows &w) {
         emit w.progress->TB_Start->clicked();
         QCoreApplication::processEvents();
@@ -80,15 +84,15 @@ private slots:
         test::addClip(*w.main, "/in/my.clip.avi", 5, 320, 240);
 
         start(w);
-        QVERIFY(p.Converting);
+        QVERIFY(w.main->queue().converting());
         QVERIFY(p.TB_Start->isHidden());
         QVERIFY(!p.TB_Stop->isHidden());
         QCOMPARE(w.entry<CountFn>("TestEngine_CallbackSets")(), 2);
         QCOMPARE(w.entry<CountFn>("TestEngine_ArgCount")(), 38);
         const QStringList first{arg(w, 3), arg(w, 5), arg(w, 7), arg(w, 9), arg(w, 37)};
         QCOMPARE(first, (QStringList{"00:00:10", "60", "/in1/a.avi", "100", m_out + "a.MP4"}));
-        QCOMPARE(MyConvertDef().StopText, QString("00:01:10"));
-        QCOMPARE(MyConvertDef().LengthSeconds, 60);
+        QCOMPARE(w.main->queue().request().StopText, QString("00:01:10"));
+        QCOMPARE(w.main->queue().request().LengthSeconds, 60);
         QCOMPARE(label(p, "Label_SrcName"), QString("a.avi"));
         QCOMPARE(label(p, "Label_StopTime"), QString("00:01:10"));
         QCOMPARE(label(p, "Label_Length"), QString("00:01:00"));
@@ -99,13 +103,15 @@ private slots:
 
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(converts(w), 2);
-        QCOMPARE(w.main->convertingClipIndex, 1);
+        QCOMPARE(w.main->queue().currentIndex(), 1);
+        QCOMPARE(label(p, "Label_CP"), QString("0")); // the next clip starts at 0 %
+        QCOMPARE(label(p, "Label_TP"), QString("33"));
         QCOMPARE(arg(w, 37), m_out + "a1.MP4"); // a.MP4 is taken now
         QCOMPARE(arg(w, 3), QString("00:00:00"));
         QCOMPARE(arg(w, 5), QString()); // the whole clip: to its real end
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 37), m_out + "my.clip.MP4");
-        QVERIFY(p.Converting);
+        QVERIFY(w.main->queue().converting());
         finish(w, ORVO_CLIP_DONE);
 
         QCOMPARE(converts(w), 3);
@@ -115,11 +121,71 @@ private slots:
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
         QVERIFY(seam.boxes.isEmpty());
         // A late end message outside a run starts nothing.
-        PostMessage(w.main.get(), ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
+        PostMessage(&w.main->engineObject(), ORVO_WM_CLIP_FINISHED, ORVO_CLIP_DONE, 0);
         QCoreApplication::processEvents();
         QCOMPARE(converts(w), 3);
         QCOMPARE(seam.links.size(), 1);
         QVERIFY(seam.boxes.isEmpty());
+    }
+
+    // The queue works on the clip list, which follows every change of the
+    // panel's entries: the run converts what the user sees.
+    void theClipListFollowsThePanel() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TListPanel &panel = *w.main->TP_ImageList;
+        const auto same = [&] {
+            QStringList shown, listed;
+            for (int i = 0; i < panel.ItemCount(); ++i) {
+                const Image_Item *entry = panel.GetItem(i);
+                shown << QString("%1 %2-%3")
+                             .arg(entry->FileName())
+                             .arg(entry->StartPoint())
+                             .arg(entry->StopPoint());
+            }
+            for (int i = 0; i < w.main->clips().count(); ++i) {
+                const ClipRecord *clip = w.main->clips().at(i);
+                listed << QString("%1 %2-%3")
+                              .arg(clip->path)
+                              .arg(clip->startPoint)
+                              .arg(clip->stopPoint);
+            }
+            return shown == listed ? QString() : shown.join(", ") + " / " + listed.join(", ");
+        };
+        QList<Image_Item *> entries;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            entries << test::addClip(*w.main, QString("/in/%1.avi").arg(name), 30, 320, 240);
+        QCOMPARE(w.main->clips().count(), 5);
+        QVERIFY(entries[3]->SetPoints(5, 20));
+        QVERIFY(!entries[3]->SetPoints(25, 20)); // refused: nothing changes
+        QCOMPARE(same(), QString());
+        entries[1]->Select();
+        entries[3]->Deselect();
+        entries[0]->Deselect();
+        entries[4]->Select();
+        panel.RemoveSelected(); // b and e
+        QCOMPARE(same(), QString());
+        QCOMPARE(w.main->clips().count(), 3);
+
+        start(w);
+        QCOMPARE(arg(w, 7), QString("/in/a.avi"));
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 7), QString("/in/c.avi"));
+        QVERIFY(entries[3]->SetPoints(10, 20)); // the next clip, changed during the run
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(arg(w, 7), QString("/in/d.avi"));
+        QCOMPARE(arg(w, 3), QString("00:00:10"));
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(idle(*w.progress));
+
+        for (Image_Item *entry : {entries[0], entries[2], entries[3]})
+            entry->Deselect();
+        entries[2]->Select();
+        panel.KeepSelected();
+        QCOMPARE(same(), QString());
+        QCOMPARE(w.main->clips().count(), 1);
+        panel.ClearItems();
+        QCOMPARE(w.main->clips().count(), 0);
     }
 
     void theProfileAndPaddingReachTheRequest_data() {
@@ -194,7 +260,7 @@ private slots:
 
         emit p.TB_Stop->clicked();
         QCOMPARE(w.entry<CountFn>("TestEngine_Stops")(), 1);
-        QVERIFY(p.Converting); // until the stopped clip's end arrives
+        QVERIFY(w.main->queue().converting()); // until the stopped clip's end arrives
         emit p.TB_Close->clicked();
         QCOMPARE(seam.boxes.size(), 1); // refused
         seam.boxes.clear();
@@ -213,7 +279,7 @@ private slots:
 
         // The next run starts afresh.
         start(w);
-        QVERIFY(p.Converting);
+        QVERIFY(w.main->queue().converting());
         QCOMPARE(arg(w, 37), m_out + "one1.MP4");
         finish(w, ORVO_CLIP_DONE);
         finish(w, ORVO_CLIP_DONE);
@@ -265,14 +331,71 @@ private slots:
         for (const QString &name : names)
             test::addClip(*w.main, "/in/" + name + ".avi", 10, 320, 240);
         start(w);
-        for (int i = 0; i < 3; ++i)
-            finish(w, outcomes[i], QByteArray("reason " + QByteArray::number(i)).constData());
+        // A written clip's reason is a note of its own (see below).
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray reason = "reason " + QByteArray::number(i);
+            finish(w, outcomes[i], outcomes[i] == ORVO_CLIP_DONE ? nullptr : reason.constData());
+        }
         QVERIFY(idle(*w.progress));
         for (int i = 0; i < 3; ++i) // nothing under a clip's name is deleted
             QVERIFY(QFile::exists(m_out + names[i] + ".MP4"));
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         QCOMPARE(seam.boxes[0].text, report);
+        QCOMPARE(seam.links.size(), opened ? 1 : 0);
+    }
+
+    // A clip written with a reason from the engine (a source shorter than
+    // it said, say) still reaches the user: one box of "name: note" lines,
+    // after the failures box.
+    void notesOfWrittenClipsFollowTheFailures_data() {
+        QTest::addColumn<QList<int>>("outcomes"); // -1: never started
+        QTest::addColumn<QStringList>("reasons"); // empty: none
+        QTest::addColumn<bool>("stopAfterFirst");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("opened");
+        const QString early("The source ends early, at 00:00:01 of its 4 seconds: only that "
+                            "part was converted");
+        const int info = int(BoxKind::Information);
+        QTest::newRow("one note") << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_DONE, ORVO_CLIP_DONE}
+                                  << QStringList{QString(), early, QString()} << false
+                                  << QList<int>{info} << QStringList{"two.avi: " + early} << true;
+        QTest::newRow("after the failures")
+            << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_FAILED, ORVO_CLIP_DONE}
+            << QStringList{early, "broken", "cut"} << false << QList<int>{int(BoxKind::Error), info}
+            << QStringList{"These clips could not be converted:\ntwo.avi: broken",
+                           "one.avi: " + early + "\nthree.avi: cut"}
+            << true;
+        QTest::newRow("after a stop")
+            << QList<int>{ORVO_CLIP_DONE, ORVO_CLIP_STOPPED, -1}
+            << QStringList{early, QString(), QString()} << true << QList<int>{info, info}
+            << QStringList{"Stop converting process by user!", "one.avi: " + early} << false;
+    }
+    void notesOfWrittenClipsFollowTheFailures() {
+        QFETCH(QList<int>, outcomes);
+        QFETCH(QStringList, reasons);
+        QFETCH(bool, stopAfterFirst);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, opened);
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        for (const char *name : {"one", "two", "three"})
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        start(w);
+        for (int i = 0; i < 3 && outcomes[i] >= 0; ++i) {
+            const QByteArray reason = reasons[i].toUtf8();
+            finish(w, outcomes[i], reasons[i].isEmpty() ? nullptr : reason.constData());
+            if (i == 0 && stopAfterFirst)
+                emit w.progress->TB_Stop->clicked();
+        }
+        QVERIFY(idle(*w.progress));
+        QCOMPARE(seam.boxes.size(), texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(int(seam.boxes[i].kind), kinds[i]);
+            QCOMPARE(seam.boxes[i].text, texts[i]);
+        }
         QCOMPARE(seam.links.size(), opened ? 1 : 0);
     }
 
@@ -295,7 +418,7 @@ private slots:
         start(w);
         test::addClip(*w.main, "/in/three.avi", 10, 320, 240);
         finish(w, ORVO_CLIP_DONE);
-        p.SetProgress(100);
+        p.SetProgress(100, w.main->queue().currentIndex(), w.main->queue().clipCount());
         QCOMPARE(label(p, "Label_TP"), QString("66")); // (100 + 100) / 3
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 7), QString("/in/three.avi"));
@@ -331,7 +454,8 @@ private slots:
         QCOMPARE(arg(w, 5), length);
         // The window still shows the range of the record.
         QCOMPARE(label(*w.progress, "Label_Length"),
-                 FormatTime(MyConvertDef().StopSeconds - MyConvertDef().StartSeconds));
+                 FormatTime(w.main->queue().request().StopSeconds -
+                            w.main->queue().request().StartSeconds));
     }
 
     // An engine that refuses a request never posts the clip's end: that clip
@@ -389,7 +513,7 @@ private slots:
         test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
         start(w);
         for (int outcome : outcomes) {
-            p.ShowStatus("frame=  10 fps= 0 q=2.0 size= 1kB time=4.00 bitrate= 1.0kbits/s");
+            status(w, "frame=  10 fps= 0 q=2.0 size= 1kB time=4.00 bitrate= 1.0kbits/s");
             finish(w, outcome, "No space left on device");
         }
         QVERIFY(idle(p));
@@ -405,7 +529,7 @@ private slots:
         test::addClip(*w.main, "/in/one.avi", 10, 320, 240);
         start(w);
         test::addClip(*w.main, "/in/two.avi", 10, 320, 240);
-        p.ShowStatus("frame=  10 fps= 0 q=2.0 size= 1kB time=5.00 bitrate= 1.0kbits/s");
+        status(w, "frame=  10 fps= 0 q=2.0 size= 1kB time=5.00 bitrate= 1.0kbits/s");
         QCOMPARE(label(p, "Label_CP"), QString("50"));
         QCOMPARE(label(p, "Label_TP"), QString("25"));
     }

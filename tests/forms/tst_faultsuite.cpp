@@ -98,17 +98,17 @@ class FaultSuite : public QObject {
     }
 
     static void waitForTheEnd(const TProgressWindow &p) {
-        QTRY_VERIFY_WITH_TIMEOUT(!p.Converting, 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
     }
     // The engine's status lines have moved the position shown: a clip is
     // well under way.
     static void waitForProgress(const TProgressWindow &p) {
         QTRY_VERIFY_WITH_TIMEOUT(label(p, "Label_CurrentTime") != "00:00:00", 60000);
-        QVERIFY(p.Converting);
+        QVERIFY(MainWindow->queue().converting());
     }
     static void start(const test::RunWindows &w) {
         emit w.progress->TB_Start->clicked();
-        QVERIFY(w.progress->Converting);
+        QVERIFY(w.main->queue().converting());
     }
 
 private slots:
@@ -283,7 +283,7 @@ private slots:
         start(w);
         if (stage == "first" || stage == "last") {
             if (stage == "last")
-                QTRY_COMPARE_WITH_TIMEOUT(w.main->convertingClipIndex, 1, 60000);
+                QTRY_COMPARE_WITH_TIMEOUT(w.main->queue().currentIndex(), 1, 60000);
             waitForProgress(p);
         } else if (stage == "between") {
             // The clip's file is complete and its end message on its way;
@@ -317,7 +317,7 @@ private slots:
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240, 0, 1);
         start(w);
         StartRun();
-        QCOMPARE(w.main->convertingClipIndex, 0);
+        QCOMPARE(w.main->queue().currentIndex(), 0);
         waitForTheEnd(p);
         QCOMPARE(folderContent(m_out), (QStringList{"short.MP4", "short1.MP4"}));
         const QByteArray first = digest(m_out + "short.MP4");

@@ -315,13 +315,13 @@ private slots:
         auto w = makeWindow(false);
         ProgressWindow = nullptr;
         TProgressWindow progress;
-        progress.ClipCount = 99; // whatever a previous run left
+        progress.SetProgress(70, 2, 3); // whatever a previous run left
         w->ComboBox_OutputSetting->setCurrentIndex(0);
         w->ConvertCommand();
         QVERIFY(seam.boxes.isEmpty());
         QCOMPARE(seam.modalWindows.size(), 1);
         QCOMPARE(seam.modalWindows[0].data(), static_cast<QWidget *>(&progress));
-        QCOMPARE(progress.ClipCount, 0); // reset for the empty list
+        QCOMPARE(progress.Label_TP->text(), QString("0")); // reset for the empty list
     }
 
     void keepRatioToggleFlipsTheSetting() {

@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(box->currentText(), trip);
 
         addClipAndConvert(seam, w);
-        QVERIFY(w.progress->Converting);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.progress->Converting, 180000);
+        QVERIFY(w.main->queue().converting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.main->queue().converting(), 180000);
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
 
         const QString output = m_out + "clip.MP4";
@@ -270,7 +270,7 @@ private slots:
                          "Channels Stereo"));
 
         addClipAndConvert(seam, w);
-        QVERIFY(!w.progress->Converting);
+        QVERIFY(!w.main->queue().converting());
         QVERIFY(seam.boxes.isEmpty());
         QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
     }

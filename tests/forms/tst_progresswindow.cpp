@@ -22,6 +22,7 @@ using orvo::test::ScriptedSeam;
 namespace {
 
 using InfoFromThread = int (*)(const char *const *lines, int count);
+using FinishFn = int (*)(int outcome, const char *reason);
 
 QString label(const TProgressWindow &w, const char *name) {
     const auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
@@ -42,7 +43,7 @@ class ProgressWindowTest : public QObject {
 
     // A clip from start lasting length seconds, shown as the run shows it.
     static void showClip(TProgressWindow &w, int32_t start, int32_t length) {
-        ConvertDef &def = MyConvertDef();
+        ConvertDef def;
         def.StartSeconds = start;
         def.StopSeconds = start + length;
         def.LengthSeconds = length;
@@ -50,7 +51,17 @@ class ProgressWindowTest : public QObject {
         def.DestinationPath = "/media/out/clip.one1.MP4";
         def.StartText = FormatTime(start);
         def.StopText = FormatTime(start + length);
-        w.ShowClip();
+        w.ShowClip(def);
+    }
+    // The main window's queue runs its clips on the scripted engine, which
+    // holds each until finish().
+    static void startRun(const test::RunWindows &w) {
+        emit w.progress->TB_Start->clicked();
+        QVERIFY(w.main->queue().converting());
+    }
+    static void finish(const test::RunWindows &w, int outcome) {
+        QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(outcome, nullptr), 0);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -141,15 +152,12 @@ private slots:
         for (int i = 0; i < 3; ++i)
             test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
         showClip(p, 30, 40);
-        w.main->convertingClipIndex = 2;
-        p.SetProgress(70);
+        p.SetProgress(70, 2, 3);
         p.TB_Start->hide();
         p.TB_Stop->show();
         path_Work = "/elsewhere/";
 
         p.ResetProgress();
-        QCOMPARE(w.main->convertingClipIndex, 0);
-        QCOMPARE(p.ClipCount, 3);
         QCOMPARE(label(p, "Label_SrcName"), QString());
         QCOMPARE(label(p, "Label_StopTime"), QString("00:00:00"));
         QCOMPARE(label(p, "Label_CP"), QString("0"));
@@ -163,10 +171,8 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
-        p.SetProgress(40);
+        p.SetProgress(40, 0, 1);
         showClip(p, 10, 60);
-        QCOMPARE(p.ClipStartSeconds, 10);
-        QCOMPARE(p.ClipLengthSeconds, 60);
         QCOMPARE(label(p, "Label_SrcName"), QString("clip.one.avi"));
         QCOMPARE(label(p, "Label_DesName"), QString("clip.one1.MP4"));
         QCOMPARE(label(p, "Label_StartTime"), QString("00:00:10"));
@@ -218,8 +224,7 @@ private slots:
         // As the skin places them: both bars in the panel's two rows.
         p.Img_CP->setGeometry(0, 2, barWidth, 8);
         p.Img_TP->setGeometry(0, 22, barWidth, 8);
-        w.main->convertingClipIndex = index;
-        p.SetProgress(percent);
+        p.SetProgress(percent, index, clips);
         QCOMPARE(label(p, "Label_CP"), clip);
         QCOMPARE(label(p, "Label_TP"), total);
         QCOMPARE(p.Img_CP->pos(), QPoint(clipLeft, 2));
@@ -232,15 +237,16 @@ private slots:
         TProgressWindow &p = *w.progress;
         for (int i = 0; i < 2; ++i)
             test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
-        p.ResetProgress();
+        startRun(w);
         for (int i = 2; i < 4; ++i)
             test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
-        w.main->convertingClipIndex = 3;
-        showClip(p, 0, 20);
-        p.SetProgress(50);
+        for (int i = 0; i < 3; ++i)
+            finish(w, ORVO_CLIP_DONE);
+        emit w.main->engineObject().statusLine("time=10.00 bitrate=1");
         QCOMPARE(label(p, "Label_TP"), QString("87")); // (300 + 50) / 4
-        p.SetProgress(100);
+        emit w.main->engineObject().statusLine("time=20.00 bitrate=1");
         QCOMPARE(label(p, "Label_TP"), QString("100"));
+        finish(w, ORVO_CLIP_DONE);
     }
 
     void statusLinesFromTheEngineThread_data() {
@@ -280,13 +286,10 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
-        test::addClip(*w.main, "/in/c.avi", 100, 320, 240);
-        p.ResetProgress();
-        showClip(p, start, length);
-        p.SetProgress(7);
+        test::addClip(*w.main, "/in/c.avi", 100, 320, 240, start, start + length);
+        startRun(w);
+        p.SetProgress(7, 0, 1);
         p.Label_CurrentTime->setText("00:00:01");
-        w.main->engine().DllSetInfoCallBack(&TProgressWindow::OnEngineInfo);
-        w.main->engine().DllSetPercentCallBack(&TProgressWindow::OnEnginePercent);
 
         std::vector<const char *> texts;
         for (const QByteArray &line : lines)
@@ -301,14 +304,16 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(label(p, "Label_CP"), percent);
         QCOMPARE(label(p, "Label_CurrentTime"), current);
+        finish(w, ORVO_CLIP_DONE);
     }
 
     void closeIsRefusedDuringARun() {
         ScriptedSeam seam;
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
+        test::addClip(*w.main, "/in/c.avi", 10, 320, 240);
         p.show();
-        p.Converting = true;
+        startRun(w);
         emit p.TB_Close->clicked();
         QVERIFY(p.isVisible());
         p.close(); // any other way of closing too
@@ -319,10 +324,11 @@ private slots:
             QCOMPARE(box.buttons, BoxButtons::Ok);
             QCOMPARE(box.text, QString("Converting clips now!\nPlease stop it first!"));
         }
-        p.Converting = false;
+        finish(w, ORVO_CLIP_DONE);
+        seam.boxes.clear();
         emit p.TB_Close->clicked();
         QVERIFY(!p.isVisible());
-        QCOMPARE(seam.boxes.size(), 2);
+        QVERIFY(seam.boxes.isEmpty());
     }
 
     void browseStoresTheFolder_data() {
@@ -385,7 +391,7 @@ private slots:
         p.Img_Background->setGeometry(0, 0, 546, 346);
         p.Img_Progress->setGeometry(0, 0, 280, 33);
         p.Img_CP->setGeometry(0, 0, 280, 12);
-        p.SetProgress(100);
+        p.SetProgress(100, 0, 1);
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         QTest::mousePress(&p, Qt::LeftButton, {}, at);

@@ -55,7 +55,7 @@ int Top(int index) {
 
 } // namespace
 
-class ClipList : public QObject {
+class ClipListPanel : public QObject {
     Q_OBJECT
     controlkit::MessageLog *m_window = nullptr;
     TListPanel *m_list = nullptr;
@@ -633,5 +633,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ClipList)
+QTEST_MAIN(ClipListPanel)
 #include "tst_listpanel.moc"

@@ -1,0 +1,40 @@
+#include "core/cliplist.h"
+
+#include "skin/controlrules.h"
+
+namespace orvo {
+
+const ClipRecord *ClipList::at(int index) const {
+    return index >= 0 && index < m_clips.size() ? &m_clips[index] : nullptr;
+}
+
+void ClipList::append(const ClipRecord &clip) {
+    m_clips.append(clip);
+    emit clipAdded(count() - 1);
+}
+
+void ClipList::removeAt(int index) {
+    if (!at(index))
+        return;
+    m_clips.removeAt(index);
+    emit clipRemoved(index);
+}
+
+void ClipList::clear() {
+    m_clips.clear();
+    emit cleared();
+}
+
+bool ClipList::setPoints(int index, int32_t start, int32_t stop) {
+    if (!at(index))
+        return false;
+    ClipRecord &clip = m_clips[index];
+    if (!PointsAcceptable(start, stop, clip.duration, clip.startPoint, clip.stopPoint))
+        return false;
+    m_clips[index].startPoint = start;
+    m_clips[index].stopPoint = stop;
+    emit clipChanged(index);
+    return true;
+}
+
+} // namespace orvo

@@ -1,0 +1,53 @@
+#pragma once
+// The clips to convert, free of widgets: one record per clip with what the
+// engine reported about it and the range chosen to convert, and the ordered
+// list the run works through. Views follow the list through its signals.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace orvo {
+
+struct ClipRecord {
+    QString path;
+    int32_t duration = 0; // whole seconds
+    QString videoFormat;
+    QString audioFormat;
+    // Frame width, frame height, then the engine record's six further values.
+    std::array<int32_t, 8> media{};
+    int32_t startPoint = 0;
+    int32_t stopPoint = 0;
+    QString thumbnailPath;
+
+    int32_t frameWidth() const { return media[0]; }
+    int32_t frameHeight() const { return media[1]; }
+};
+
+class ClipList : public QObject {
+    Q_OBJECT
+public:
+    explicit ClipList(QObject *parent = nullptr) : QObject(parent) {}
+
+    int count() const { return int(m_clips.size()); }
+    // Null outside 0..count()-1.
+    const ClipRecord *at(int index) const;
+
+    void append(const ClipRecord &clip);
+    void removeAt(int index);
+    void clear();
+    // Refused (false, nothing changes) outside the list or for points the
+    // clip does not accept (PointsAcceptable).
+    bool setPoints(int index, int32_t start, int32_t stop);
+
+signals:
+    void clipAdded(int index);
+    void clipRemoved(int index);
+    void clipChanged(int index);
+    void cleared();
+
+private:
+    QList<ClipRecord> m_clips;
+};
+
+} // namespace orvo

@@ -1,0 +1,166 @@
+#include "core/conversionqueue.h"
+
+#include "core/cliplist.h"
+#include "core/engine.h"
+#include "engine/runmath.h"
+#include "forms/profiletext.h"
+#include "shell/timetext.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, then convert it!";
+const char *const kStoppedText = "Stop converting process by user!";
+const char *const kFailedClipsText = "These clips could not be converted:";
+
+bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
+                      int32_t &height) {
+    request.VideoCodec = QStringLiteral("mpeg4");
+    request.AudioCodec = QStringLiteral("aac");
+    const ProfileFields fields = CutProfileText(profileText);
+    if (fields.frameSize.size() < 3)
+        return false;
+    width = fields.frameWidth;
+    height = fields.frameHeight;
+    request.FrameSize = fields.frameSize.toLower();
+    request.VideoBitRate = fields.videoBitRate.toLower();
+    request.FrameRate = fields.frameRate.toLower();
+    request.AudioBitRate = fields.audioBitRate;
+    request.AudioSampleRate = SampleRateText(fields.sampleRate);
+    request.AudioChannels = fields.channels;
+    return true;
+}
+
+void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
+                    int32_t height) {
+    def.StartSeconds = clip.startPoint;
+    def.StopSeconds = clip.stopPoint;
+    def.LengthSeconds = def.StopSeconds - def.StartSeconds;
+    def.StartText = FormatTime(def.StartSeconds);
+    def.StopText = FormatTime(def.StopSeconds);
+    // The record holds whole seconds, the clip runs on to its real end: a
+    // stop point at the clip's end converts to the end, never cuts it short.
+    def.LengthText =
+        def.StopSeconds >= clip.duration ? QString() : QString::number(def.LengthSeconds);
+    def.SourcePath = clip.path;
+    def.Volume = QStringLiteral("100");
+    def.DestinationPath = ChooseDestination(target.folder, def.SourcePath, target.extension);
+
+    Padding padding;
+    if (target.keepRatio)
+        padding = KeepRatioPadding(clip.frameWidth(), clip.frameHeight(), width, height);
+    def.PadTop = QString::number(padding.top);
+    def.PadBottom = QString::number(padding.bottom);
+    def.PadLeft = QString::number(padding.left);
+    def.PadRight = QString::number(padding.right);
+}
+
+QString ClipReasonText(const QString &sourcePath, const QString &reason) {
+    QString failure = FileNamePart(sourcePath);
+    if (!reason.isEmpty())
+        failure += QStringLiteral(": ") + reason;
+    return failure;
+}
+
+ConversionQueue::ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent)
+    : QObject(parent), m_engine(engine), m_clips(clips) {
+    connect(&engine, &Engine::statusLine, this, &ConversionQueue::onStatusLine);
+    connect(&engine, &Engine::clipFinished, this, &ConversionQueue::onClipFinished);
+}
+
+bool ConversionQueue::applyProfile(const QString &profileText) {
+    return ApplyProfileText(m_request, profileText, m_targetWidth, m_targetHeight);
+}
+
+bool ConversionQueue::start(const RunTarget &target) {
+    if (m_converting)
+        return false;
+    m_target = target;
+    m_request.Format = target.format;
+    m_index = 0;
+    m_clipCount = m_clips.count();
+    if (!prepare(0)) {
+        emit notice(NoticeKind::Information, QString::fromUtf8(kNoClipText));
+        return false;
+    }
+    m_engine.listen();
+    m_stopRequested = false;
+    m_converting = true;
+    m_converted = 0;
+    m_failed.clear();
+    m_notes.clear();
+    emit runStarted();
+    emit clipStarted(m_index);
+    m_engine.convert(m_request);
+    return true;
+}
+
+void ConversionQueue::stop() {
+    if (!m_converting)
+        return;
+    m_stopRequested = true;
+    m_engine.stop();
+}
+
+int32_t ConversionQueue::clipCount() {
+    m_clipCount = std::max(m_clipCount, int32_t(m_clips.count()));
+    return m_clipCount;
+}
+
+bool ConversionQueue::prepare(int32_t index) {
+    const ClipRecord *clip = m_clips.at(index);
+    if (!clip)
+        return false;
+    PrepareRequest(m_request, *clip, m_target, m_targetWidth, m_targetHeight);
+    m_index = index;
+    return true;
+}
+
+void ConversionQueue::onStatusLine(const QString &line) {
+    const StatusReading reading = ReadStatus(line, m_request.StartSeconds, m_request.LengthSeconds);
+    if (reading.accepted)
+        emit progress(reading.percent, reading.currentSeconds);
+}
+
+void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
+    // A clip's end outside a run has nothing to advance.
+    if (!m_converting)
+        return;
+    if (outcome == ORVO_CLIP_DONE) {
+        ++m_converted;
+        // Written, yet not quite as asked: the user hears why at the end.
+        if (!reason.isEmpty())
+            m_notes.append(ClipReasonText(m_request.SourcePath, reason));
+    } else if (!m_stopRequested) {
+        // A clip that did not complete is no success: its name and the
+        // engine's reason are kept for the end of the run. The engine writes
+        // under a temporary name and renames only a complete file onto the
+        // destination, so whatever stands under that name now is not ours
+        // and is left alone.
+        m_failed.append(ClipReasonText(m_request.SourcePath, reason));
+    }
+    emit clipFinished(m_index, outcome, reason);
+    if (!m_stopRequested && prepare(m_index + 1)) {
+        emit clipStarted(m_index);
+        m_engine.convert(m_request);
+        return;
+    }
+    finish();
+}
+
+void ConversionQueue::finish() {
+    m_converting = false;
+    emit runFinished(m_stopRequested);
+    if (m_stopRequested)
+        emit notice(NoticeKind::Information, QString::fromUtf8(kStoppedText));
+    if (!m_failed.isEmpty())
+        emit notice(NoticeKind::Error,
+                    QString::fromUtf8(kFailedClipsText) + '\n' + m_failed.join('\n'));
+    if (!m_notes.isEmpty())
+        emit notice(NoticeKind::Information, m_notes.join('\n'));
+    if (!m_stopRequested && m_converted > 0)
+        emit outputReady(m_target.folder);
+}
+
+} // namespace orvo

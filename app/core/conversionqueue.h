@@ -1,0 +1,112 @@
+#pragma once
+// The conversion queue: owns a run over the clip list. It prepares the
+// request of one clip at a time, hands it to the engine object and moves on
+// only when that clip's end arrives, so its thread never waits. Views follow
+// it through its signals; the boxes a run shows are asked for through
+// notice() and answered by the window layer.
+#include "engine/convertdef.h"
+
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
+
+namespace orvo {
+
+class ClipList;
+class Engine;
+
+// The exact texts of a run.
+extern const char *const kNoClipText;      // the empty-list refusal
+extern const char *const kStoppedText;     // "Stop converting process by user!"
+extern const char *const kFailedClipsText; // heads the list of clips that failed
+
+enum class NoticeKind { Information, Error };
+
+// Where and how a run writes: fixed from its start to its end.
+struct RunTarget {
+    QString folder;    // existing output folder, ending in "/"
+    QString extension; // with its dot, e.g. ".MP4"
+    QString format;    // container name given to the engine
+    bool keepRatio = false;
+};
+
+struct ClipRecord;
+
+// The profile text's fields into request, its frame size into width and
+// height; false when the text has no usable frame size.
+bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
+                      int32_t &height);
+// The per-clip fields of request for clip, converted into target at a frame
+// of width x height.
+void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget &target,
+                    int32_t width, int32_t height);
+// "name: reason" of a clip the engine gave a reason for (the name alone
+// without a reason).
+QString ClipReasonText(const QString &sourcePath, const QString &reason);
+
+class ConversionQueue : public QObject {
+    Q_OBJECT
+public:
+    ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent = nullptr);
+
+    // The profile text's fields into the request; false when it has no
+    // usable frame size.
+    bool applyProfile(const QString &profileText);
+    // Starts at the first clip; false (with a notice when the list is
+    // empty) when there is nothing to run or a run is going.
+    bool start(const RunTarget &target);
+    // The run ends when the stopped clip's end arrives.
+    void stop();
+
+    bool converting() const { return m_converting; }
+    bool stopRequested() const { return m_stopRequested; }
+    int32_t currentIndex() const { return m_index; }
+    // The run's clip count: clips added to the list since the start count
+    // in the total at once.
+    int32_t clipCount();
+    int32_t convertedClips() const { return m_converted; }
+    // "name: reason" of each clip that failed, not counting a stopped one.
+    const QStringList &failedClips() const { return m_failed; }
+    // "name: note" of each clip written in full or in part with a reason
+    // from the engine (such as a source that ends early).
+    const QStringList &clipNotes() const { return m_notes; }
+    const ConvertDef &request() const { return m_request; }
+    int32_t targetWidth() const { return m_targetWidth; }
+    int32_t targetHeight() const { return m_targetHeight; }
+
+signals:
+    void runStarted();
+    // request() holds the clip at index.
+    void clipStarted(int index);
+    // The current clip's percent (unclamped) and the source position reached.
+    void progress(int percent, int currentSeconds);
+    void clipFinished(int index, int outcome, const QString &reason);
+    void runFinished(bool stopped);
+    // The boxes of a run, in order: the stop, the clips that failed, then
+    // the notes of clips written with a reason.
+    void notice(orvo::NoticeKind kind, const QString &text);
+    // After a run that wrote at least one clip and was not stopped.
+    void outputReady(const QString &folder);
+
+private:
+    bool prepare(int32_t index);
+    void onStatusLine(const QString &line);
+    void onClipFinished(int outcome, const QString &reason);
+    void finish();
+
+    Engine &m_engine;
+    const ClipList &m_clips;
+    ConvertDef m_request;
+    RunTarget m_target;
+    int32_t m_targetWidth = 0;
+    int32_t m_targetHeight = 0;
+    bool m_converting = false;
+    bool m_stopRequested = false;
+    int32_t m_index = 0;
+    int32_t m_clipCount = 0;
+    int32_t m_converted = 0;
+    QStringList m_failed;
+    QStringList m_notes;
+};
+
+} // namespace orvo

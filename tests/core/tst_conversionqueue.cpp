@@ -1,0 +1,205 @@
+// Whole runs of the conversion queue through the real engine, with no
+// window and no widget application: the signals a view would follow, and
+// the files the run leaves, judged by ffprobe.
+#include "core/cliplist.h"
+#include "core/conversionqueue.h"
+#include "core/engine.h"
+#include "support/testmedia.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+const char kProfile[] =
+    "Small : Video: 176x144, 200 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels Stereo";
+
+// What the engine reports about a file, as the clip list keeps it.
+ClipRecord probeClip(EngineBinding &engine, const QString &path, int32_t duration) {
+    ClipInfo info{};
+    ClipRecord clip;
+    clip.path = path;
+    if (engine.DllGetFileInfo(path.toLocal8Bit().constData(), &info) == 0) {
+        clip.duration = info.duration;
+        clip.media = {info.width,     info.height,    info.values[0], info.values[1],
+                      info.values[2], info.values[3], info.values[4], info.values[5]};
+    } else {
+        clip.duration = duration; // a file the engine cannot read
+    }
+    clip.stopPoint = clip.duration;
+    return clip;
+}
+
+QSize videoSize(const QString &file) {
+    const QJsonObject json = QJsonDocument::fromJson(test::probeJson(file)).object();
+    for (const QJsonValue &stream : json["streams"].toArray())
+        if (stream["codec_type"].toString() == "video")
+            return {stream["width"].toInt(), stream["height"].toInt()};
+    return {};
+}
+
+QStringList files(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The signals of one run, in the order they came, as short texts.
+struct Recorder {
+    QStringList events;
+    QList<QPair<NoticeKind, QString>> notices;
+    QStringList ready;
+
+    explicit Recorder(ConversionQueue &queue) {
+        QObject::connect(&queue, &ConversionQueue::runStarted, [this] { events << "run"; });
+        QObject::connect(&queue, &ConversionQueue::clipStarted,
+                         [this](int index) { events << QString("start %1").arg(index); });
+        QObject::connect(&queue, &ConversionQueue::clipFinished,
+                         [this](int index, int outcome, const QString &) {
+                             events << QString("end %1 %2").arg(index).arg(outcome);
+                         });
+        QObject::connect(&queue, &ConversionQueue::runFinished,
+                         [this](bool stopped) { events << (stopped ? "stopped" : "finished"); });
+        QObject::connect(&queue, &ConversionQueue::notice,
+                         [this](NoticeKind kind, const QString &text) {
+                             notices.append({kind, text});
+                         });
+        QObject::connect(&queue, &ConversionQueue::outputReady,
+                         [this](const QString &folder) { ready << folder; });
+    }
+};
+
+} // namespace
+
+class ConversionQueueRun : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_media;
+    EngineBinding m_binding;
+
+    QString outputFolder(const char *name) {
+        const QString folder = m_dir.path() + "/" + name + "/";
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(qobject_cast<QCoreApplication *>(qApp));
+        QVERIFY(!qApp->inherits("QGuiApplication"));
+        if (!m_binding.load(QString(ORVO_PROGRAM_DIR) + "/"))
+            QSKIP("the engine libEncoder.so is not built");
+        m_binding.DllInit();
+        m_media = m_dir.path() + "/media/";
+        QDir().mkpath(m_media);
+        const QStringList mpeg4{"-c:v", "mpeg4", "-q:v", "5"};
+        QVERIFY(!test::makeClip(m_media + "one.mp4", 3, 320, 240, true, mpeg4).isEmpty());
+        QVERIFY(!test::makeClip(m_media + "three.mkv", 4, 640, 360, true, mpeg4).isEmpty());
+        QVERIFY(!test::makeClip(m_media + "long.mp4", 60, 640, 480, true, mpeg4).isEmpty());
+        // Looks like a clip by its name only.
+        QFile broken(m_media + "two.avi");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+
+    void cleanupTestCase() { m_binding.unload(); }
+
+    void threeClipsOneFailing() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        Recorder record(queue);
+        QSignalSpy progress(&queue, &ConversionQueue::progress);
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        clips.append(probeClip(m_binding, m_media + "two.avi", 3));
+        ClipRecord third = probeClip(m_binding, m_media + "three.mkv", 4);
+        third.startPoint = 1;
+        clips.append(third);
+        QCOMPARE(clips.at(0)->duration, 3);
+        QCOMPARE(clips.at(2)->frameWidth(), 640);
+        const QString out = outputFolder("run");
+
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(queue.start({out, ".MP4", "mp4", true}));
+        QVERIFY(queue.converting());
+        QVERIFY(!queue.start({out, ".MP4", "mp4", true})); // one run at a time
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, (QStringList{"run", "start 0", "end 0 0", "start 1", "end 1 2",
+                                             "start 2", "end 2 0", "finished"}));
+        QCOMPARE(queue.convertedClips(), 2);
+        QCOMPARE(queue.failedClips().size(), 1);
+        QVERIFY2(queue.failedClips()[0].startsWith("two.avi: "),
+                 qPrintable(queue.failedClips()[0]));
+        QCOMPARE(record.notices.size(), 1);
+        QCOMPARE(record.notices[0].first, NoticeKind::Error);
+        QCOMPARE(record.notices[0].second,
+                 QString("These clips could not be converted:\n") + queue.failedClips()[0]);
+        QCOMPARE(record.ready, QStringList{out});
+        QVERIFY(!progress.isEmpty());
+
+        // Only the two good clips were written, at the profile's frame size,
+        // the third from its start point on.
+        QCOMPARE(files(out), (QStringList{"one.MP4", "three.MP4"}));
+        QCOMPARE(videoSize(out + "one.MP4"), QSize(176, 144));
+        QCOMPARE(videoSize(out + "three.MP4"), QSize(176, 144));
+        const QJsonObject format = QJsonDocument::fromJson(test::probeJson(out + "three.MP4"))
+                                       .object()["format"]
+                                       .toObject();
+        QVERIFY2(qAbs(format["duration"].toString().toDouble() - 3.0) < 0.5,
+                 qPrintable(format["duration"].toString()));
+        // The last request was the third clip's, padded to keep its 16:9.
+        QCOMPARE(queue.request().SourcePath, m_media + "three.mkv");
+        QCOMPARE(queue.request().DestinationPath, out + "three.MP4");
+        QVERIFY(queue.request().PadTop.toInt() > 0);
+    }
+
+    void stopRequestEndsTheRun() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        Recorder record(queue);
+        clips.append(probeClip(m_binding, m_media + "long.mp4", 60));
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        const QString out = outputFolder("stopped");
+        // Stop once the engine reports that the first clip is under way.
+        connect(&queue, &ConversionQueue::progress, &queue, [&queue] { queue.stop(); });
+
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(queue.start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, (QStringList{"run", "start 0", "end 0 1", "stopped"}));
+        QVERIFY(queue.stopRequested());
+        QCOMPARE(queue.convertedClips(), 0);
+        QVERIFY(queue.failedClips().isEmpty()); // a stopped clip is no failure
+        QCOMPARE(record.notices.size(), 1);
+        QCOMPARE(record.notices[0].first, NoticeKind::Information);
+        QCOMPARE(record.notices[0].second, QString("Stop converting process by user!"));
+        QVERIFY(record.ready.isEmpty());
+        QCOMPARE(files(out), QStringList{}); // no half-written clip is left
+    }
+
+    void emptyListIsRefused() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        Recorder record(queue);
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(!queue.start({outputFolder("empty"), ".MP4", "mp4", false}));
+        QVERIFY(!queue.converting());
+        QVERIFY(record.events.isEmpty());
+        QCOMPARE(record.notices.size(), 1);
+        QCOMPARE(record.notices[0].second,
+                 QString("No clip to convert!\nPlease add clip to list, then convert it!"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConversionQueueRun)
+#include "tst_conversionqueue.moc"
