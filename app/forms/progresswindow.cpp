@@ -190,9 +190,6 @@ void TProgressWindow::ShowClip(const ConvertDef &def) {
     Label_StopTime->setText(def.StopText);
     Label_Length->setText(FormatTime(def.LengthSeconds));
     Label_CurrentTime->setText(kZeroTime);
-    // A clip starts at 0 %: a clip that fails before its first status line
-    // must not show the previous clip's 100 %.
-    SetProgress(0);
 }
 
 void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count) {

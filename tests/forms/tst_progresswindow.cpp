@@ -179,9 +179,8 @@ private slots:
         QCOMPARE(label(p, "Label_StopTime"), QString("00:01:10"));
         QCOMPARE(label(p, "Label_Length"), QString("00:01:00"));
         QCOMPARE(label(p, "Label_CurrentTime"), QString("00:00:00"));
-        // A new clip starts at 0 %, also when it fails before its first
-        // status line.
-        QCOMPARE(label(p, "Label_CP"), QString("0"));
+        // The bars are the run's to set (a clip starts at 0 % on clipStarted).
+        QCOMPARE(label(p, "Label_CP"), QString("40"));
     }
 
     void percentagesAndBars_data() {
