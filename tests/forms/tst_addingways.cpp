@@ -115,7 +115,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             clipFiles(*w), (QStringList{m_media + "six.mp4", m_media + "sub/two.mov"}), 30000);
         QVERIFY(!w->isMinimized());
-        QVERIFY(seam.boxes.isEmpty());
+        // The file that is no clip is named, as Add clips names it.
+        QTRY_COMPARE_WITH_TIMEOUT(seam.boxes.size(), 1, 30000);
+        QVERIFY2(seam.boxes[0].text.contains("broken.avi"), qPrintable(seam.boxes[0].text));
     }
 
     // Files that arrive while a list is still being added join its end.
