@@ -91,8 +91,8 @@ class ConversionQueueRun : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(qobject_cast<QCoreApplication *>(qApp));
-        QVERIFY(!qApp->inherits("QGuiApplication"));
+        QVERIFY(QCoreApplication::instance());
+        QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
         if (!m_binding.load(QString(ORVO_PROGRAM_DIR) + "/"))
             QSKIP("the engine libEncoder.so is not built");
         m_binding.DllInit();
