@@ -1,7 +1,8 @@
 // Adds 100 clips in one multi-file add through the real engine and times
 // it until the last entry is shown, against the same work done by the
 // ffprobe and ffmpeg programs (one probe and one thumbnail per file). A
-// 5 ms timer measures the event loop's latency meanwhile.
+// 5 ms timer measures the event loop's latency meanwhile. Then it times a
+// close while the add waits on a source that gives no data.
 #include "forms/mainwindow.h"
 #include "shell/application.h"
 #include "shell/folders.h"
@@ -13,11 +14,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvo;
 
@@ -59,8 +65,8 @@ int main(int argc, char **argv) {
     QFile::copy(QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", program + "libEncoder.so");
     InitPaths(program);
     test::ScriptedSeam seam;
-    TMainWindow window;
-    window.show();
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
 
     // The UI thread's latency: a 5 ms timer's lateness. The same loop with
     // nothing to do is the peer: on a shared machine it stalls too.
@@ -79,7 +85,7 @@ int main(int argc, char **argv) {
         if (stall > longestStall) {
             longestStall = stall;
             stallWork = work - lastWork;
-            entriesAtStall = window.TP_ImageList->ItemCount();
+            entriesAtStall = window->TP_ImageList->ItemCount();
         }
         lastWork = work;
     });
@@ -87,8 +93,8 @@ int main(int argc, char **argv) {
     clock.restart();
     tick.start();
     probe.start();
-    window.AddFiles();
-    while (window.TP_ImageList->ItemCount() < count && clock.elapsed() < 600000)
+    window->AddFiles();
+    while (window->TP_ImageList->ItemCount() < count && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double oursMs = clock.elapsed();
     const qint64 addingStall = longestStall;
@@ -102,12 +108,31 @@ int main(int argc, char **argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     probe.stop();
 
-    std::printf("clips added: %d of %d\n", window.TP_ImageList->ItemCount(), count);
+    std::printf("clips added: %d of %d\n", window->TP_ImageList->ItemCount(), count);
     std::printf("ours: %.0f ms, ffprobe + ffmpeg thumbnail: %.0f ms, ratio %.2f\n", oursMs, peerMs,
                 oursMs / peerMs);
     std::printf("longest UI-thread stall: adding %lld ms (%.1f ms of it the thread's own work, "
                 "%d entries shown), idle %lld ms (%.1f ms own work); target < 50 while adding\n",
                 static_cast<long long>(addingStall), addingWork, addingEntries,
                 static_cast<long long>(longestStall), stallWork);
+
+    // Closing while the add waits in the probe of a source that gives no
+    // data (a pipe whose writer never writes): how long until the window
+    // and its adding thread are gone.
+    const QString pipe = dir.path() + "/waiting.mp4";
+    const int writer = mkfifo(qPrintable(pipe), 0600) == 0 ? ::open(qPrintable(pipe), O_RDWR) : -1;
+    if (writer < 0)
+        return 1;
+    seam.fileAnswers.enqueue({first, pipe});
+    window->AddFiles();
+    clock.restart();
+    while (window->TP_ImageList->ItemCount() < count + 1 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QThread::msleep(200); // the thread is in the pipe's probe now
+    clock.restart();
+    window.reset();
+    std::printf("closing during an add: %lld ms; target < 500\n",
+                static_cast<long long>(clock.elapsed()));
+    ::close(writer);
     return 0;
 }
