@@ -1,6 +1,6 @@
 // Profile texts from arbitrary bytes: cutting any catalogue line must not
 // fail, and neither must composing one from pieces and cutting it again.
-#include "forms/profiletext.h"
+#include "core/profiletext.h"
 
 #include <QStringList>
 

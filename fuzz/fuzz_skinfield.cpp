@@ -1,7 +1,7 @@
 // Skin entries and mask bitmaps from arbitrary bytes: the first byte picks
 // the field number (out-of-range ones included), the rest is the entry; the
 // same bytes also make a small mask bitmap.
-#include "skin/skinfield.h"
+#include "gui/skin/skinfield.h"
 
 #include <QImage>
 

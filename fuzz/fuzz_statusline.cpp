@@ -1,6 +1,6 @@
 // The engine's status lines as the conversion run reads them: the first
 // eight bytes are the clip's start and length, the rest the line.
-#include "engine/runmath.h"
+#include "core/runmath.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "core/cliplist.h"
 
-#include "skin/controlrules.h"
+#include "core/controlrules.h"
 
 namespace orvo {
 

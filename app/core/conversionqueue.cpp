@@ -2,9 +2,9 @@
 
 #include "core/cliplist.h"
 #include "core/engine.h"
-#include "engine/runmath.h"
-#include "forms/profiletext.h"
-#include "shell/timetext.h"
+#include "core/runmath.h"
+#include "core/profiletext.h"
+#include "core/timetext.h"
 
 #include <algorithm>
 

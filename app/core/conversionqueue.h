@@ -4,7 +4,7 @@
 // only when that clip's end arrives, so its thread never waits. Views follow
 // it through its signals; the boxes a run shows are asked for through
 // notice() and answered by the window layer.
-#include "engine/convertdef.h"
+#include "core/convertdef.h"
 
 #include <QObject>
 #include <QStringList>

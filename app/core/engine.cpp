@@ -1,6 +1,6 @@
 #include "core/engine.h"
 
-#include "engine/convertdef.h"
+#include "core/convertdef.h"
 
 #include <QCoreApplication>
 #include <memory>

@@ -3,7 +3,7 @@
 // Its end-of-clip message (1212) and its two callbacks, which arrive as
 // plain C calls on the engine's own thread, become signals on this object's
 // thread. The binding (the loaded library) stays with its owner.
-#include "engine/enginebinding.h"
+#include "core/enginebinding.h"
 #include "platform/windowmessage.h"
 
 #include <QByteArray>

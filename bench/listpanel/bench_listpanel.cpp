@@ -14,9 +14,9 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QtTest>
 
-#include "skin/imagebutton.h"
-#include "skin/imageitem.h"
-#include "skin/listpanel.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/controls/imageitem.h"
+#include "gui/controls/listpanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

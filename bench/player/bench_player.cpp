@@ -13,7 +13,7 @@
 // the blocking stop-and-close takes.
 //
 // Run by hand under X: xvfb-run -a bench_player [runs]
-#include "engine/playerbinding.h"
+#include "gui/preview/playerbinding.h"
 #include "platform/windowmessage.h"
 #include "support/testmedia.h"
 

@@ -14,8 +14,8 @@
 //
 // Run by hand: bench_run [seconds of clip, default 60] [rounds, default 3]
 #include "runfixture.h"
-#include "shell/application.h"
-#include "skin/timage.h"
+#include "gui/application.h"
+#include "gui/controls/timage.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

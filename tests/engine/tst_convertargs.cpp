@@ -1,5 +1,5 @@
 // The request record and the engine's 38-text argument vector.
-#include "engine/convertdef.h"
+#include "core/convertdef.h"
 
 #include <QtTest>
 #include <cstring>

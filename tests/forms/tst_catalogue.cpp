@@ -1,6 +1,6 @@
 // The profile catalogue: numbered lists, values, writes of the editor.
-#include "forms/catalogue.h"
-#include "shell/folders.h"
+#include "core/catalogue.h"
+#include "core/folders.h"
 
 #include <QDir>
 #include <QFile>

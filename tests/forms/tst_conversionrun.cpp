@@ -2,10 +2,10 @@
 // says so: the request of each clip, one clip at a time on the engine's
 // end message, stopping, failing clips, and the runs that end before they
 // start.
-#include "engine/convertdef.h"
+#include "core/convertdef.h"
 #include "runfixture.h"
-#include "shell/application.h"
-#include "shell/timetext.h"
+#include "gui/application.h"
+#include "core/timetext.h"
 #include "support/scriptedseam.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // stage and a second Start. Each ends with a message where the user must
 // know, and no file is lost, overwritten or left half-written.
 #include "runfixture.h"
-#include "shell/application.h"
+#include "gui/application.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

@@ -1,10 +1,10 @@
 // Profiles made and changed in the editor through the real main window, and
 // converted by the real engine: the list shows and selects them, and the
 // output has the chosen frame size, frame rate and sample rate.
-#include "forms/catalogue.h"
-#include "forms/profilewindow.h"
+#include "core/catalogue.h"
+#include "gui/windows/profilewindow.h"
 #include "runfixture.h"
-#include "shell/application.h"
+#include "gui/application.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

@@ -1,5 +1,5 @@
 // Cutting a profile text into its fields, and composing one from pieces.
-#include "forms/profiletext.h"
+#include "core/profiletext.h"
 
 #include <QtTest>
 

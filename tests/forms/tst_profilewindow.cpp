@@ -1,14 +1,14 @@
 // The profile editor: its controls, the choices it offers, loading a stored
 // profile, saving through the catalogue, the bit-rate edit and its arrows,
 // and a catalogue that refuses the write.
-#include "forms/catalogue.h"
-#include "forms/profilewindow.h"
-#include "shell/folders.h"
-#include "skin/imagebutton.h"
-#include "skin/skin.h"
-#include "skin/skinclassname.h"
-#include "skin/timage.h"
-#include "skin/trans.h"
+#include "core/catalogue.h"
+#include "gui/windows/profilewindow.h"
+#include "core/folders.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/skin/skin.h"
+#include "gui/skin/skinclassname.h"
+#include "gui/controls/timage.h"
+#include "gui/skin/trans.h"
 #include "support/scriptedseam.h"
 
 #include <QComboBox>

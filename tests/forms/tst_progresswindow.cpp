@@ -1,11 +1,11 @@
 // The progress window: its parts, the idle picture, the two percentages and
 // their bars, status lines arriving from the engine's thread, Close refused
 // during a run, Browse, and presses that reach the drag handlers.
-#include "engine/convertdef.h"
+#include "core/convertdef.h"
 #include "runfixture.h"
-#include "shell/application.h"
-#include "shell/timetext.h"
-#include "skin/timage.h"
+#include "gui/application.h"
+#include "core/timetext.h"
+#include "gui/controls/timage.h"
 #include "support/scriptedseam.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // The arithmetic of a conversion run: destination names, sample rates,
 // padding, percentages and the elapsed time of status lines.
-#include "engine/runmath.h"
+#include "core/runmath.h"
 #include "status.h" // the engine's own status line
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The catalogue installed with the program: every family offers choices and
 // predefined profiles its devices play, and every profile cuts back into
 // exactly the pieces it was composed from.
-#include "forms/catalogue.h"
-#include "forms/profiletext.h"
+#include "core/catalogue.h"
+#include "core/profiletext.h"
 
 #include <QFileInfo>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // with its own XDG folders; files on the command line, a second start, the
 // session's end. Then the desktop files and the Debian package.
 #include "platform/singleinstance.h"
-#include "shell/startup.h"
+#include "main/startup.h"
 #include "support/testmedia.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The program's wrappers around the preview player, against a recording
 // stand-in for the library defined here (it takes the place of the real
 // entries when this test is linked).
-#include "engine/playerbinding.h"
+#include "gui/preview/playerbinding.h"
 #include "platform/windowmessage.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Folders, settings, time text, file helpers and the mail link.
-#include "shell/fileops.h"
-#include "shell/folders.h"
-#include "shell/links.h"
-#include "shell/settings.h"
-#include "shell/timetext.h"
+#include "core/fileops.h"
+#include "core/folders.h"
+#include "gui/links.h"
+#include "core/settings.h"
+#include "core/timetext.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // and the hover animation, driven by real mouse events through the window.
 #include "controlkit.h"
 
-#include "skin/imagebutton.h"
-#include "skin/skinclassname.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/skin/skinclassname.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

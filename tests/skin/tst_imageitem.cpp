@@ -2,7 +2,7 @@
 // and which ranges SetPoints accepts.
 #include "controlkit.h"
 
-#include "skin/imageitem.h"
+#include "gui/controls/imageitem.h"
 
 #include <QFontMetrics>
 #include <cstring>

@@ -3,9 +3,9 @@
 // arrows.
 #include "controlkit.h"
 
-#include "skin/imagebutton.h"
-#include "skin/imageitem.h"
-#include "skin/listpanel.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/controls/imageitem.h"
+#include "gui/controls/listpanel.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

@@ -4,13 +4,13 @@
 #include "skinkit.h"
 
 #include "platform/inifile.h"
-#include "platform/tform.h"
-#include "skin/fixprogress.h"
-#include "skin/imagebutton.h"
-#include "skin/listpanel.h"
-#include "skin/skin.h"
-#include "skin/skinfield.h"
-#include "skin/timage.h"
+#include "gui/tform.h"
+#include "gui/controls/fixprogress.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/controls/listpanel.h"
+#include "gui/skin/skin.h"
+#include "gui/skin/skinfield.h"
+#include "gui/controls/timage.h"
 #include "support/scriptedseam.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Skin entries: how fields are cut and read, and the window region a mask
 // bitmap gives, against the per-pixel definition.
-#include "skin/skinfield.h"
+#include "gui/skin/skinfield.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "support/programfolder.h"
 
-#include "shell/folders.h"
+#include "core/folders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A seam that answers from a script and records every call, so that no test
 // ever waits on a real modal dialog.
-#include "platform/seam.h"
+#include "gui/seam.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,0 +1,223 @@
+#include "gui/controls/imagebutton.h"
+
+#include "gui/skin/colorregion.h"
+#include "core/controlrules.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cstdint>
+
+namespace orvo {
+
+TImageButton::TImageButton(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setVisible(false);
+}
+
+TImageButton::ImageSet TImageButton::CutImageSet(const QImage &strip, int w, int h, bool hasHover,
+                                                 bool hasDown, bool hasDisabled) {
+    const StripLayout layout = CutStrip(hasHover, hasDown, hasDisabled);
+    const auto frame = [&](int index) {
+        return QPixmap::fromImage(strip.copy(index * w, 0, w, h));
+    };
+    ImageSet set;
+    set.normal = frame(0);
+    set.hover = layout.hover >= 0 ? frame(layout.hover) : set.normal;
+    set.down = layout.down >= 0 ? frame(layout.down) : set.normal;
+    set.disabled = layout.disabled >= 0 ? frame(layout.disabled) : set.normal;
+    return set;
+}
+
+bool TImageButton::SetImage(const QImage &bitmap, int frameWidth, int frameHeight, bool shaped,
+                            bool hasHover, bool hasDown, bool hasDisabled) {
+    const int count = CutStrip(hasHover, hasDown, hasDisabled).count;
+    if (bitmap.isNull() || qint64(bitmap.width()) < qint64(frameWidth) * count)
+        return false;
+    resize(frameWidth, frameHeight);
+    m_cut = CutImageSet(bitmap, frameWidth, frameHeight, hasHover, hasDown, hasDisabled);
+    m_images = m_cut;
+    ShowImage(m_images.normal);
+    setVisible(true);
+    m_shaped = shaped;
+    if (shaped) {
+        const QImage normal = bitmap.copy(0, 0, frameWidth, frameHeight);
+        setMask(QRegion(rect()) - BitmapColorRegion(normal, kKeyColour));
+    } else {
+        clearMask();
+    }
+    return true;
+}
+
+void TImageButton::SetButtonEnabled(bool enabled) {
+    setEnabled(enabled);
+    ShowImage(enabled ? m_images.normal : m_images.disabled);
+}
+
+void TImageButton::ShowImage(const QPixmap &image) {
+    m_current = image;
+    update();
+}
+
+void TImageButton::paintEvent(QPaintEvent *) {
+    if (m_current.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_current);
+}
+
+void TImageButton::enterEvent(QEnterEvent *event) {
+    if (m_showHoverImage)
+        ShowImage(m_images.hover);
+    m_inside = true;
+    QWidget::enterEvent(event);
+}
+
+void TImageButton::leaveEvent(QEvent *event) {
+    ShowImage(isEnabled() ? m_images.normal : m_images.disabled);
+    m_inside = false;
+    QWidget::leaveEvent(event);
+}
+
+void TImageButton::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        ShowImage(m_images.down);
+        m_pressed = true;
+    }
+    emit mouseDown(event);
+}
+
+void TImageButton::mouseMoveEvent(QMouseEvent *event) {
+    emit mouseMove(event);
+}
+
+void TImageButton::mouseReleaseEvent(QMouseEvent *event) {
+    bool click = false;
+    if (event->button() == Qt::LeftButton) {
+        // The position words are unsigned: left of or above the button is
+        // far beyond its right or bottom edge.
+        const auto x = uint16_t(event->position().toPoint().x());
+        const auto y = uint16_t(event->position().toPoint().y());
+        m_inside = x < width() && y < height();
+        ShowImage(m_inside ? m_images.hover : m_images.normal);
+        click = m_pressed && m_inside;
+        m_pressed = false;
+    }
+    emit mouseUp(event);
+    if (click)
+        emit clicked();
+}
+
+TCheckImageButton::TCheckImageButton(QWidget *parent) : TImageButton(parent) {}
+
+bool TCheckImageButton::SetCheckedImage(const QImage &bitmap, bool hasHover, bool hasDown,
+                                        bool hasDisabled) {
+    if (bitmap.isNull() || CutImages().normal.isNull())
+        return false;
+    m_uncheckedSet = CutImages();
+    const int count = CutStrip(hasHover, hasDown, hasDisabled).count;
+    if (qint64(bitmap.width()) < qint64(width()) * count)
+        return false;
+    m_checkedSet = CutImageSet(bitmap, width(), height(), hasHover, hasDown, hasDisabled);
+    m_hasCheckedSet = true;
+    return true;
+}
+
+void TCheckImageButton::SetChecked(bool value) {
+    m_checked = value;
+    if (m_hasCheckedSet)
+        Images() = value ? m_checkedSet : m_uncheckedSet;
+    else
+        Images() = CutImages();
+    setToolTip(value ? m_checkedHint : m_uncheckedHint);
+    if (!isEnabled())
+        ShowImage(Images().disabled);
+    else
+        ShowImage(Inside() ? Images().hover : Images().normal);
+}
+
+void TCheckImageButton::SetHints(const QString &text) {
+    const ButtonHints hints = SplitHints(text);
+    m_uncheckedHint = hints.unchecked;
+    m_checkedHint = hints.checked;
+}
+
+TDynamicImageButton::TDynamicImageButton(QWidget *parent)
+    : TImageButton(parent), m_timer(new QTimer(this)) {
+    m_timer->setInterval(m_frameInterval);
+    connect(m_timer, &QTimer::timeout, this, &TDynamicImageButton::Tick);
+}
+
+bool TDynamicImageButton::SetFrames(const QImage &bitmap, int frameInterval, int loopPause) {
+    if (bitmap.isNull()) {
+        m_timer->stop();
+        SetShowHoverImage(true);
+        return false;
+    }
+    const int count = AnimationFrameCount(bitmap.width(), width());
+    if (count < 0)
+        return false;
+    m_timer->stop();
+    m_frameInterval = frameInterval;
+    m_loopPause = loopPause;
+    m_loop = loopPause > 0;
+    m_frames.clear();
+    for (int i = 0; i < count; ++i)
+        m_frames.append(QPixmap::fromImage(bitmap.copy(i * width(), 0, width(), height())));
+    SetShowHoverImage(false);
+    return true;
+}
+
+void TDynamicImageButton::enterEvent(QEnterEvent *event) {
+    TImageButton::enterEvent(event);
+    FollowPointer();
+}
+
+void TDynamicImageButton::leaveEvent(QEvent *event) {
+    TImageButton::leaveEvent(event);
+    FollowPointer();
+}
+
+void TDynamicImageButton::mousePressEvent(QMouseEvent *event) {
+    TImageButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        FollowPointer();
+}
+
+void TDynamicImageButton::FollowPointer() {
+    const bool animate = Inside() && !Pressed() && isEnabled();
+    if (!animate) {
+        m_timer->stop();
+        if (!isEnabled())
+            ShowImage(Images().disabled);
+        else if (Inside())
+            ShowImage(Pressed() ? Images().down : Images().hover);
+        else
+            ShowImage(Images().normal);
+        return;
+    }
+    if (!m_timer->isActive()) {
+        m_currentFrame = 0;
+        m_timer->setInterval(m_frameInterval);
+        m_timer->start();
+    }
+}
+
+void TDynamicImageButton::Tick() {
+    m_timer->setInterval(m_frameInterval);
+    if (m_currentFrame < m_frames.size()) {
+        ShowImage(m_frames.at(m_currentFrame));
+        ++m_currentFrame;
+    } else {
+        ShowImage(Images().hover);
+        m_timer->stop();
+        if (m_loop) {
+            m_currentFrame = 0;
+            m_timer->setInterval(m_loopPause);
+            m_timer->start();
+        }
+    }
+    repaint();
+}
+
+} // namespace orvo

@@ -1,0 +1,25 @@
+#include "gui/errorreport.h"
+
+#include "gui/windows/mainwindow.h"
+#include "gui/seam.h"
+#include "gui/links.h"
+
+namespace orvo {
+
+QString g_s_Version;
+
+const char *const kErrorReportQuestion =
+    "Orvo Video Converter has found an error.\nWould you be willing to send this data to "
+    "us?\nPlease click \"Yes\" to send this message to us, thank you very much!";
+
+void ReportError(const QString &message) {
+    const BoxAnswer answer =
+        seam().messageBox(MainWindow, BoxKind::Confirmation,
+                          QString::fromUtf8(kErrorReportQuestion), BoxButtons::YesNo);
+    if (answer == BoxAnswer::Yes)
+        SendSupportMail("There are some errors : " + message + "\n@ Version " + g_s_Version);
+    if (MainWindow)
+        MainWindow->advanceSnapshotNumber();
+}
+
+} // namespace orvo

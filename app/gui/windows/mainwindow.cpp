@@ -1,0 +1,411 @@
+#include "gui/windows/mainwindow.h"
+
+#include "core/version.h"
+#include "gui/windows/aboutwindow.h"
+#include "core/catalogue.h"
+#include "core/clipadder.h"
+#include "core/devicefamily.h"
+#include "gui/preview/preview.h"
+#include "gui/windows/profilewindow.h"
+#include "gui/windows/progresswindow.h"
+#include "platform/fpu.h"
+#include "gui/seam.h"
+#include "gui/errorreport.h"
+#include "core/fileops.h"
+#include "core/folders.h"
+#include "gui/links.h"
+#include "core/settings.h"
+#include "gui/controls/filedrop.h"
+#include "gui/controls/fixprogress.h"
+#include "gui/skin/formparts.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/controls/imageitem.h"
+#include "gui/controls/listpanel.h"
+#include "gui/skin/skin.h"
+#include "gui/controls/timage.h"
+#include "gui/skin/trans.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+#include <utility>
+
+namespace orvo {
+
+TMainWindow *MainWindow = nullptr;
+
+const char *const kAddMyProfile = "Add my profile...";
+const char *const kSelectProfileText = "Please select a Output Porfiles!";
+const char *const kFolderNotWritableText =
+    "Can not write to the folder %1\nClips can not be added until it can be written.";
+const char *const kOpenDialogFilter =
+    "Support Media "
+    "File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File "
+    "(*.*)|*.*";
+
+TMainWindow::TMainWindow(QWidget *parent) : TForm(parent), m_handle(this) {
+    MainWindow = this;
+    setObjectName("MainWindow");
+    setWindowTitle("MainWindow");
+    setClientSize(792, 566);
+    setAutoFillBackground(true);
+    QPalette cream = palette();
+    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    setPalette(cream);
+    centreOnScreen();
+
+    // Design-time children.
+    Panel_Preview = own(new QWidget(this));
+    Panel_Preview->setObjectName("Panel_Preview");
+    Panel_Preview->setGeometry(421, 68, 300, 224);
+    Panel_Preview->setAutoFillBackground(true);
+    QPalette black = Panel_Preview->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel_Preview->setPalette(black);
+    // The player draws into this panel's own native window.
+    Panel_Preview->setAttribute(Qt::WA_NativeWindow);
+
+    ComboBox_OutputSetting = own(new QComboBox(this));
+    ComboBox_OutputSetting->setObjectName("ComboBox_OutputSetting");
+    ComboBox_OutputSetting->setEditable(false);
+    ComboBox_OutputSetting->move(24, 358);
+    ComboBox_OutputSetting->resize(497, ComboBox_OutputSetting->sizeHint().height());
+    QFont tahoma("Tahoma");
+    tahoma.setPointSize(8);
+    ComboBox_OutputSetting->setFont(tahoma);
+    QPalette grey = ComboBox_OutputSetting->palette();
+    grey.setColor(QPalette::Base, QColor(0xA0, 0xA0, 0xA0));
+    grey.setColor(QPalette::Button, QColor(0xA0, 0xA0, 0xA0));
+    ComboBox_OutputSetting->setPalette(grey);
+
+    outputExtension.clear();
+    outputFormat.clear();
+    MaskFloatingPointExceptions();
+    FormCreate();
+}
+
+TMainWindow::~TMainWindow() {
+    FormDestroy();
+    if (MainWindow == this)
+        MainWindow = nullptr;
+}
+
+void TMainWindow::FormCreate() {
+    const bool loaded = m_engine.load(path_Library);
+    if (!loaded) {
+        seam().messageBox(this, BoxKind::Error, QString::fromUtf8(kEngineLoadError),
+                          BoxButtons::Ok);
+        Application()->terminate();
+    }
+    // No COM here: the platform needs no per-thread initialisation.
+    if (loaded)
+        m_engine.DllInit();
+
+    CreateControls();
+    CreateCompanion(*this, "Main.png");
+
+    m_savedHandler = Application()->setExceptionHandler(ReportError);
+    m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
+    connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
+    connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
+        seam().messageBox(this, BoxKind::Error,
+                          QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
+                          BoxButtons::Ok);
+    });
+    m_waitingTimer = new QTimer(this);
+    m_waitingTimer->setInterval(100);
+    connect(m_waitingTimer, &QTimer::timeout, this, &TMainWindow::AddWaitingFiles);
+    connect(ComboBox_OutputSetting, &QComboBox::activated, this,
+            &TMainWindow::ComboBox_OutputSettingChange);
+
+    m_snapshotNumber = 0;
+    m_previewClip = nullptr;
+    try {
+        LoadSettings();
+    } catch (const SettingsError &error) {
+        Application()->handleException(QString::fromUtf8(error.what()));
+    }
+    // Reported once: every clip would be refused without a word otherwise.
+    QString unwritable;
+    PrepareFolders(&unwritable);
+    if (!unwritable.isEmpty())
+        seam().messageBox(this, BoxKind::Error,
+                          QString::fromUtf8(kFolderNotWritableText).arg(unwritable),
+                          BoxButtons::Ok);
+}
+
+void TMainWindow::CreateControls() {
+    const auto named = [](auto *control, const char *name) {
+        control->setObjectName(name);
+        return control;
+    };
+    const auto button = [this](const char *name, auto handler) {
+        TDynamicImageButton *b = CreateButton(*this, name);
+        connect(b, &TImageButton::clicked, this, handler);
+        return b;
+    };
+    TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
+    connect(new FileDrop(TP_ImageList), &FileDrop::dropped, this, &TMainWindow::AddClipFiles);
+    connect(TP_ImageList, &TListPanel::clipSelected, this,
+            [this](Image_Item *entry) { ShowRange(entry && entry->Selected() ? entry : nullptr); });
+    connect(TP_ImageList, &TListPanel::previewRequested, this, &TMainWindow::PreviewFirstSelected);
+    FollowListPanel();
+    Img_Background = CreateBackground(*this);
+    TB_Play = button("TB_Play", &TMainWindow::Play);
+    TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
+    TB_Pause = button("TB_Pause", &TMainWindow::Pause);
+    TB_Next = button("TB_Next", [this] { SetPointHere(false); });
+    TB_Previous = button("TB_Previous", [this] { SetPointHere(true); });
+    TP_Progress = own(named(new TFixProgress(this), "TP_Progress"));
+    connect(TP_Progress, &TFixProgress::positionChanged, this, &TMainWindow::ThumbMoved);
+    connect(TP_Progress, &TFixProgress::rangeMarkReleased, this, &TMainWindow::RangeMarkReleased);
+    TB_Close = button("TB_Close", [this] {
+        TP_ImageList->ClearItems();
+        close();
+    });
+    TB_AS_Keep = own(named(new TCheckImageButton(this), "TB_AS_Keep"));
+    connect(TB_AS_Keep, &TImageButton::clicked, this, &TMainWindow::KeepRatioToggle);
+    TB_Min = button("TB_Min", [this] { showMinimized(); });
+    TB_Help = button("TB_Help", &TMainWindow::HelpMenu);
+    TB_AddFile = button("TB_AddFile", &TMainWindow::AddFiles);
+    TB_DelFile = button("TB_DelFile", [this] { TP_ImageList->RemoveSelected(); });
+    TB_Edit = button("TB_Edit", &TMainWindow::EditProfile);
+    TB_Convert = button("TB_Convert", &TMainWindow::ConvertCommand);
+    Img_VideoPic = own(named(new TImage(Panel_Preview), "Img_VideoPic"));
+    Img_VideoPic->setGeometry(0, 0, Panel_Preview->width(), Panel_Preview->height());
+    Img_VideoPic->setCenter(true);
+    Img_VideoPic->setEnabled(false);
+    Img_VideoPic->lower();
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(500);
+    connect(m_pollTimer, &QTimer::timeout, this, &TMainWindow::PollTick);
+
+    m_preview = new Preview(this);
+    ConnectPreview();
+}
+
+bool TMainWindow::Initialise() {
+    if (!SkinForm(*this, path_Skin) || !SkinForm(*ProgressWindow, path_Skin) ||
+        !SkinForm(*ProfileWindow, path_Skin))
+        return false;
+    g_s_Version = QString::fromLatin1(kVersionText);
+    TB_AS_Keep->SetChecked(b_KeepRatio);
+    SelectFamily(kFamilyPsp);
+    QApplication::setApplicationDisplayName("Orvo PSP Converter");
+    return true;
+}
+
+bool TMainWindow::adding() const {
+    return m_adder && m_adder->adding();
+}
+
+void TMainWindow::AddFiles() {
+    if (adding())
+        return;
+    OpenFilesRequest request;
+    request.filter = QtFileFilter(QString::fromUtf8(kOpenDialogFilter));
+    request.multiple = true;
+    if (QFileInfo(path_LastAdd).isDir())
+        request.directory = path_LastAdd;
+    AddClipFiles(seam().openFiles(this, request));
+}
+
+void TMainWindow::AddClipFiles(const QStringList &files) {
+    if (files.isEmpty() || !m_adder)
+        return;
+    // Files that arrive while a list is being added wait their turn, and so
+    // do files handed over while the list is being converted.
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible())) {
+        m_waitingFiles += files;
+        m_waitingTimer->start();
+        return;
+    }
+    repaint();
+    if (files.size() == 1)
+        m_adder->addOne(files.first());
+    else
+        m_adder->addMany(files);
+}
+
+void TMainWindow::AddWaitingFiles() {
+    if (adding() || (ProgressWindow && ProgressWindow->isVisible()))
+        return;
+    m_waitingTimer->stop();
+    AddClipFiles(std::exchange(m_waitingFiles, {}));
+}
+
+void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
+    auto *entry = new Image_Item(TP_ImageList);
+    if (!entry->SetClipInfo(record, thumbnail)) {
+        delete entry;
+        return;
+    }
+    RememberAddFolder(QFileInfo(entry->FileName()).absolutePath() + '/');
+    TP_ImageList->AddItem(entry);
+}
+
+// The clip list follows every change of the panel's entries, so the queue
+// works on what the user sees, also while clips are added during a run.
+void TMainWindow::FollowListPanel() {
+    connect(TP_ImageList, &TListPanel::entryAdded, this,
+            [this](int index) { m_clips.append(TP_ImageList->GetItem(index)->Record()); });
+    connect(TP_ImageList, &TListPanel::entryRemoved, &m_clips, &ClipList::removeAt);
+    connect(TP_ImageList, &TListPanel::entriesCleared, &m_clips, &ClipList::clear);
+    connect(TP_ImageList, &TListPanel::entryPointsChanged, this, [this](int index) {
+        const Image_Item *entry = TP_ImageList->GetItem(index);
+        m_clips.setPoints(index, entry->StartPoint(), entry->StopPoint());
+    });
+}
+
+void TMainWindow::SelectFamily(int family) {
+    const DeviceFamily *device = DeviceFamilyAt(family);
+    if (!device)
+        return;
+    deviceFamily = family;
+    LoadProfileList();
+    outputExtension = device->extension;
+    outputFormat = device->format;
+    const QString picture = path_Skin + device->picture;
+    if (!QFileInfo(picture).isFile() || !Img_VideoPic->loadPicture(picture))
+        Img_VideoPic->clearPicture();
+}
+
+void TMainWindow::LoadProfileList() {
+    ComboBox_OutputSetting->clear();
+    const ProfileCatalogue catalogue;
+    const QString section = CatalogueSection(deviceFamily);
+    // Each item keeps its key number: with a gap in the section the list
+    // position names another entry.
+    for (const NumberedEntry &entry : catalogue.readNumberedEntries(section, "Profile"))
+        ComboBox_OutputSetting->addItem(entry.text, entry.number);
+    ComboBox_OutputSetting->addItem(QString::fromUtf8(kAddMyProfile));
+    const int index = catalogue.readInteger(section, "DefaultIndex", 0);
+    ComboBox_OutputSetting->setCurrentIndex(
+        index >= 0 && index < ComboBox_OutputSetting->count() ? index : -1);
+}
+
+void TMainWindow::ComboBox_OutputSettingChange() {
+    const int last = ComboBox_OutputSetting->count() - 1;
+    if (ComboBox_OutputSetting->currentIndex() != last)
+        return;
+    if (OpenProfileEditor(deviceFamily, -1))
+        LoadProfileList();
+    if (ComboBox_OutputSetting->count() >= 2)
+        ComboBox_OutputSetting->setCurrentIndex(ComboBox_OutputSetting->count() - 2);
+}
+
+void TMainWindow::EditProfile() {
+    // The entry shown, by its key number; "Add my profile..." and no
+    // selection have none and make a new profile.
+    bool numbered = false;
+    const int number = ComboBox_OutputSetting->currentData().toInt(&numbered);
+    if (OpenProfileEditor(deviceFamily, numbered ? number : -1))
+        LoadProfileList();
+}
+
+void TMainWindow::ConvertCommand() {
+    if (ComboBox_OutputSetting->currentText() == QString::fromUtf8(kAddMyProfile)) {
+        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kSelectProfileText),
+                          BoxButtons::Ok);
+        ComboBox_OutputSetting->setFocus();
+        return;
+    }
+    StopPreview();
+    ProgressWindow->ResetProgress();
+    seam().showModal(ProgressWindow);
+}
+
+void TMainWindow::KeepRatioToggle() {
+    TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
+    b_KeepRatio = TB_AS_Keep->Checked();
+    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
+}
+
+void TMainWindow::HelpMenu() {
+    if (!m_helpMenu) {
+        m_helpMenu = new QMenu(this);
+        const auto item = [this](const char *caption, const char *name) {
+            QAction *action = m_helpMenu->addAction(caption);
+            action->setObjectName(name);
+            connect(action, &QAction::triggered, this, [this, name] { MenuCommand(name); });
+        };
+        item("Home Page", "Home");
+        item("Contact us", "Contact");
+        m_helpMenu->addSeparator();
+        item("About", "About");
+    }
+    m_helpMenu->popup(QCursor::pos());
+}
+
+void TMainWindow::MenuCommand(const QString &name) {
+    if (name == "About")
+        ShowAboutWindow(this);
+    else if (name == "Home")
+        OpenHomePage();
+    else if (name == "Contact")
+        SendSupportMail(QString());
+}
+
+bool TMainWindow::windowMessage(WindowMessageEvent &message) {
+    switch (message.message) {
+    case ORVO_WM_UNUSED_1155:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainWindow::showEvent(QShowEvent *event) {
+    TForm::showEvent(event); // the companion shows with its owner by itself
+    StopPreview();
+}
+
+void TMainWindow::closeEvent(QCloseEvent *event) {
+    StopPreview();
+    Application()->terminate();
+    // The companion closes with its owner, knowing the close came from here.
+    event->accept();
+}
+
+void TMainWindow::DestroyControls() {
+    delete Img_VideoPic;
+    Img_VideoPic = nullptr;
+    DestroyAboutWindow();
+    delete m_helpMenu;
+    m_helpMenu = nullptr;
+    delete companion();
+    // The buttons, the timer, the time-line and the clip list, in that order.
+    qDeleteAll(QList<QWidget *>{TB_Play, TB_Stop, TB_Pause, TB_Next, TB_Previous, TB_Close,
+                                TB_AS_Keep, TB_Min, TB_Help, TB_AddFile, TB_DelFile, TB_Edit,
+                                TB_Convert});
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
+    delete TP_Progress;
+    TP_Progress = nullptr;
+    delete TP_ImageList;
+    TP_ImageList = nullptr;
+}
+
+void TMainWindow::FormDestroy() {
+    // The adding thread works with the engine and this window: end it first.
+    delete m_adder;
+    m_adder = nullptr;
+    try {
+        SaveSettings();
+    } catch (const SettingsError &error) {
+        Application()->handleException(QString::fromUtf8(error.what()));
+    }
+    DestroyControls();
+    m_engine.unload();
+    m_preview->Close(); // the player's core lives until here
+    // No COM to shut down on this platform.
+    Application()->setExceptionHandler(m_savedHandler);
+    ClearFolder(path_Snapshot, false);
+}
+
+} // namespace orvo

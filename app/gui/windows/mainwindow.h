@@ -1,0 +1,167 @@
+#pragma once
+// The main window: owns the engine binding, the clip list with the
+// conversion queue that runs over it, and the preview object. Its controls
+// report through signals; the numbered messages it handles are the
+// libraries'. Adding clips is in clipadder, the preview and range editing in
+// mainwindowpreview.cpp; the progress window shows and drives the queue.
+#include "core/cliplist.h"
+#include "core/conversionqueue.h"
+#include "core/engine.h"
+#include "core/enginebinding.h"
+#include "orvo/orvo_api.h"
+#include "orvo/playfile.h"
+#include "gui/tform.h"
+#include "platform/windowmessage.h"
+#include "gui/application.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QComboBox;
+class QMenu;
+class QTimer;
+
+namespace orvo {
+
+class ClipAdder;
+class Image_Item;
+class Preview;
+class TCheckImageButton;
+class TDynamicImageButton;
+class TFixProgress;
+class TImage;
+class TListPanel;
+class TTrans;
+
+extern const char *const kAddMyProfile;          // "Add my profile..."
+extern const char *const kSelectProfileText;     // refusal when it is selected
+extern const char *const kOpenDialogFilter;      // the open dialog's filter text
+extern const char *const kFolderNotWritableText; // %1: the thumbnail folder
+
+class TMainWindow : public TForm {
+    Q_OBJECT
+public:
+    explicit TMainWindow(QWidget *parent = nullptr);
+    ~TMainWindow() override;
+
+    // The start-up steps after the three forms exist; false at the first
+    // step that fails.
+    bool Initialise();
+
+    EngineBinding &engine() { return m_engine; }
+    // Where the engine's end messages and callbacks arrive as signals.
+    Engine &engineObject() { return m_engineObject; }
+    // The clip list panel's entries as a model, kept in step with them.
+    const ClipList &clips() const { return m_clips; }
+    ConversionQueue &queue() { return m_queue; }
+    WindowHandle *windowHandle() { return &m_handle; }
+    ClipInfo &clipInfo() { return m_clipInfo; }
+
+    bool adding() const;
+    int32_t snapshotNumber() const { return m_snapshotNumber; }
+    void advanceSnapshotNumber() { ++m_snapshotNumber; }
+
+    // Commands.
+    void AddFiles();
+    // Adds files as the Add clips button does (one on this thread, several
+    // on the adding thread); files given while a list is being added or
+    // converted are added after it. The folder of the last clip taken is remembered for
+    // the open dialog.
+    void AddClipFiles(const QStringList &files);
+    void ConvertCommand();
+    void KeepRatioToggle();
+    void HelpMenu();
+    void EditProfile();
+    void ComboBox_OutputSettingChange();
+    // The menu handler, by the clicked item's name.
+    void MenuCommand(const QString &name);
+    QMenu *helpMenu() const { return m_helpMenu; }
+
+    // Device family and profile list.
+    void SelectFamily(int family);
+    void LoadProfileList();
+
+    // Preview and range editing.
+    void StopPreview();
+    void PreviewFirstSelected();
+    void Play();
+    void Pause();
+    void SetPointHere(bool start);
+    void ShowRange(Image_Item *clip);
+    void RangeMarkReleased(int which);
+    void ThumbMoved(double percent, bool dragging);
+    void SeekPercent(double percent);
+    void PollTick();
+    Image_Item *previewClip() const;
+    Preview *preview() const { return m_preview; }
+    QTimer *pollTimer() const { return m_pollTimer; }
+    int32_t pollFailures() const { return m_pollFailures; }
+
+    // Design-time children.
+    QWidget *Panel_Preview = nullptr;
+    QComboBox *ComboBox_OutputSetting = nullptr;
+
+    // Run-time controls, in creation order.
+    TListPanel *TP_ImageList = nullptr;
+    TImage *Img_Background = nullptr;
+    TDynamicImageButton *TB_Play = nullptr;
+    TDynamicImageButton *TB_Stop = nullptr;
+    TDynamicImageButton *TB_Pause = nullptr;
+    TDynamicImageButton *TB_Next = nullptr;
+    TDynamicImageButton *TB_Previous = nullptr;
+    TFixProgress *TP_Progress = nullptr;
+    TDynamicImageButton *TB_Close = nullptr;
+    TCheckImageButton *TB_AS_Keep = nullptr;
+    TDynamicImageButton *TB_Min = nullptr;
+    TDynamicImageButton *TB_Help = nullptr;
+    TDynamicImageButton *TB_AddFile = nullptr;
+    TDynamicImageButton *TB_DelFile = nullptr;
+    TDynamicImageButton *TB_Edit = nullptr;
+    TDynamicImageButton *TB_Convert = nullptr;
+    TImage *Img_VideoPic = nullptr;
+
+    // The selected device, which the run and the profile editor work with.
+    int32_t deviceFamily = 0;
+    QString outputExtension; // with its dot, e.g. ".MP4"
+    QString outputFormat;    // container name given to the engine
+
+protected:
+    bool windowMessage(WindowMessageEvent &message) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateControls();
+    void DestroyControls();
+    void AppendClip(const ClipInfo *record, const QImage &thumbnail);
+    void AddWaitingFiles();
+    void ConnectPreview();
+    void PreviewReady(const PlayerMedia &media);
+    void FollowListPanel();
+
+    EngineBinding m_engine;
+    Engine m_engineObject{m_engine};
+    ClipList m_clips;
+    ConversionQueue m_queue{m_engineObject, m_clips};
+    PostingWindowHandle m_handle;
+    ClipInfo m_clipInfo{};
+    int32_t m_snapshotNumber = 0;
+    ExceptionHandler m_savedHandler;
+    ClipAdder *m_adder = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    QTimer *m_waitingTimer = nullptr;
+    QStringList m_waitingFiles;
+    Preview *m_preview = nullptr;
+    QPointer<Image_Item> m_previewClip;
+    int32_t m_pollFailures = 0;
+    bool m_seeking = false;
+};
+
+extern TMainWindow *MainWindow;
+
+} // namespace orvo

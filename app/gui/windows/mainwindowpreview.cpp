@@ -1,0 +1,138 @@
+// The main window's preview of a clip and the editing of its range on the
+// time-line.
+#include "gui/windows/mainwindow.h"
+
+#include "gui/preview/preview.h"
+#include "core/settings.h"
+#include "gui/controls/fixprogress.h"
+#include "gui/controls/imageitem.h"
+#include "gui/controls/listpanel.h"
+#include "gui/controls/timage.h"
+
+#include <QTimer>
+
+namespace orvo {
+
+Image_Item *TMainWindow::previewClip() const {
+    return m_previewClip;
+}
+
+void TMainWindow::StopPreview() {
+    m_preview->Stop();
+    TP_Progress->SetThumbEnabled(false);
+    TP_Progress->SetPosition(0);
+    m_pollTimer->stop();
+    Img_VideoPic->show();
+}
+
+void TMainWindow::PreviewFirstSelected() {
+    Image_Item *clip = TP_ImageList->GetFirstSelected();
+    if (!clip)
+        return;
+    m_preview->Stop();
+    m_preview->Load(clip->FileName());
+}
+
+void TMainWindow::Play() {
+    if (!m_preview->Play())
+        PreviewFirstSelected();
+}
+
+void TMainWindow::Pause() {
+    m_preview->Pause();
+}
+
+void TMainWindow::SetPointHere(bool start) {
+    Image_Item *clip = m_previewClip;
+    double unused = 0, seconds = 0, percent = 0;
+    if (!clip || !PlayerGetState(&unused, &seconds, &percent))
+        return;
+    const auto here = static_cast<int32_t>(seconds);
+    const bool accepted = start ? clip->SetPoints(here, clip->StopPoint())
+                                : clip->SetPoints(clip->StartPoint(), here);
+    if (accepted)
+        ShowRange(clip);
+}
+
+void TMainWindow::ShowRange(Image_Item *clip) {
+    if (clip) {
+        // A clip of duration 0 has the empty range at the start.
+        const double duration = clip->Duration();
+        const double start = duration > 0 ? clip->StartPoint() / duration : 0.0;
+        const double stop = duration > 0 ? clip->StopPoint() / duration : 0.0;
+        TP_Progress->SetRange(float(start), float(stop));
+    } else {
+        TP_Progress->SetRange(-1, -1);
+        StopPreview();
+    }
+    m_previewClip = clip;
+}
+
+void TMainWindow::RangeMarkReleased(int which) {
+    Image_Item *clip = m_previewClip; // null once the list destroyed it
+    if (!clip) {
+        ShowRange(nullptr);
+        return;
+    }
+    float start = 0, stop = 0;
+    TP_Progress->GetRange(start, stop);
+    const double duration = clip->Duration();
+    if (which == 1)
+        clip->SetPoints(static_cast<int32_t>(duration * start), clip->StopPoint());
+    else if (which == 0)
+        clip->SetPoints(clip->StartPoint(), static_cast<int32_t>(duration * stop));
+}
+
+void TMainWindow::ThumbMoved(double percent, bool dragging) {
+    if (m_seeking)
+        return;
+    if (dragging) {
+        m_preview->Pause();
+        SeekPercent(percent);
+        return;
+    }
+    m_seeking = true;
+    SeekPercent(percent);
+    m_seeking = false;
+}
+
+void TMainWindow::SeekPercent(double percent) {
+    Image_Item *clip = m_previewClip;
+    if (!clip || clip->Duration() <= 0)
+        return;
+    m_preview->Seek(clip->Duration() * percent * 0.01);
+}
+
+void TMainWindow::PollTick() {
+    double unused = 0, seconds = 0, percent = 0;
+    if (PlayerGetState(&unused, &seconds, &percent)) {
+        m_pollFailures = 0;
+        TP_Progress->SetPosition(percent);
+        return;
+    }
+    if (m_pollFailures++ > 3)
+        m_pollTimer->stop();
+}
+
+void TMainWindow::ConnectPreview() {
+    Preview *preview = m_preview;
+    connect(preview, &Preview::playing, m_pollTimer, qOverload<>(&QTimer::start));
+    connect(preview, &Preview::paused, m_pollTimer, &QTimer::stop);
+    connect(preview, &Preview::ready, this, &TMainWindow::PreviewReady);
+    // Playback over, no picture possible, or an event this program does not
+    // know: the preview stops.
+    for (auto stopOn : {&Preview::playbackEnded, &Preview::clipEnded, &Preview::clipFailed})
+        connect(preview, stopOn, this, &TMainWindow::StopPreview);
+    connect(preview, &Preview::videoFailed, this, &TMainWindow::StopPreview);
+    connect(preview, &Preview::unknownEvent, this, &TMainWindow::StopPreview);
+}
+
+void TMainWindow::PreviewReady(const PlayerMedia &media) {
+    if (media.seekable != 0)
+        TP_Progress->SetThumbEnabled(true);
+    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
+    m_preview->Play();
+    Img_VideoPic->hide();
+}
+
+} // namespace orvo

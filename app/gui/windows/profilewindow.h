@@ -1,0 +1,90 @@
+#pragma once
+// The modal editor that adds a profile to the catalogue or changes one.
+// The main window prepares it for a device family, optionally loads one
+// stored profile, shows it modally and reads Saved() afterwards.
+#include "gui/controls/updown.h"
+#include "gui/tform.h"
+
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace orvo {
+
+class TDynamicImageButton;
+class TImage;
+
+// Shown when the catalogue refuses the profile; the path follows it.
+extern const char *const kProfileNotSavedText;
+
+class TProfileWindow : public TForm {
+    Q_OBJECT
+public:
+    explicit TProfileWindow(QWidget *parent = nullptr);
+    ~TProfileWindow() override;
+
+    // Fills the editor for a new profile of device family `family`; a family
+    // outside 0 to 4 keeps the previous section.
+    void PrepareProfileEditor(int family);
+    // Loads stored profile `number` of the prepared family into the editor.
+    void LoadProfile(int number);
+    // Whether the last showing saved a profile.
+    bool Saved() const { return m_saved; }
+
+    const QString &section() const { return m_section; }
+    int profileNumber() const { return m_profileNumber; }
+
+    // TB_Ok: writes the profile and closes; on a refused write tells the
+    // user and stays open, unsaved.
+    void Save();
+    void UpDownClick(TUpDown::Button button);
+    void Edit_VideoBitRateChange();
+
+    // Design-time controls.
+    QLineEdit *Edit_Name = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label8 = nullptr;
+    QComboBox *ComboBox_VideoResolution = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *Edit_VideoBitRate = nullptr;
+    TUpDown *UpDown = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *ComboBox_VideoFramerate = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QLabel *Label10 = nullptr;
+    QComboBox *ComboBox_AudioChannel = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *Label15 = nullptr;
+    QComboBox *ComboBox_AudioBitRate = nullptr;
+    QLabel *Label14 = nullptr;
+    QLabel *Label16 = nullptr;
+    QComboBox *ComboBox_AudioFrameRate = nullptr;
+
+    // Run-time controls, in creation order.
+    TImage *Img_Background = nullptr;
+    TDynamicImageButton *TB_Ok = nullptr;
+    TDynamicImageButton *TB_Cancel = nullptr;
+    TDynamicImageButton *TB_Close = nullptr;
+
+private:
+    void CreateDesignControls();
+    void FormCreate();
+
+    QString m_section;
+    int m_profileNumber = 0;
+    bool m_saved = false;
+};
+
+extern TProfileWindow *ProfileWindow;
+
+// Prepares the editor for the family, loads profile `number` unless it is
+// negative, shows the editor modally and tells whether it saved.
+bool OpenProfileEditor(int family, int number);
+
+} // namespace orvo

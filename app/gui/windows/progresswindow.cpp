@@ -1,0 +1,233 @@
+#include "gui/windows/progresswindow.h"
+
+#include "core/conversionqueue.h"
+#include "core/convertdef.h"
+#include "core/runmath.h"
+#include "gui/windows/conversionrun.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/seam.h"
+#include "core/folders.h"
+#include "core/timetext.h"
+#include "gui/skin/formparts.h"
+#include "gui/controls/imagebutton.h"
+#include "gui/controls/timage.h"
+#include "gui/skin/trans.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace orvo {
+
+TProgressWindow *ProgressWindow = nullptr;
+
+const char *const kConvertingNowText = "Converting clips now!\nPlease stop it first!";
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+} // namespace
+
+TProgressWindow::TProgressWindow(QWidget *parent) : TForm(parent) {
+    ProgressWindow = this;
+    setObjectName("ProgressWindow");
+    setClientSize(546, 346);
+    centreOnScreen();
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    // Design-time controls.
+    Label1 = PlaceLabel("Label1", this, "Current Clip :", 32, 88);
+    Label2 = PlaceLabel("Label2", this, "Destination Name :", 32, 120);
+    Label5 = PlaceLabel("Label5", this, "Start Time :", 32, 160);
+    Label6 = PlaceLabel("Label6", this, "Stop Time :", 216, 160);
+    Label3 = PlaceLabel("Label3", this, "Total Length :", 32, 184);
+    Label4 = PlaceLabel("Label4", this, "Current Time :", 216, 184);
+    Label_SrcName = PlaceLabel("Label_SrcName", this, QString(), 128, 88);
+    Label_SrcName->resize(345, 13);
+    Label_DesName = PlaceLabel("Label_DesName", this, QString(), 128, 120);
+    Label_DesName->resize(345, 13);
+    Label_StartTime = PlaceLabel("Label_StartTime", this, kZeroTime, 120, 160);
+    Label_StartTime->resize(50, 13);
+    Label_StopTime = PlaceLabel("Label_StopTime", this, kZeroTime, 304, 160);
+    Label_StopTime->resize(50, 13);
+    Label_Length = PlaceLabel("Label_Length", this, kZeroTime, 120, 184);
+    Label_Length->resize(50, 13);
+    Label_CurrentTime = PlaceLabel("Label_CurrentTime", this, kZeroTime, 304, 184);
+    Label_CurrentTime->resize(50, 13);
+
+    Panel_Progress = new QWidget(this);
+    Panel_Progress->setObjectName("Panel_Progress");
+    Panel_Progress->setGeometry(139, 241, 280, 33);
+    // Disabled: presses fall through to the form, which drags the window;
+    // the numbers inside keep their normal colour.
+    Panel_Progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label_CP = PlaceLabel("Label_CP", Panel_Progress, "100", 122, -2);
+    Label_CP->resize(18, 13);
+    Label_CP->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label10 = PlaceLabel("Label10", Panel_Progress, "%", 141, -2);
+    Label_TP = PlaceLabel("Label_TP", Panel_Progress, "100", 122, 20);
+    Label_TP->resize(18, 13);
+    Label_TP->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label9 = PlaceLabel("Label9", Panel_Progress, "%", 141, 20);
+
+    Edit_WorkingFolder = new QLineEdit(this);
+    Edit_WorkingFolder->setObjectName("Edit_WorkingFolder");
+    Edit_WorkingFolder->setGeometry(112, 34, 297, 19);
+    Edit_WorkingFolder->setFrame(false);
+    Edit_WorkingFolder->setReadOnly(true);
+
+    FormCreate();
+}
+
+TProgressWindow::~TProgressWindow() {
+    if (ProgressWindow == this)
+        ProgressWindow = nullptr;
+}
+
+QLabel *TProgressWindow::PlaceLabel(const char *name, QWidget *parent, const QString &text,
+                                    int left, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+void TProgressWindow::FormCreate() {
+    Img_Background = CreateBackground(*this);
+
+    Img_Progress = own(new TImage(Panel_Progress));
+    Img_Progress->setObjectName("Img_Progress");
+    Img_Progress->move(0, 0);
+    Img_CP = own(new TImage(Panel_Progress));
+    Img_CP->setObjectName("Img_CP");
+    Img_CP->setTransparent(true);
+    Img_TP = own(new TImage(Panel_Progress));
+    Img_TP->setObjectName("Img_TP");
+    Img_TP->setTransparent(true);
+
+    TB_Start = CreateButton(*this, "TB_Start");
+    TB_Stop = CreateButton(*this, "TB_Stop");
+    TB_Close = CreateButton(*this, "TB_Close");
+    TB_Browse = CreateButton(*this, "TB_Browse");
+    // Shows and hides with the window and drags it; none without the file.
+    CreateCompanion(*this, QStringLiteral("Process.png"));
+
+    // The numbers stay above the bars.
+    Img_Progress->lower();
+    for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
+        label->raise();
+
+    if (MainWindow)
+        FollowQueue(MainWindow->queue());
+    connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
+    connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
+    connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
+    connect(TB_Browse, &TImageButton::clicked, this, &TProgressWindow::BrowseClick);
+    // Widgets paint double-buffered on this toolkit; nothing to switch on.
+    ResetProgress();
+}
+
+void TProgressWindow::FollowQueue(ConversionQueue &queue) {
+    connect(&queue, &ConversionQueue::runStarted, this, [this] {
+        TB_Start->hide();
+        TB_Stop->show();
+    });
+    // A clip starts at 0 %: one that fails before its first status line
+    // does not keep the bar of the clip written before it.
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+        ShowClip(queue.request());
+        SetProgress(0, index, queue.clipCount());
+    });
+    connect(&queue, &ConversionQueue::progress, this,
+            [this, &queue](int percent, int currentSeconds) {
+                SetProgress(percent, queue.currentIndex(), queue.clipCount());
+                Label_CurrentTime->setText(FormatTime(currentSeconds));
+            });
+    connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
+        if (outcome == ORVO_CLIP_DONE)
+            SetProgress(100, index, queue.clipCount());
+    });
+    connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
+        TB_Start->show();
+        TB_Stop->hide();
+        // The run's bar ends on the share of clips written, the clip's bar
+        // on what the last clip reached.
+        if (stopped)
+            return;
+        const ProgressFigures figures = ComputeProgress(
+            0, queue.convertedClips(), queue.clipCount(), Img_CP->width(), Img_TP->width());
+        Label_TP->setText(QString::number(figures.totalPercent));
+        Img_TP->move(figures.totalBarLeft, Img_TP->y());
+    });
+    connect(&queue, &ConversionQueue::notice, this, [this](NoticeKind kind, const QString &text) {
+        seam().messageBox(this, kind == NoticeKind::Error ? BoxKind::Error : BoxKind::Information,
+                          text, BoxButtons::Ok);
+    });
+    connect(&queue, &ConversionQueue::outputReady, this,
+            [](const QString &folder) { seam().openLink(QUrl::fromLocalFile(folder).toString()); });
+}
+
+void TProgressWindow::ResetProgress() {
+    Label_SrcName->clear();
+    Label_DesName->clear();
+    for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
+        label->setText(kZeroTime);
+    Edit_WorkingFolder->setText(path_Work);
+    SetProgress(0, 0, MainWindow ? MainWindow->clips().count() : 0);
+    TB_Start->show();
+    TB_Stop->hide();
+}
+
+void TProgressWindow::ShowClip(const ConvertDef &def) {
+    Label_SrcName->setText(FileNamePart(def.SourcePath));
+    Label_DesName->setText(FileNamePart(def.DestinationPath));
+    Label_StartTime->setText(def.StartText);
+    Label_StopTime->setText(def.StopText);
+    Label_Length->setText(FormatTime(def.LengthSeconds));
+    Label_CurrentTime->setText(kZeroTime);
+}
+
+void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count) {
+    const ProgressFigures figures =
+        ComputeProgress(percent, index, count, Img_CP->width(), Img_TP->width());
+    Label_CP->setText(QString::number(figures.clipPercent));
+    Img_CP->move(figures.clipBarLeft, Img_CP->y());
+    Label_TP->setText(QString::number(figures.totalPercent));
+    Img_TP->move(figures.totalBarLeft, Img_TP->y());
+}
+
+void TProgressWindow::CloseClick() {
+    close();
+}
+
+void TProgressWindow::BrowseClick() {
+    if (!TB_Stop->isHidden())
+        return;
+    QString folder =
+        seam().chooseFolder(this, QStringLiteral("Please select \"Output Folder\" :"), QString());
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    path_Work = folder;
+    Edit_WorkingFolder->setText(path_Work);
+}
+
+// Closing does not end a run, so no way of closing may leave one behind
+// an idle main window.
+void TProgressWindow::closeEvent(QCloseEvent *event) {
+    if (MainWindow && MainWindow->queue().converting()) {
+        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
+                          BoxButtons::Ok);
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace orvo

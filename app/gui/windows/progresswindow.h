@@ -1,0 +1,81 @@
+#pragma once
+// The modal window that starts, shows and stops a conversion run of the
+// main window's queue: the output folder, the clip being converted, the position reached in it and
+// two percentages with sliding bars, the current clip's and the run's.
+#include "gui/tform.h"
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+
+namespace orvo {
+
+class ConversionQueue;
+class TDynamicImageButton;
+struct ConvertDef;
+class TImage;
+
+class TProgressWindow : public TForm {
+    Q_OBJECT
+public:
+    explicit TProgressWindow(QWidget *parent = nullptr);
+    ~TProgressWindow() override;
+
+    // Back to the idle picture: empty clip texts, the output folder, 0 %,
+    // Start shown and Stop hidden.
+    void ResetProgress();
+    // Shows the clip of a request.
+    void ShowClip(const ConvertDef &request);
+    // The bars of clip index of count at the clip's percent (clamped to
+    // 0..100).
+    void SetProgress(int32_t percent, int32_t index, int32_t count);
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label5;
+    QLabel *Label6;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label_SrcName;
+    QLabel *Label_DesName;
+    QLabel *Label_StartTime;
+    QLabel *Label_StopTime;
+    QLabel *Label_Length;
+    QLabel *Label_CurrentTime;
+    QWidget *Panel_Progress;
+    QLabel *Label_CP;
+    QLabel *Label10;
+    QLabel *Label_TP;
+    QLabel *Label9;
+    QLineEdit *Edit_WorkingFolder;
+
+    TImage *Img_Background = nullptr;
+    TImage *Img_Progress = nullptr;
+    TImage *Img_CP = nullptr;
+    TImage *Img_TP = nullptr;
+    TDynamicImageButton *TB_Start = nullptr;
+    TDynamicImageButton *TB_Stop = nullptr;
+    TDynamicImageButton *TB_Close = nullptr;
+    TDynamicImageButton *TB_Browse = nullptr;
+
+    // The click handlers of TB_Close and TB_Browse.
+    void CloseClick();
+    void BrowseClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    // The view of the main window's queue: the run's clips, progress and end.
+    void FollowQueue(ConversionQueue &queue);
+    QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
+};
+
+extern TProgressWindow *ProgressWindow;
+
+// The box shown when the window is to close during a run.
+extern const char *const kConvertingNowText;
+
+} // namespace orvo

@@ -1,0 +1,3 @@
+#pragma once
+// A service that pulls in a widget.
+#include <QWidget>
