@@ -1,7 +1,7 @@
 #include "core/catalogue.h"
 
-#include "platform/inifile.h"
 #include "core/folders.h"
+#include "platform/inifile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "core/clipadder.h"
 
 #include "core/enginebinding.h"
-#include "platform/jpegdecoder.h"
 #include "core/fileops.h"
 #include "core/folders.h"
+#include "platform/jpegdecoder.h"
 
 #include <QFile>
 #include <QFileInfo>

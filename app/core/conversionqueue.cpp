@@ -2,8 +2,8 @@
 
 #include "core/cliplist.h"
 #include "core/engine.h"
-#include "core/runmath.h"
 #include "core/profiletext.h"
+#include "core/runmath.h"
 #include "core/timetext.h"
 
 #include <algorithm>

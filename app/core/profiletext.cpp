@@ -1,7 +1,7 @@
 #include "core/profiletext.h"
 
-#include "platform/inifile.h"
 #include "core/textslice.h"
+#include "platform/inifile.h"
 
 namespace orvo {
 

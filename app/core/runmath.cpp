@@ -1,7 +1,7 @@
 #include "core/runmath.h"
 
-#include "core/profiletext.h"
 #include "core/clamp.h"
+#include "core/profiletext.h"
 #include "core/textslice.h"
 
 #include <QFileInfo>

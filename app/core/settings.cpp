@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
-#include "platform/settingsstore.h"
 #include "core/folders.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>

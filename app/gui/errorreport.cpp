@@ -1,8 +1,8 @@
 #include "gui/errorreport.h"
 
-#include "gui/windows/mainwindow.h"
-#include "gui/seam.h"
 #include "gui/links.h"
+#include "gui/seam.h"
+#include "gui/windows/mainwindow.h"
 
 namespace orvo {
 

@@ -1,14 +1,14 @@
 #include "main/startup.h"
 
+#include "core/folders.h"
+#include "gui/application.h"
+#include "gui/seam.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
-#include "gui/seam.h"
+#include "main/splash.h"
 #include "platform/singleinstance.h"
 #include "platform/termsignal.h"
-#include "gui/application.h"
-#include "core/folders.h"
-#include "main/splash.h"
 
 #include <QDir>
 #include <QUrl>

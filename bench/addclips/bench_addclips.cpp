@@ -3,10 +3,10 @@
 // ffprobe and ffmpeg programs (one probe and one thumbnail per file). A
 // 5 ms timer measures the event loop's latency meanwhile. Then it times a
 // close while the add waits on a source that gives no data.
-#include "gui/windows/mainwindow.h"
-#include "gui/application.h"
 #include "core/folders.h"
+#include "gui/application.h"
 #include "gui/controls/listpanel.h"
+#include "gui/windows/mainwindow.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

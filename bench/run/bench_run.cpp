@@ -13,9 +13,9 @@
 // program itself causes.
 //
 // Run by hand: bench_run [seconds of clip, default 60] [rounds, default 3]
-#include "runfixture.h"
 #include "gui/application.h"
 #include "gui/controls/timage.h"
+#include "runfixture.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

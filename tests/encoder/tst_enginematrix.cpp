@@ -2,11 +2,11 @@
 // ORVO_MATRIX_GROUP names it: each clip's thumbnail against the frame the
 // ffmpeg program decodes at the same time, and its conversion with every
 // shipped device family, as the program builds the engine's vector.
-#include "core/runmath.h"
-#include "enginekit.h"
 #include "core/catalogue.h"
 #include "core/devicefamily.h"
 #include "core/profiletext.h"
+#include "core/runmath.h"
+#include "enginekit.h"
 #include "support/mediamatrix.h"
 #include "support/testmedia.h"
 

@@ -2,8 +2,8 @@
 // write, started as a user of its own (nobody, when the tests run as root)
 // with its own XDG folders; files on the command line, a second start, the
 // session's end. Then the desktop files and the Debian package.
-#include "platform/singleinstance.h"
 #include "main/startup.h"
+#include "platform/singleinstance.h"
 #include "support/testmedia.h"
 
 #include <QDir>

@@ -2,15 +2,15 @@
 // holds the frames its entry promises, the main window's controls neither
 // overlap nor hide under the mask or the companion, and the generator draws
 // the same skin every time.
-#include "platform/inifile.h"
-#include "platform/jpegdecoder.h"
-#include "gui/tform.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
+#include "gui/controls/timage.h"
 #include "gui/skin/skin.h"
 #include "gui/skin/skinfield.h"
-#include "gui/controls/timage.h"
+#include "gui/tform.h"
+#include "platform/inifile.h"
+#include "platform/jpegdecoder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

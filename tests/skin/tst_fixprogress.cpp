@@ -4,8 +4,8 @@
 // drawn control finds the part under the pointer.
 #include "controlkit.h"
 
-#include "gui/skin/colorregion.h"
 #include "gui/controls/fixprogress.h"
+#include "gui/skin/colorregion.h"
 
 #include <cmath>
 #include <limits>

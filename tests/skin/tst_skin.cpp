@@ -3,14 +3,14 @@
 // and skins that are broken on purpose.
 #include "skinkit.h"
 
-#include "platform/inifile.h"
-#include "gui/tform.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
+#include "gui/controls/timage.h"
 #include "gui/skin/skin.h"
 #include "gui/skin/skinfield.h"
-#include "gui/controls/timage.h"
+#include "gui/tform.h"
+#include "platform/inifile.h"
 #include "support/scriptedseam.h"
 
 #include <QLabel>

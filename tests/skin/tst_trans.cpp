@@ -3,8 +3,8 @@
 // pictures that give no companion at all.
 #include "skinkit.h"
 
-#include "gui/tform.h"
 #include "gui/skin/trans.h"
+#include "gui/tform.h"
 #include "support/scriptedseam.h"
 
 #include <QCloseEvent>

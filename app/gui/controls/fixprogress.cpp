@@ -1,8 +1,8 @@
 #include "gui/controls/fixprogress.h"
 
 #include "core/clamp.h"
-#include "gui/skin/colorregion.h"
 #include "core/controlrules.h"
+#include "gui/skin/colorregion.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "gui/controls/imagebutton.h"
 
-#include "gui/skin/colorregion.h"
 #include "core/controlrules.h"
+#include "gui/skin/colorregion.h"
 
 #include <QMouseEvent>
 #include <QPainter>

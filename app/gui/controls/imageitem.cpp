@@ -1,7 +1,7 @@
 #include "gui/controls/imageitem.h"
 
-#include "core/timetext.h"
 #include "core/controlrules.h"
+#include "core/timetext.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,14 +1,14 @@
 #include "gui/skin/skin.h"
 
-#include "platform/inifile.h"
-#include "gui/seam.h"
-#include "gui/tform.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
+#include "gui/controls/timage.h"
+#include "gui/seam.h"
 #include "gui/skin/skinclassname.h"
 #include "gui/skin/skinfield.h"
-#include "gui/controls/timage.h"
+#include "gui/tform.h"
+#include "platform/inifile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "gui/skin/skinfield.h"
 
-#include "platform/inifile.h"
 #include "gui/skin/colorregion.h"
+#include "platform/inifile.h"
 
 namespace orvo {
 namespace {

@@ -1,9 +1,9 @@
 #include "gui/skin/trans.h"
 
-#include "platform/compositing.h"
-#include "gui/tform.h"
 #include "core/folders.h"
 #include "gui/skin/skin.h"
+#include "gui/tform.h"
+#include "platform/compositing.h"
 
 #include <QFileInfo>
 #include <QList>

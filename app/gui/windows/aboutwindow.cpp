@@ -1,13 +1,13 @@
 #include "gui/windows/aboutwindow.h"
 
-#include "gui/seam.h"
-#include "gui/errorreport.h"
 #include "core/folders.h"
-#include "gui/links.h"
-#include "gui/skin/formparts.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/skin/skin.h"
 #include "gui/controls/timage.h"
+#include "gui/errorreport.h"
+#include "gui/links.h"
+#include "gui/seam.h"
+#include "gui/skin/formparts.h"
+#include "gui/skin/skin.h"
 
 #include <QLabel>
 

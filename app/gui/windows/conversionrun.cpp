@@ -1,11 +1,11 @@
 #include "gui/windows/conversionrun.h"
 
 #include "core/conversionqueue.h"
-#include "gui/windows/mainwindow.h"
-#include "gui/windows/progresswindow.h"
-#include "gui/seam.h"
 #include "core/folders.h"
 #include "gui/controls/imagebutton.h"
+#include "gui/seam.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/windows/progresswindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "core/conversionqueue.h"
 #include "core/engine.h"
 #include "core/enginebinding.h"
+#include "gui/application.h"
+#include "gui/tform.h"
 #include "orvo/orvo_api.h"
 #include "orvo/playfile.h"
-#include "gui/tform.h"
 #include "platform/windowmessage.h"
-#include "gui/application.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,12 +2,12 @@
 // time-line.
 #include "gui/windows/mainwindow.h"
 
-#include "gui/preview/preview.h"
 #include "core/settings.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
+#include "gui/preview/preview.h"
 
 #include <QTimer>
 

@@ -2,12 +2,12 @@
 
 #include "core/catalogue.h"
 #include "core/profiletext.h"
-#include "platform/inifile.h"
-#include "gui/seam.h"
-#include "gui/skin/formparts.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/timage.h"
+#include "gui/seam.h"
+#include "gui/skin/formparts.h"
 #include "gui/skin/trans.h"
+#include "platform/inifile.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,16 +2,16 @@
 
 #include "core/conversionqueue.h"
 #include "core/convertdef.h"
-#include "core/runmath.h"
-#include "gui/windows/conversionrun.h"
-#include "gui/windows/mainwindow.h"
-#include "gui/seam.h"
 #include "core/folders.h"
+#include "core/runmath.h"
 #include "core/timetext.h"
-#include "gui/skin/formparts.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/timage.h"
+#include "gui/seam.h"
+#include "gui/skin/formparts.h"
 #include "gui/skin/trans.h"
+#include "gui/windows/conversionrun.h"
+#include "gui/windows/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>

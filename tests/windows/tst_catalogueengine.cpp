@@ -1,10 +1,10 @@
 // Every predefined profile of the shipped catalogue, issued to the real
 // engine as a conversion run issues it, gives a file of that profile.
+#include "core/catalogue.h"
 #include "core/convertdef.h"
+#include "core/profiletext.h"
 #include "core/runmath.h"
 #include "enginekit.h"
-#include "core/catalogue.h"
-#include "core/profiletext.h"
 #include "support/testmedia.h"
 
 #include <QTemporaryDir>

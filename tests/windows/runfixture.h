@@ -2,14 +2,14 @@
 // The windows of a conversion run, made the way start-up makes them: a
 // program folder of its own holding an engine, the main window that loads
 // it, then the progress window.
-#include "gui/windows/conversionrun.h"
-#include "gui/windows/mainwindow.h"
-#include "gui/windows/progresswindow.h"
-#include "platform/windowmessage.h"
 #include "core/folders.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
+#include "gui/windows/conversionrun.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/windows/progresswindow.h"
+#include "platform/windowmessage.h"
 #include "support/programfolder.h"
 
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // their bars, status lines arriving from the engine's thread, Close refused
 // during a run, Browse, and presses that reach the drag handlers.
 #include "core/convertdef.h"
-#include "runfixture.h"
-#include "gui/application.h"
 #include "core/timetext.h"
+#include "gui/application.h"
 #include "gui/controls/timage.h"
+#include "runfixture.h"
 #include "support/scriptedseam.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // Arithmetic of the skinned controls: strip cutting, hints, scroll mapping,
 // time-line mapping, clip ranges and key-colour shapes.
-#include "gui/skin/colorregion.h"
 #include "core/controlrules.h"
+#include "gui/skin/colorregion.h"
 
 #include <QPainter>
 #include <QtTest>

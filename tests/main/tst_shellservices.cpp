@@ -1,9 +1,9 @@
 // Folders, settings, time text, file helpers and the mail link.
 #include "core/fileops.h"
 #include "core/folders.h"
-#include "gui/links.h"
 #include "core/settings.h"
 #include "core/timetext.h"
+#include "gui/links.h"
 
 #include <QDir>
 #include <QFile>

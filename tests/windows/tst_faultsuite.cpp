@@ -3,8 +3,8 @@
 // folder removed, read-only or full, an earlier run killed, Stop at every
 // stage and a second Start. Each ends with a message where the user must
 // know, and no file is lost, overwritten or left half-written.
-#include "runfixture.h"
 #include "gui/application.h"
+#include "runfixture.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -13,9 +13,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 #include <csignal>
@@ -179,7 +179,8 @@ private slots:
         const QStringList lines = seam.boxes[0].text.split('\n');
         QCOMPARE(lines.size(), 3);
         for (const QString &line : lines.mid(1))
-            QVERIFY2(line.contains(QRegularExpression(": The destination folder .*cannot be written to")),
+            QVERIFY2(line.contains(
+                         QRegularExpression(": The destination folder .*cannot be written to")),
                      qPrintable(line));
         QVERIFY(seam.links.isEmpty());
         QCOMPARE(label(p, "Label_TP"), QString("0"));
@@ -218,8 +219,9 @@ private slots:
         QVERIFY(qAbs(duration(m_out + "short.MP4") - 2) < 0.35);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
-        QVERIFY2(seam.boxes[0].text.startsWith(kFailedHead + "long.mp4: The destination disk is full"),
-                 qPrintable(seam.boxes[0].text));
+        QVERIFY2(
+            seam.boxes[0].text.startsWith(kFailedHead + "long.mp4: The destination disk is full"),
+            qPrintable(seam.boxes[0].text));
         QCOMPARE(label(p, "Label_TP"), QString("50"));
         QVERIFY(label(p, "Label_CP") != "100");
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});

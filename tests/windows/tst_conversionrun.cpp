@@ -3,9 +3,9 @@
 // end message, stopping, failing clips, and the runs that end before they
 // start.
 #include "core/convertdef.h"
-#include "runfixture.h"
-#include "gui/application.h"
 #include "core/timetext.h"
+#include "gui/application.h"
+#include "runfixture.h"
 #include "support/scriptedseam.h"
 
 #include <QLabel>

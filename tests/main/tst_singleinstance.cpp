@@ -1,7 +1,7 @@
 // A second start is refused while one runs; a marker left by a process
 // that was killed does not block the next start.
-#include "platform/singleinstance.h"
 #include "main/startup.h"
+#include "platform/singleinstance.h"
 #include "support/testmedia.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // Conversion runs with the real engine on clips made by the ffmpeg program,
 // the outputs judged by ffprobe and by their pixels.
-#include "runfixture.h"
 #include "gui/application.h"
+#include "runfixture.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

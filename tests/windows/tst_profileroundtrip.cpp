@@ -2,9 +2,9 @@
 // converted by the real engine: the list shows and selects them, and the
 // output has the chosen frame size, frame rate and sample rate.
 #include "core/catalogue.h"
+#include "gui/application.h"
 #include "gui/windows/profilewindow.h"
 #include "runfixture.h"
-#include "gui/application.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 

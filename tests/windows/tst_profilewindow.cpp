@@ -2,13 +2,13 @@
 // profile, saving through the catalogue, the bit-rate edit and its arrows,
 // and a catalogue that refuses the write.
 #include "core/catalogue.h"
-#include "gui/windows/profilewindow.h"
 #include "core/folders.h"
 #include "gui/controls/imagebutton.h"
+#include "gui/controls/timage.h"
 #include "gui/skin/skin.h"
 #include "gui/skin/skinclassname.h"
-#include "gui/controls/timage.h"
 #include "gui/skin/trans.h"
+#include "gui/windows/profilewindow.h"
 #include "support/scriptedseam.h"
 
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // files handed over by a second start, files dropped on the clip list; and
 // the open dialog starting in the folder clips last came from. All add
 // through the real engine, as the button does.
-#include "gui/windows/mainwindow.h"
-#include "gui/windows/progresswindow.h"
-#include "platform/singleinstance.h"
-#include "gui/application.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "main/startup.h"
+#include "gui/application.h"
 #include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/windows/progresswindow.h"
+#include "main/startup.h"
+#include "platform/singleinstance.h"
 #include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
