@@ -1,6 +1,6 @@
 #include "core/catalogue.h"
 
-#include "core/folders.h"
+#include "core/programcontext.h"
 #include "platform/inifile.h"
 
 #include <QDir>
@@ -18,8 +18,9 @@ QString CatalogueSection(int family) {
     return QString::fromLatin1(sections[family]);
 }
 
-ProfileCatalogue::ProfileCatalogue() : m_file(path_Config + kCatalogueName) {
-    const QString shipped = path_Shipped + kCatalogueName;
+ProfileCatalogue::ProfileCatalogue(const ProgramContext &program)
+    : m_config(program.path_Config), m_file(m_config + kCatalogueName) {
+    const QString shipped = program.path_Shipped + kCatalogueName;
     if (shipped != m_file && !QFileInfo::exists(m_file) && QFileInfo::exists(shipped)) {
         m_shipped = shipped;
         m_file = shipped;
@@ -31,9 +32,9 @@ ProfileCatalogue::ProfileCatalogue(QString file) : m_file(std::move(file)) {}
 bool ProfileCatalogue::makeOwnCopy() const {
     if (m_shipped.isEmpty())
         return true;
-    const QString own = path_Config + kCatalogueName;
+    const QString own = m_config + kCatalogueName;
     if (!QFileInfo::exists(own)) {
-        if (!QDir().mkpath(path_Config) || !QFile::copy(m_shipped, own))
+        if (!QDir().mkpath(m_config) || !QFile::copy(m_shipped, own))
             return false;
         // The copy keeps the shipped file's read-only mode otherwise.
         QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
@@ -56,7 +57,7 @@ int ProfileCatalogue::readInteger(const QString &section, const QString &key, in
 bool ProfileCatalogue::writeText(const QString &section, const QString &key,
                                  const QString &text) const {
     if (!makeOwnCopy()) {
-        m_file = path_Config + kCatalogueName; // named in the refusal
+        m_file = m_config + kCatalogueName; // named in the refusal
         return false;
     }
     return IniFile(m_file).writeString(section, key, text);
@@ -64,7 +65,7 @@ bool ProfileCatalogue::writeText(const QString &section, const QString &key,
 
 bool ProfileCatalogue::writeInteger(const QString &section, const QString &key, int value) const {
     if (!makeOwnCopy()) {
-        m_file = path_Config + kCatalogueName;
+        m_file = m_config + kCatalogueName;
         return false;
     }
     return IniFile(m_file).writeInteger(section, key, value);

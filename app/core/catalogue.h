@@ -12,6 +12,7 @@
 namespace orvo {
 
 class IniFile;
+struct ProgramContext;
 
 inline constexpr char kCatalogueName[] = "Output.dll";
 // The value of an absent list entry; an entry written so is skipped too.
@@ -35,9 +36,9 @@ struct ChoiceList {
 
 class ProfileCatalogue {
 public:
-    // path_Config + "Output.dll", or the shipped one while the user has
-    // none, taken now.
-    ProfileCatalogue();
+    // The program's path_Config + "Output.dll", or the shipped one while the
+    // user has none, taken now.
+    explicit ProfileCatalogue(const ProgramContext &program);
     explicit ProfileCatalogue(QString file);
 
     const QString &file() const { return m_file; }
@@ -70,6 +71,7 @@ private:
     // change; false when that folder or file cannot be made.
     bool makeOwnCopy() const;
 
+    QString m_config; // the user's folder, which a first save makes
     mutable QString m_file;
     mutable QString m_shipped; // set while m_file is the shipped catalogue
 };

@@ -2,7 +2,6 @@
 
 #include "core/enginebinding.h"
 #include "core/fileops.h"
-#include "core/folders.h"
 #include "platform/jpegdecoder.h"
 
 #include <QFile>
@@ -33,15 +32,16 @@ bool RefusedVideoFormat(const QString &videoFormat) {
 }
 
 ClipAdder::ClipAdder(EngineBinding &engine, ClipInfo &buffer, const int32_t &snapshotNumber,
-                     QObject *parent)
-    : QObject(parent), m_engine(engine), m_buffer(buffer), m_snapshotNumber(snapshotNumber) {}
+                     QString snapshotFolder, QObject *parent)
+    : QObject(parent), m_engine(engine), m_buffer(buffer), m_snapshotNumber(snapshotNumber),
+      m_snapshotFolder(std::move(snapshotFolder)) {}
 
 ClipAdder::~ClipAdder() {
     stop();
 }
 
 QString ClipAdder::snapshotPath() const {
-    return path_Snapshot + "snap" + QString::number(m_snapshotNumber) + ".pic";
+    return m_snapshotFolder + "snap" + QString::number(m_snapshotNumber) + ".pic";
 }
 
 QImage ClipAdder::probe(const QString &path, const QString &snapshot, QString &reason) {

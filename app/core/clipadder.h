@@ -23,9 +23,9 @@ class ClipAdder : public QObject {
     Q_OBJECT
 public:
     // Entries are appended through `append` on the thread that owns this
-    // object; `snapshotNumber` names the thumbnail file.
+    // object; `snapshotNumber` names the thumbnail file in snapshotFolder.
     ClipAdder(EngineBinding &engine, ClipInfo &buffer, const int32_t &snapshotNumber,
-              QObject *parent = nullptr);
+              QString snapshotFolder, QObject *parent = nullptr);
     ~ClipAdder() override;
 
     // Probes one file now; true when it became a clip.
@@ -55,6 +55,7 @@ private:
     EngineBinding &m_engine;
     ClipInfo &m_buffer;
     const int32_t &m_snapshotNumber;
+    const QString m_snapshotFolder;
     std::atomic<bool> m_adding{false};
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;

@@ -6,14 +6,6 @@
 
 namespace orvo {
 
-QString path_Program;
-QString path_Library;
-QString path_Skin;
-QString path_Shipped;
-QString path_Config;
-QString path_Snapshot;
-QString path_Work;
-
 namespace {
 
 QString WithSlash(const QString &folder) {
@@ -36,23 +28,23 @@ bool InstalledLayout(const QString &programFolder) {
            QFileInfo(Beside(folder, "share/orvo/Skin")).isDir();
 }
 
-void InitPaths(const QString &programFolder) {
-    path_Program = WithSlash(programFolder);
-    path_Work = DefaultWorkFolder();
-    if (!InstalledLayout(path_Program)) {
-        path_Library = path_Program;
-        path_Skin = path_Program + "Skin/";
-        path_Shipped = path_Program;
-        path_Config = path_Program;
-        path_Snapshot = path_Program + "Snapshot/";
+void InitPaths(ProgramContext &program, const QString &programFolder) {
+    program.path_Program = WithSlash(programFolder);
+    program.path_Work = DefaultWorkFolder();
+    if (!InstalledLayout(program.path_Program)) {
+        program.path_Library = program.path_Program;
+        program.path_Skin = program.path_Program + "Skin/";
+        program.path_Shipped = program.path_Program;
+        program.path_Config = program.path_Program;
+        program.path_Snapshot = program.path_Program + "Snapshot/";
         return;
     }
-    path_Library = Beside(path_Program, "lib/orvo");
-    path_Shipped = Beside(path_Program, "share/orvo");
-    path_Skin = path_Shipped + "Skin/";
-    path_Config =
+    program.path_Library = Beside(program.path_Program, "lib/orvo");
+    program.path_Shipped = Beside(program.path_Program, "share/orvo");
+    program.path_Skin = program.path_Shipped + "Skin/";
+    program.path_Config =
         WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/orvo");
-    path_Snapshot = WithSlash(
+    program.path_Snapshot = WithSlash(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orvo/Snapshot");
 }
 

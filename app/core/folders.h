@@ -7,17 +7,11 @@
 // installed program (prefix/bin, prefix/lib/orvo, prefix/share/orvo) reads
 // from the prefix, which the user may not be able to write, and writes into
 // the user's XDG folders instead.
+#include "core/programcontext.h"
+
 #include <QString>
 
 namespace orvo {
-
-extern QString path_Program;  // folder of the executable
-extern QString path_Library;  // the engine and the player
-extern QString path_Skin;     // the skin in force
-extern QString path_Shipped;  // the shipped, read-only catalogue's folder
-extern QString path_Config;   // the user's catalogue (made on its first save)
-extern QString path_Snapshot; // thumbnails, emptied at shutdown
-extern QString path_Work;     // output folder of conversions
 
 // The output folder used when none is set or the set one cannot be made.
 QString DefaultWorkFolder();
@@ -25,8 +19,8 @@ QString DefaultWorkFolder();
 // True when the executable's folder is an installed prefix's bin/.
 bool InstalledLayout(const QString &programFolder);
 
-// Sets the folders from the executable's folder (with or without a
+// Sets program's folders from the executable's folder (with or without a
 // trailing "/"); runs once before any window is created.
-void InitPaths(const QString &programFolder);
+void InitPaths(ProgramContext &program, const QString &programFolder);
 
 } // namespace orvo

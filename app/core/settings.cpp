@@ -8,9 +8,6 @@
 
 namespace orvo {
 
-bool b_KeepRatio = false;
-QString path_LastAdd;
-
 namespace {
 
 const char *const kOutputFolder = "OutputFolder";
@@ -42,59 +39,59 @@ bool MakeWritableFolder(const QString &path) {
 
 } // namespace
 
-void LoadSettings() {
+void LoadSettings(ProgramContext &program) {
     SettingsStore store;
     if (!OpenStore(store))
         return;
     if (store.contains(kOutputFolder))
-        path_Work = store.text(kOutputFolder);
+        program.path_Work = store.text(kOutputFolder);
     bool ok = false;
     const int keep = store.integer(kKeepRatio, &ok);
     if (ok)
-        b_KeepRatio = keep != 0;
+        program.b_KeepRatio = keep != 0;
     if (store.contains(kLastAddFolder))
-        path_LastAdd = store.text(kLastAddFolder);
+        program.path_LastAdd = store.text(kLastAddFolder);
 }
 
-void SaveSettings() {
+void SaveSettings(const ProgramContext &program) {
     SettingsStore store;
     if (!OpenStore(store))
         return;
-    store.setText(kOutputFolder, path_Work);
-    store.setInteger(kKeepRatio, b_KeepRatio ? 1 : 0);
-    if (!path_LastAdd.isEmpty())
-        store.setText(kLastAddFolder, path_LastAdd);
+    store.setText(kOutputFolder, program.path_Work);
+    store.setInteger(kKeepRatio, program.b_KeepRatio ? 1 : 0);
+    if (!program.path_LastAdd.isEmpty())
+        store.setText(kLastAddFolder, program.path_LastAdd);
     store.flush();
 }
 
-void RememberAddFolder(const QString &folder) {
-    if (folder == path_LastAdd)
+void RememberAddFolder(ProgramContext &program, const QString &folder) {
+    if (folder == program.path_LastAdd)
         return;
-    path_LastAdd = folder;
+    program.path_LastAdd = folder;
     // Kept at once: the next start's dialog opens there even after a crash.
     SettingsStore store;
     if (store.open() != SettingsStore::Access::Ok)
         return;
-    store.setText(kLastAddFolder, path_LastAdd);
+    store.setText(kLastAddFolder, program.path_LastAdd);
     store.flush();
 }
 
-bool PrepareFolders(QString *unwritable) {
+bool PrepareFolders(ProgramContext &program, QString *unwritable) {
     // A self-contained program folder is also the configuration folder; the
     // user's own catalogue folder is made by the first save instead.
-    if (path_Config == path_Program && !MakeFolder(path_Config))
+    if (program.path_Config == program.path_Program && !MakeFolder(program.path_Config))
         return false;
-    if (!MakeWritableFolder(path_Snapshot)) {
+    if (!MakeWritableFolder(program.path_Snapshot)) {
         if (unwritable)
-            *unwritable = path_Snapshot;
-        if (!QFileInfo(path_Snapshot).isDir())
+            *unwritable = program.path_Snapshot;
+        if (!QFileInfo(program.path_Snapshot).isDir())
             return false;
     }
-    if (!path_Work.isEmpty() && MakeFolder(path_Work))
+    if (!program.path_Work.isEmpty() && MakeFolder(program.path_Work))
         return true;
-    path_Work = DefaultWorkFolder();
-    MakeFolder(path_Work);
-    return QFileInfo(path_Work).isDir();
+    program.path_Work = DefaultWorkFolder();
+    MakeFolder(program.path_Work);
+    return QFileInfo(program.path_Work).isDir();
 }
 
 } // namespace orvo

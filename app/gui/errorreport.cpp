@@ -6,18 +6,16 @@
 
 namespace orvo {
 
-QString g_s_Version;
-
 const char *const kErrorReportQuestion =
     "Orvo Video Converter has found an error.\nWould you be willing to send this data to "
     "us?\nPlease click \"Yes\" to send this message to us, thank you very much!";
 
-void ReportError(const QString &message) {
+void ReportError(const QString &message, const QString &version) {
     const BoxAnswer answer =
         seam().messageBox(MainWindow, BoxKind::Confirmation,
                           QString::fromUtf8(kErrorReportQuestion), BoxButtons::YesNo);
     if (answer == BoxAnswer::Yes)
-        SendSupportMail("There are some errors : " + message + "\n@ Version " + g_s_Version);
+        SendSupportMail("There are some errors : " + message + "\n@ Version " + version);
     if (MainWindow)
         MainWindow->advanceSnapshotNumber();
 }

@@ -6,12 +6,10 @@
 
 namespace orvo {
 
-extern QString g_s_Version; // version text, shown by the about window
-
 extern const char *const kErrorReportQuestion;
 
-// Asks whether to mail a report of the error, mails it on Yes, and in
+// Asks whether to mail a report of the error (naming the version text), mails it on Yes, and in
 // either case advances the main window's snapshot number.
-void ReportError(const QString &message);
+void ReportError(const QString &message, const QString &version);
 
 } // namespace orvo

@@ -1,6 +1,5 @@
 #include "main/splash.h"
 
-#include "core/folders.h"
 #include "gui/controls/timage.h"
 
 #include <QApplication>
@@ -11,8 +10,8 @@ namespace orvo {
 
 TStartUp *StartUp = nullptr;
 
-QString SplashPath() {
-    return path_Skin + "startup.jpg";
+QString SplashPath(const QString &skinFolder) {
+    return skinFolder + "startup.jpg";
 }
 
 TStartUp::TStartUp(QWidget *parent) : TForm(parent), m_image(own(new TImage(this))) {
@@ -29,9 +28,9 @@ void TStartUp::setOpacity(int opacity) {
     setWindowOpacity(opacity / 255.0);
 }
 
-void FadeInSplash(TStartUp *splash) {
+void FadeInSplash(TStartUp *splash, const QString &skinFolder) {
     // A missing or undecodable picture means no splash, and no time lost.
-    const QString path = SplashPath();
+    const QString path = SplashPath(skinFolder);
     splash->m_shown = QFileInfo(path).isFile() && splash->m_image->loadPicture(path);
     if (!splash->m_shown)
         return;

@@ -20,7 +20,7 @@ public:
     void setOpacity(int opacity);
 
 private:
-    friend void FadeInSplash(TStartUp *splash);
+    friend void FadeInSplash(TStartUp *splash, const QString &skinFolder);
     TImage *m_image;
     bool m_shown = false;
     int m_opacity = 0;
@@ -28,11 +28,11 @@ private:
 
 extern TStartUp *StartUp;
 
-// path_Skin + "startup.jpg", taken once the folders are known.
-QString SplashPath();
+// The skin's "startup.jpg".
+QString SplashPath(const QString &skinFolder);
 
 // Both block the window thread while they run (about 0.5 s each).
-void FadeInSplash(TStartUp *splash);
+void FadeInSplash(TStartUp *splash, const QString &skinFolder);
 void FadeOutSplash(TStartUp *splash);
 
 } // namespace orvo

@@ -40,13 +40,13 @@ void TakeHandedOverFiles(const QStringList &files) {
     MainWindow->AddClipFiles(files);
 }
 
-bool StartConverter() {
+bool StartConverter(ProgramContext &program) {
     StartUp = new TStartUp;
-    FadeInSplash(StartUp);
+    FadeInSplash(StartUp, program.path_Skin);
 
-    new TMainWindow;
-    new TProfileWindow;
-    new TProgressWindow;
+    new TMainWindow(program);
+    new TProfileWindow(program);
+    new TProgressWindow(program);
 
     const bool ready = !Application()->terminated() && MainWindow->Initialise();
     if (!ready)
@@ -87,10 +87,11 @@ int RunProgram(int argc, char **argv) {
             Application()->terminate();
     });
     QApplication::setApplicationDisplayName("Orvo Video Converter");
-    InitPaths(QCoreApplication::applicationDirPath());
+    ProgramContext program;
+    InitPaths(program, QCoreApplication::applicationDirPath());
 
     try {
-        if (StartConverter()) {
+        if (StartConverter(program)) {
             MainWindow->show();
             MainWindow->AddClipFiles(files);
         }

@@ -4,6 +4,8 @@
 
 namespace orvo {
 
+struct ProgramContext;
+
 // The marker name that tells a second start that one is running.
 extern const char *const kInstanceMarker; // "Orvomp4 Converter"
 
@@ -19,8 +21,9 @@ int RunProgram(int argc, char **argv);
 
 // Entry steps 3 to 6 on an existing application object: splash, the three
 // forms in order, the main window's initialisation, splash gone. False when
-// the program is to end without showing its main window.
-bool StartConverter();
+// the program is to end without showing its main window. The windows keep
+// `program` for their life.
+bool StartConverter(ProgramContext &program);
 // Destroys the forms after the message loop ended.
 void DestroyForms();
 

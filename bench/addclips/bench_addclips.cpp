@@ -63,9 +63,10 @@ int main(int argc, char **argv) {
     const QString program = dir.path() + "/program/";
     QDir().mkpath(program);
     QFile::copy(QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", program + "libEncoder.so");
-    InitPaths(program);
+    ProgramContext context;
+    InitPaths(context, program);
     test::ScriptedSeam seam;
-    auto window = std::make_unique<TMainWindow>();
+    auto window = std::make_unique<TMainWindow>(context);
     window->show();
 
     // The UI thread's latency: a 5 ms timer's lateness. The same loop with

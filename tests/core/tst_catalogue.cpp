@@ -27,6 +27,7 @@ QByteArray readAll(const QString &path) {
 class CatalogueTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    ProgramContext m_program;
     QString m_file;
 
 private slots:
@@ -192,33 +193,33 @@ private slots:
         const QByteArray original = "[psp]\nProfileCount=1\nProfile0=shipped one\n";
         writeAll(shipped + kCatalogueName, original);
         QVERIFY(QFile::setPermissions(shipped + kCatalogueName, QFile::ReadOwner));
-        path_Shipped = shipped;
-        path_Config = m_dir.filePath("user/data/orvo/");
+        m_program.path_Shipped = shipped;
+        m_program.path_Config = m_dir.filePath("user/data/orvo/");
 
-        const ProfileCatalogue reading;
+        const ProfileCatalogue reading(m_program);
         QCOMPARE(reading.file(), shipped + kCatalogueName);
         QCOMPARE(reading.readEntries("psp", "Profile"), QStringList{"shipped one"});
-        QVERIFY(!QDir(path_Config).exists());
+        QVERIFY(!QDir(m_program.path_Config).exists());
 
-        const ProfileCatalogue saving;
+        const ProfileCatalogue saving(m_program);
         QVERIFY(saving.writeText("psp", "Profile1", "mine"));
         QVERIFY(saving.writeInteger("psp", "ProfileCount", 2));
-        QCOMPARE(saving.file(), path_Config + kCatalogueName);
+        QCOMPARE(saving.file(), m_program.path_Config + kCatalogueName);
         QCOMPARE(readAll(shipped + kCatalogueName), original);
 
-        const ProfileCatalogue next;
-        QCOMPARE(next.file(), path_Config + kCatalogueName);
+        const ProfileCatalogue next(m_program);
+        QCOMPARE(next.file(), m_program.path_Config + kCatalogueName);
         QCOMPARE(next.readEntries("psp", "Profile"), (QStringList{"shipped one", "mine"}));
         // The copy is the user's to change again.
         QVERIFY(next.writeText("psp", "Profile0", "renamed"));
-        QCOMPARE(ProfileCatalogue().readEntries("psp", "Profile"),
+        QCOMPARE(ProfileCatalogue(m_program).readEntries("psp", "Profile"),
                  (QStringList{"renamed", "mine"}));
 
         writeAll(m_dir.filePath("blocked"), "a file where the folder must go");
-        path_Config = m_dir.filePath("blocked/orvo/");
-        const ProfileCatalogue refused;
+        m_program.path_Config = m_dir.filePath("blocked/orvo/");
+        const ProfileCatalogue refused(m_program);
         QVERIFY(!refused.writeText("psp", "Profile1", "lost"));
-        QCOMPARE(refused.file(), path_Config + kCatalogueName);
+        QCOMPARE(refused.file(), m_program.path_Config + kCatalogueName);
         QCOMPARE(readAll(shipped + kCatalogueName), original);
     }
 };

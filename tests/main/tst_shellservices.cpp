@@ -24,6 +24,7 @@ void writeFile(const QString &path, qint64 bytes) {
 class ShellServices : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
+    ProgramContext m_program;
 
     QString configFile() const { return m_home.path() + "/config/Orvomp4/Orvomp4.ini"; }
 
@@ -36,8 +37,8 @@ private slots:
     void init() {
         QDir(m_home.path() + "/config").removeRecursively();
         QDir(m_home.path() + "/OrvoOutput").removeRecursively();
-        InitPaths(m_home.path() + "/program");
-        b_KeepRatio = false;
+        InitPaths(m_program, m_home.path() + "/program");
+        m_program.b_KeepRatio = false;
     }
 
     void formatTime_data() {
@@ -113,14 +114,14 @@ private slots:
     }
 
     void pathsEndInSeparator() {
-        InitPaths("/opt/orvo");
-        QCOMPARE(path_Program, QString("/opt/orvo/"));
-        QCOMPARE(path_Library, QString("/opt/orvo/"));
-        QCOMPARE(path_Skin, QString("/opt/orvo/Skin/"));
-        QCOMPARE(path_Shipped, QString("/opt/orvo/"));
-        QCOMPARE(path_Config, QString("/opt/orvo/"));
-        QCOMPARE(path_Snapshot, QString("/opt/orvo/Snapshot/"));
-        QCOMPARE(path_Work, QDir::homePath() + "/OrvoOutput/");
+        InitPaths(m_program, "/opt/orvo");
+        QCOMPARE(m_program.path_Program, QString("/opt/orvo/"));
+        QCOMPARE(m_program.path_Library, QString("/opt/orvo/"));
+        QCOMPARE(m_program.path_Skin, QString("/opt/orvo/Skin/"));
+        QCOMPARE(m_program.path_Shipped, QString("/opt/orvo/"));
+        QCOMPARE(m_program.path_Config, QString("/opt/orvo/"));
+        QCOMPARE(m_program.path_Snapshot, QString("/opt/orvo/Snapshot/"));
+        QCOMPARE(m_program.path_Work, QDir::homePath() + "/OrvoOutput/");
     }
 
     // An installed prefix reads from lib/orvo and share/orvo and writes into
@@ -140,40 +141,40 @@ private slots:
             QVERIFY(QDir().mkpath(prefix + "/bin/Skin"));
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toUtf8());
-        InitPaths(prefix + "/bin");
+        InitPaths(m_program, prefix + "/bin");
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CACHE_HOME");
         QDir(prefix).removeRecursively();
-        QCOMPARE(path_Program, prefix + "/bin/");
+        QCOMPARE(m_program.path_Program, prefix + "/bin/");
         if (ownSkin) {
-            QCOMPARE(path_Skin, prefix + "/bin/Skin/");
-            QCOMPARE(path_Config, prefix + "/bin/");
+            QCOMPARE(m_program.path_Skin, prefix + "/bin/Skin/");
+            QCOMPARE(m_program.path_Config, prefix + "/bin/");
             return;
         }
-        QCOMPARE(path_Library, prefix + "/lib/orvo/");
-        QCOMPARE(path_Skin, prefix + "/share/orvo/Skin/");
-        QCOMPARE(path_Shipped, prefix + "/share/orvo/");
-        QCOMPARE(path_Config, m_home.path() + "/data/orvo/");
-        QCOMPARE(path_Snapshot, m_home.path() + "/cache/orvo/Snapshot/");
+        QCOMPARE(m_program.path_Library, prefix + "/lib/orvo/");
+        QCOMPARE(m_program.path_Skin, prefix + "/share/orvo/Skin/");
+        QCOMPARE(m_program.path_Shipped, prefix + "/share/orvo/");
+        QCOMPARE(m_program.path_Config, m_home.path() + "/data/orvo/");
+        QCOMPARE(m_program.path_Snapshot, m_home.path() + "/cache/orvo/Snapshot/");
 
         // The thumbnail folder is made several levels deep; the user's
         // catalogue folder only by the first save.
-        QVERIFY(PrepareFolders());
-        QVERIFY(QDir(path_Snapshot).exists());
-        QVERIFY(!QDir(path_Config).exists());
+        QVERIFY(PrepareFolders(m_program));
+        QVERIFY(QDir(m_program.path_Snapshot).exists());
+        QVERIFY(!QDir(m_program.path_Config).exists());
     }
 
     // A thumbnail folder that cannot be made is named for the caller to
     // report; the output folder is still prepared.
     void unmakeableSnapshotFolderIsNamed() {
         writeFile(m_home.path() + "/blocked", 1);
-        path_Snapshot = m_home.path() + "/blocked/orvo/Snapshot/";
+        m_program.path_Snapshot = m_home.path() + "/blocked/orvo/Snapshot/";
         QString unwritable;
-        QVERIFY(!PrepareFolders(&unwritable));
-        QCOMPARE(unwritable, path_Snapshot);
+        QVERIFY(!PrepareFolders(m_program, &unwritable));
+        QCOMPARE(unwritable, m_program.path_Snapshot);
         QFile::remove(m_home.path() + "/blocked");
         unwritable.clear();
-        QVERIFY(PrepareFolders(&unwritable));
+        QVERIFY(PrepareFolders(m_program, &unwritable));
         QVERIFY(unwritable.isEmpty());
     }
 
@@ -191,37 +192,37 @@ private slots:
         QFETCH(bool, fallsBack);
         QVERIFY(QDir().mkpath(m_home.path() + "/existing"));
         writeFile(m_home.path() + "/afile", 1);
-        path_Work = work.isEmpty() ? QString() : m_home.path() + "/" + work;
-        const QString asked = path_Work;
-        QVERIFY(PrepareFolders());
-        QVERIFY(QDir(path_Config).exists());
-        QVERIFY(QDir(path_Snapshot).exists());
-        QCOMPARE(path_Work, fallsBack ? m_home.path() + "/OrvoOutput/" : asked);
-        QVERIFY(QDir(path_Work).exists());
+        m_program.path_Work = work.isEmpty() ? QString() : m_home.path() + "/" + work;
+        const QString asked = m_program.path_Work;
+        QVERIFY(PrepareFolders(m_program));
+        QVERIFY(QDir(m_program.path_Config).exists());
+        QVERIFY(QDir(m_program.path_Snapshot).exists());
+        QCOMPARE(m_program.path_Work, fallsBack ? m_home.path() + "/OrvoOutput/" : asked);
+        QVERIFY(QDir(m_program.path_Work).exists());
         QDir(m_home.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_home.path()));
     }
     void prepareFoldersFailsWhenNothingCanBeMade() {
         writeFile(m_home.path() + "/blocker", 1);
-        InitPaths(m_home.path() + "/blocker/program");
-        QVERIFY(!PrepareFolders());
+        InitPaths(m_program, m_home.path() + "/blocker/program");
+        QVERIFY(!PrepareFolders(m_program));
         QFile::remove(m_home.path() + "/blocker");
     }
 
     void settingsDefaultsWhenAbsent() {
-        LoadSettings();
-        QCOMPARE(path_Work, m_home.path() + "/OrvoOutput/");
-        QCOMPARE(b_KeepRatio, false);
+        LoadSettings(m_program);
+        QCOMPARE(m_program.path_Work, m_home.path() + "/OrvoOutput/");
+        QCOMPARE(m_program.b_KeepRatio, false);
     }
     void settingsRoundTrip() {
-        path_Work = "/media/player/videos/";
-        b_KeepRatio = true;
-        SaveSettings();
-        path_Work.clear();
-        b_KeepRatio = false;
-        LoadSettings();
-        QCOMPARE(path_Work, QString("/media/player/videos/"));
-        QCOMPARE(b_KeepRatio, true);
+        m_program.path_Work = "/media/player/videos/";
+        m_program.b_KeepRatio = true;
+        SaveSettings(m_program);
+        m_program.path_Work.clear();
+        m_program.b_KeepRatio = false;
+        LoadSettings(m_program);
+        QCOMPARE(m_program.path_Work, QString("/media/player/videos/"));
+        QCOMPARE(m_program.b_KeepRatio, true);
         QSettings stored(configFile(), QSettings::IniFormat);
         QCOMPARE(stored.value("OutputFolder").toString(), QString("/media/player/videos/"));
         QCOMPARE(stored.value("KeepRatio").toString(), QString("1"));
@@ -232,8 +233,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nKeepRatio=7\n");
         file.close();
-        LoadSettings();
-        QCOMPARE(b_KeepRatio, true);
+        LoadSettings(m_program);
+        QCOMPARE(m_program.b_KeepRatio, true);
     }
     void settingsGarbageFallsBackToDefaults() {
         QVERIFY(QDir().mkpath(QFileInfo(configFile()).path()));
@@ -241,27 +242,27 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\xff\xfe garbage [[[\n=\nKeepRatio=yes please\n\x01\x02\n");
         file.close();
-        b_KeepRatio = false;
-        LoadSettings();
-        QCOMPARE(b_KeepRatio, false);
-        QVERIFY(PrepareFolders());
-        QVERIFY(QDir(path_Work).exists());
+        m_program.b_KeepRatio = false;
+        LoadSettings(m_program);
+        QCOMPARE(m_program.b_KeepRatio, false);
+        QVERIFY(PrepareFolders(m_program));
+        QVERIFY(QDir(m_program.path_Work).exists());
     }
     void settingsThatCannotBeOpenedKeepDefaultsAndSaveNothing() {
         // A folder where the file should be: no process can open it for writing.
         QVERIFY(QDir().mkpath(configFile()));
-        path_Work = "/somewhere/";
-        b_KeepRatio = true;
-        LoadSettings();
-        QCOMPARE(path_Work, QString("/somewhere/"));
-        QCOMPARE(b_KeepRatio, true);
-        SaveSettings();
+        m_program.path_Work = "/somewhere/";
+        m_program.b_KeepRatio = true;
+        LoadSettings(m_program);
+        QCOMPARE(m_program.path_Work, QString("/somewhere/"));
+        QCOMPARE(m_program.b_KeepRatio, true);
+        SaveSettings(m_program);
         QVERIFY(QFileInfo(configFile()).isDir());
     }
     void settingsFolderThatCannotBeCreatedRaises() {
         writeFile(m_home.path() + "/config", 1); // a file where the folder must go
-        QVERIFY_THROWS_EXCEPTION(SettingsError, LoadSettings());
-        QVERIFY_THROWS_EXCEPTION(SettingsError, SaveSettings());
+        QVERIFY_THROWS_EXCEPTION(SettingsError, LoadSettings(m_program));
+        QVERIFY_THROWS_EXCEPTION(SettingsError, SaveSettings(m_program));
         QFile::remove(m_home.path() + "/config");
     }
 

@@ -76,7 +76,7 @@ private slots:
     void startAndShutDownInOrder() {
         ScriptedSeam seam;
         programFolder("complete");
-        QVERIFY(StartConverter());
+        QVERIFY(StartConverter(test::program()));
         QVERIFY(seam.boxes.isEmpty());
         QCOMPARE(readLines(m_log), QStringList{"MyDll_Init"});
 
@@ -95,18 +95,18 @@ private slots:
             QVERIFY(f.form->windowFlags() & Qt::FramelessWindowHint);
             QVERIFY2(centredOnScreen(f.form), f.name);
         }
-        QCOMPARE(g_s_Version, QString("2.0.0 Build on 20070315"));
+        QCOMPARE(test::program().g_s_Version, QString("2.0.0 Build on 20070315"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Orvo PSP Converter"));
-        QVERIFY(QDir(path_Snapshot).exists());
-        QVERIFY(QDir(path_Work).exists());
+        QVERIFY(QDir(test::program().path_Snapshot).exists());
+        QVERIFY(QDir(test::program().path_Work).exists());
 
         // Shutdown saves the settings, unloads the engine and empties the
         // snapshot folder.
-        QFile leftover(path_Snapshot + "thumb0.jpg");
+        QFile leftover(test::program().path_Snapshot + "thumb0.jpg");
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.close();
-        path_Work = m_home.path() + "/chosen/";
-        b_KeepRatio = true;
+        test::program().path_Work = m_home.path() + "/chosen/";
+        test::program().b_KeepRatio = true;
         MainWindow->show();
         MainWindow->close();
         QVERIFY(!MainWindow->isVisible());
@@ -115,7 +115,7 @@ private slots:
         DestroyForms();
         QVERIFY(!MainWindow);
         QCOMPARE(readLines(m_log), (QStringList{"MyDll_Init", "Mydll_Stop", "MyDll_UnInit"}));
-        QVERIFY(!QFile::exists(path_Snapshot + "thumb0.jpg"));
+        QVERIFY(!QFile::exists(test::program().path_Snapshot + "thumb0.jpg"));
         QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
         QCOMPARE(stored.value("OutputFolder").toString(), m_home.path() + "/chosen/");
         QCOMPARE(stored.value("KeepRatio").toInt(), 1);
@@ -130,7 +130,7 @@ private slots:
         QFETCH(bool, send);
         ScriptedSeam seam;
         programFolder("complete");
-        QVERIFY(StartConverter());
+        QVERIFY(StartConverter(test::program()));
         const int before = MainWindow->snapshotNumber();
         seam.boxAnswers.enqueue(send ? BoxAnswer::Yes : BoxAnswer::No);
         Thrower thrower;
@@ -161,16 +161,17 @@ private slots:
     }
     void splashTakesThePictureSizeAndCentres() {
         QFETCH(QSize, size);
-        InitPaths(m_home.path() + "/splash-program");
-        QVERIFY(QDir().mkpath(path_Skin));
-        QVERIFY(!test::makeMedia(SplashPath(), {"-f", "lavfi", "-i",
-                                                QString("color=red:size=%1x%2,format=yuvj444p")
-                                                    .arg(size.width())
-                                                    .arg(size.height()),
-                                                "-frames:v", "1"})
+        InitPaths(test::program(), m_home.path() + "/splash-program");
+        QVERIFY(QDir().mkpath(test::program().path_Skin));
+        QVERIFY(!test::makeMedia(SplashPath(test::program().path_Skin),
+                                 {"-f", "lavfi", "-i",
+                                  QString("color=red:size=%1x%2,format=yuvj444p")
+                                      .arg(size.width())
+                                      .arg(size.height()),
+                                  "-frames:v", "1"})
                      .isEmpty());
         TStartUp splash;
-        FadeInSplash(&splash);
+        FadeInSplash(&splash, test::program().path_Skin);
         QVERIFY(splash.shown());
         QVERIFY(splash.isVisible());
         QCOMPARE(splash.size(), size);
@@ -190,16 +191,16 @@ private slots:
     }
     void noSplashWithoutAReadablePicture() {
         QFETCH(QByteArray, content);
-        InitPaths(m_home.path() + "/nosplash-program");
-        QVERIFY(QDir().mkpath(path_Skin));
-        QFile::remove(SplashPath());
+        InitPaths(test::program(), m_home.path() + "/nosplash-program");
+        QVERIFY(QDir().mkpath(test::program().path_Skin));
+        QFile::remove(SplashPath(test::program().path_Skin));
         if (!content.isNull()) {
-            QFile file(SplashPath());
+            QFile file(SplashPath(test::program().path_Skin));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
         TStartUp splash;
-        FadeInSplash(&splash);
+        FadeInSplash(&splash, test::program().path_Skin);
         QVERIFY(!splash.shown());
         QVERIFY(!splash.isVisible());
         FadeOutSplash(&splash);
@@ -227,8 +228,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(skinFile);
         }
-        InitPaths(folder);
-        QVERIFY(!StartConverter());
+        InitPaths(test::program(), folder);
+        QVERIFY(!StartConverter(test::program()));
         QVERIFY(!StartUp); // the splash is gone all the same
         QCOMPARE(seam.boxes.size(), boxes);
         if (boxes)
@@ -245,7 +246,7 @@ private slots:
     void incompleteEngineShowsTheBoxAndEnds() {
         ScriptedSeam seam;
         programFolder("incomplete");
-        QVERIFY(!StartConverter());
+        QVERIFY(!StartConverter(test::program()));
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         QCOMPARE(seam.boxes[0].text,

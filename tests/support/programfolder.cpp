@@ -7,6 +7,11 @@
 
 namespace orvo::test {
 
+ProgramContext &program() {
+    static ProgramContext context;
+    return context;
+}
+
 QString makeProgramFolder(const QString &root, const QString &engineFile, bool withSkin) {
     static int serial = 0;
     const QString folder = root + QString("/program%1/").arg(++serial);
@@ -15,7 +20,7 @@ QString makeProgramFolder(const QString &root, const QString &engineFile, bool w
         qFatal("cannot copy %s", qPrintable(engineFile));
     if (withSkin && !QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin"))
         qFatal("cannot link the default skin into %s", qPrintable(folder));
-    InitPaths(folder);
+    InitPaths(program(), folder);
     return folder;
 }
 

@@ -46,7 +46,7 @@ inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
                                  const QStringList &profiles = {kProfile320}) {
     test::makeProgramFolder(root, engineFile);
     RunWindows w;
-    w.main = std::make_unique<TMainWindow>();
+    w.main = std::make_unique<TMainWindow>(test::program());
     TMainWindow &main = *w.main;
     if (!main.TP_ImageList)
         main.TP_ImageList = new TListPanel(&main);
@@ -62,8 +62,8 @@ inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
     main.outputExtension = ".MP4";
     main.outputFormat = "psp";
     main.TB_AS_Keep->SetChecked(false);
-    path_Work = outputFolder;
-    w.progress = std::make_unique<TProgressWindow>();
+    test::program().path_Work = outputFolder;
+    w.progress = std::make_unique<TProgressWindow>(test::program());
     return w;
 }
 

@@ -33,7 +33,7 @@ class AddingWaysTest : public QObject {
 
     std::unique_ptr<TMainWindow> makeWindow() {
         test::makeProgramFolder(m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so");
-        return std::make_unique<TMainWindow>();
+        return std::make_unique<TMainWindow>(test::program());
     }
 
     static QStringList clipFiles(const TMainWindow &w) {
@@ -138,7 +138,7 @@ private slots:
     void filesArrivingDuringAConversionWait() {
         ScriptedSeam seam;
         auto w = makeWindow();
-        TProgressWindow progress;
+        TProgressWindow progress(test::program());
         progress.show();
         w->AddClipFiles({m_media + "four.avi"});
         QCoreApplication::processEvents();
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(seam.fileRequests[2].directory, m_media + "sub/");
             QCOMPARE(w->TP_ImageList->ItemCount(), 1);
         }
-        path_LastAdd.clear();
+        test::program().path_LastAdd.clear();
         ScriptedSeam seam;
         auto w = makeWindow();
         w->AddFiles();
@@ -209,7 +209,7 @@ private slots:
         QFile blocker(folder + "Snapshot");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        TMainWindow w;
+        TMainWindow w(test::program());
         w.SelectFamily(1);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);

@@ -569,7 +569,7 @@ private slots:
             QFile file(m_dir.path() + "/homefile");
             QVERIFY(file.open(QIODevice::WriteOnly));
             qputenv("HOME", file.fileName().toUtf8());
-            path_Work = m_dir.path() + "/missing/parent/out/";
+            test::program().path_Work = m_dir.path() + "/missing/parent/out/";
         }
         start(w);
         qputenv("HOME", home);
@@ -583,7 +583,7 @@ private slots:
             QCOMPARE(seam.boxes[0].text, text);
         }
         if (kind == "folder")
-            QCOMPARE(path_Work, m_dir.path() + "/homefile/OrvoOutput/");
+            QCOMPARE(test::program().path_Work, m_dir.path() + "/homefile/OrvoOutput/");
         QVERIFY(seam.links.isEmpty());
     }
 
@@ -599,10 +599,10 @@ private slots:
         finish(w, ORVO_CLIP_DONE);
 
         // Missing parents are not: the default folder takes its place.
-        path_Work = m_dir.path() + "/no/such/parent/";
+        test::program().path_Work = m_dir.path() + "/no/such/parent/";
         start(w);
         const QString fallback = m_dir.path() + "/OrvoOutput/";
-        QCOMPARE(path_Work, fallback);
+        QCOMPARE(test::program().path_Work, fallback);
         QVERIFY(QFileInfo(fallback).isDir());
         QVERIFY(!QFileInfo::exists(m_dir.path() + "/no"));
         QCOMPARE(w.progress->Edit_WorkingFolder->text(), fallback);

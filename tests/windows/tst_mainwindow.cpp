@@ -67,12 +67,14 @@ class MainWindowTest : public QObject {
         const QString folder = test::makeProgramFolder(m_dir.path(), engine);
         if (!catalogue.isNull())
             writeText(folder + "Output.dll", catalogue);
-        auto window = std::make_unique<TMainWindow>();
+        auto window = std::make_unique<TMainWindow>(test::program());
         window->SelectFamily(1);
         return window;
     }
 
-    QStringList snapshotFiles() const { return QDir(path_Snapshot).entryList(QDir::Files); }
+    QStringList snapshotFiles() const {
+        return QDir(test::program().path_Snapshot).entryList(QDir::Files);
+    }
 
 private slots:
     void initTestCase() {
@@ -314,7 +316,7 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindow(false);
         ProgressWindow = nullptr;
-        TProgressWindow progress;
+        TProgressWindow progress(test::program());
         progress.SetProgress(70, 2, 3); // whatever a previous run left
         w->ComboBox_OutputSetting->setCurrentIndex(0);
         w->ConvertCommand();
@@ -326,21 +328,21 @@ private slots:
 
     void keepRatioToggleFlipsTheSetting() {
         auto w = makeWindow(false);
-        b_KeepRatio = false;
+        test::program().b_KeepRatio = false;
         w->TB_AS_Keep->SetChecked(false);
         w->KeepRatioToggle();
         QVERIFY(w->TB_AS_Keep->Checked());
-        QVERIFY(b_KeepRatio);
+        QVERIFY(test::program().b_KeepRatio);
         w->KeepRatioToggle();
         QVERIFY(!w->TB_AS_Keep->Checked());
-        QVERIFY(!b_KeepRatio);
+        QVERIFY(!test::program().b_KeepRatio);
     }
 
     void addMyProfileWithoutSavingSelectsTheLastProfile() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
         ProfileWindow = nullptr;
-        TProfileWindow editor;
+        TProfileWindow editor(test::program());
         const int last = w->ComboBox_OutputSetting->count() - 1;
         w->ComboBox_OutputSetting->setCurrentIndex(last);
         w->ComboBox_OutputSettingChange();
@@ -378,8 +380,9 @@ private slots:
     void aboutWindowIsBuiltOnce() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
-        QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", path_Program + "Skin"));
-        g_s_Version = "9.8.7 test build";
+        QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin",
+                            test::program().path_Program + "Skin"));
+        test::program().g_s_Version = "9.8.7 test build";
         w->MenuCommand("About");
         QVERIFY(AboutWindow);
         TAboutWindow *first = AboutWindow;

@@ -106,9 +106,9 @@ private slots:
             m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", true);
         QVERIFY(QFile::copy(QString(ORVO_PROGRAM_DIR) + "/Output.dll", folder + "Output.dll"));
         m_seam = std::make_unique<ScriptedSeam>();
-        m_window = std::make_unique<TMainWindow>();
-        m_profile = std::make_unique<TProfileWindow>();
-        m_progress = std::make_unique<TProgressWindow>();
+        m_window = std::make_unique<TMainWindow>(test::program());
+        m_profile = std::make_unique<TProfileWindow>(test::program());
+        m_progress = std::make_unique<TProgressWindow>(test::program());
         QVERIFY(window()->Initialise());
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));

@@ -77,18 +77,18 @@ class ProfileRoundTrip : public QObject {
     Windows makeWindows(bool withSizes, const QByteArray &profiles = twoProfiles()) {
         static int serial = 0;
         test::makeProgramFolder(m_dir.path(), kEngine);
-        QFile file(path_Config + kCatalogueName);
+        QFile file(test::program().path_Config + kCatalogueName);
         if (!file.open(QIODevice::WriteOnly) || file.write(catalogue(withSizes, profiles)) < 0)
             qFatal("cannot write the catalogue");
         file.close();
         m_out = m_dir.path() + QString("/out%1/").arg(++serial);
         Windows w;
-        w.main = std::make_unique<TMainWindow>();
-        w.profile = std::make_unique<TProfileWindow>();
-        w.progress = std::make_unique<TProgressWindow>();
+        w.main = std::make_unique<TMainWindow>(test::program());
+        w.profile = std::make_unique<TProfileWindow>(test::program());
+        w.progress = std::make_unique<TProgressWindow>(test::program());
         w.main->SelectFamily(1);
         w.main->TB_AS_Keep->SetChecked(false);
-        path_Work = m_out;
+        test::program().path_Work = m_out;
         return w;
     }
 
@@ -213,7 +213,7 @@ private slots:
         QString changed = kSmall;
         changed.replace("300 kbps", "350 kbps");
         QCOMPARE(items(box), (QStringList{kNormal, changed, "Add my profile..."}));
-        const ProfileCatalogue stored;
+        const ProfileCatalogue stored(test::program());
         QCOMPARE(stored.readText("psp", "Profile0", ""), kNormal);
         QCOMPARE(stored.readText("psp", "Profile1", ""), QString("NoData"));
         QCOMPARE(stored.readText("psp", "Profile2", "absent"), QString("absent"));
@@ -239,7 +239,8 @@ private slots:
         ScriptedSeam seam;
         Windows w = makeWindows(true);
         TProfileWindow &editor = *w.profile;
-        QVERIFY(QFile::setPermissions(path_Config + kCatalogueName, QFile::ReadOwner));
+        QVERIFY(
+            QFile::setPermissions(test::program().path_Config + kCatalogueName, QFile::ReadOwner));
         const QStringList before = items(w.main->ComboBox_OutputSetting);
         seam.onShowModal = [&](QWidget *) {
             emit editor.TB_Ok->clicked();

@@ -9,6 +9,7 @@
 #include "gui/skin/skinclassname.h"
 #include "gui/skin/trans.h"
 #include "gui/windows/profilewindow.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
 #include <QComboBox>
@@ -171,11 +172,11 @@ private slots:
         static int serial = 0;
         const QString folder = m_dir.filePath(QString("config%1").arg(++serial)) + '/';
         QVERIFY(QDir().mkpath(folder));
-        path_Config = folder;
+        test::program().path_Config = folder;
         m_file = folder + kCatalogueName;
         writeFile(m_file, kCatalogue);
         m_seam = std::make_unique<ScriptedSeam>();
-        m_editor = std::make_unique<TProfileWindow>();
+        m_editor = std::make_unique<TProfileWindow>(test::program());
         QVERIFY(SkinForm(*m_editor, m_skin));
         QVERIFY(m_seam->boxes.isEmpty());
     }
@@ -624,7 +625,7 @@ private slots:
         bool wasOpenAfterRefusal = false;
         m_seam->onShowModal = [&](QWidget *) {
             if (how == "folder") {
-                QVERIFY(QDir(path_Config).removeRecursively());
+                QVERIFY(QDir(test::program().path_Config).removeRecursively());
             } else if (how == "directory") {
                 QVERIFY(QFile::remove(m_file));
                 QVERIFY(QDir().mkdir(m_file));
@@ -646,7 +647,7 @@ private slots:
         QCOMPARE(m_seam->boxes[0].buttons, BoxButtons::Ok);
         QCOMPARE(m_seam->boxes[0].text, QString(kProfileNotSavedText) + m_file);
         if (how == "folder")
-            QVERIFY(!QFileInfo::exists(path_Config));
+            QVERIFY(!QFileInfo::exists(test::program().path_Config));
         else if (how == "directory")
             QVERIFY(QFileInfo(m_file).isDir());
         else
@@ -657,17 +658,17 @@ private slots:
     // shows, drags and closes with it; closed on its own it closes the editor.
     void companion() {
         m_editor.reset();
-        path_Skin = m_skin;
-        m_editor = std::make_unique<TProfileWindow>();
+        test::program().path_Skin = m_skin;
+        m_editor = std::make_unique<TProfileWindow>(test::program());
         QVERIFY(!m_editor->companion()); // no picture yet
 
         QImage picture(480, 366, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         QPainter(&picture).fillRect(0, 0, 480, 40, QColor(20, 60, 160, 180));
         QVERIFY(picture.save(m_skin + "Profile.png"));
-        m_editor = std::make_unique<TProfileWindow>();
+        m_editor = std::make_unique<TProfileWindow>(test::program());
         QFile::remove(m_skin + "Profile.png");
-        path_Skin.clear();
+        test::program().path_Skin.clear();
         QVERIFY(SkinForm(*m_editor, m_skin));
 
         auto *trans = qobject_cast<TTrans *>(m_editor->companion());

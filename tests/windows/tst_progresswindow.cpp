@@ -121,18 +121,18 @@ private slots:
         QVERIFY(!p.TB_Start->isHidden());
         QVERIFY(p.TB_Stop->isHidden());
         QVERIFY(p.Edit_WorkingFolder->isReadOnly());
-        QCOMPARE(p.Edit_WorkingFolder->text(), path_Work);
+        QCOMPARE(p.Edit_WorkingFolder->text(), test::program().path_Work);
     }
 
     void theCompanionComesFromProcessPng() {
         ScriptedSeam seam;
         auto w = makeWindows();
         w.progress.reset();
-        QVERIFY(QDir().mkpath(path_Skin));
+        QVERIFY(QDir().mkpath(test::program().path_Skin));
         QImage png(60, 40, QImage::Format_ARGB32);
         png.fill(QColor(0, 128, 255, 128));
-        QVERIFY(png.save(path_Skin + "Process.png"));
-        w.progress = std::make_unique<TProgressWindow>();
+        QVERIFY(png.save(test::program().path_Skin + "Process.png"));
+        w.progress = std::make_unique<TProgressWindow>(test::program());
         TProgressWindow &p = *w.progress;
 
         QVERIFY(p.companion());
@@ -155,7 +155,7 @@ private slots:
         p.SetProgress(70, 2, 3);
         p.TB_Start->hide();
         p.TB_Stop->show();
-        path_Work = "/elsewhere/";
+        test::program().path_Work = "/elsewhere/";
 
         p.ResetProgress();
         QCOMPARE(label(p, "Label_SrcName"), QString());
@@ -348,12 +348,12 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
-        path_Work = "/before/";
+        test::program().path_Work = "/before/";
         p.ResetProgress();
         seam.folderAnswers.enqueue(chosen);
         emit p.TB_Browse->clicked();
         QVERIFY(seam.folderAnswers.isEmpty()); // the dialog was asked
-        QCOMPARE(path_Work, stored);
+        QCOMPARE(test::program().path_Work, stored);
         QCOMPARE(p.Edit_WorkingFolder->text(), stored);
     }
 
@@ -361,17 +361,17 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
-        path_Work = "/before/";
+        test::program().path_Work = "/before/";
         p.TB_Start->hide();
         p.TB_Stop->show();
         seam.folderAnswers.enqueue("/data/Video");
         emit p.TB_Browse->clicked();
         QCOMPARE(seam.folderAnswers.size(), 1); // no dialog
-        QCOMPARE(path_Work, QString("/before/"));
+        QCOMPARE(test::program().path_Work, QString("/before/"));
         // After the run it works again.
         p.ResetProgress();
         emit p.TB_Browse->clicked();
-        QCOMPARE(path_Work, QString("/data/Video/"));
+        QCOMPARE(test::program().path_Work, QString("/data/Video/"));
     }
 
     void pressesOnTheSurfaceStartADrag_data() {

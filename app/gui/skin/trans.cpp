@@ -176,8 +176,4 @@ TTrans *CreateCompanion(TForm &owner, const QString &pngName, const QString &ski
     return companion;
 }
 
-TTrans *CreateCompanion(TForm &owner, const QString &pngName) {
-    return CreateCompanion(owner, pngName, path_Skin);
-}
-
 } // namespace orvo

@@ -77,6 +77,5 @@ private:
 // to its drag handlers and set as its companion. nullptr, with no message,
 // when the file is missing or is no readable picture.
 TTrans *CreateCompanion(TForm &owner, const QString &pngName, const QString &skinFolder);
-TTrans *CreateCompanion(TForm &owner, const QString &pngName);
 
 } // namespace orvo

@@ -35,7 +35,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, QRect geometry, int pixelHe
 
 } // namespace
 
-TAboutWindow::TAboutWindow(QWidget *owner) : TForm(owner) {
+TAboutWindow::TAboutWindow(QWidget *owner, const ProgramContext &program) : TForm(owner) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setObjectName("AboutWindow");
     setWindowTitle("About Orvo Video Converter");
@@ -50,7 +50,7 @@ TAboutWindow::TAboutWindow(QWidget *owner) : TForm(owner) {
     Label3 = own(MakeLabel(this, "Label3", {24, 176, 100, 16}, 13, true, text));
     Label3->setText("Orvo Software");
     Label3->adjustSize();
-    Label2->setText(g_s_Version);
+    Label2->setText(program.g_s_Version);
     Label2->adjustSize();
     Label5->setText("Orvo PSP Converter 2.0");
     Label1->setText(Label5->text());
@@ -78,10 +78,10 @@ void TAboutWindow::FormCreate() {
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });
 }
 
-void ShowAboutWindow(QWidget *owner) {
+void ShowAboutWindow(QWidget *owner, const ProgramContext &program) {
     if (!AboutWindow) {
-        AboutWindow = new TAboutWindow(owner);
-        SkinForm(*AboutWindow, path_Skin); // shown whatever the skin says
+        AboutWindow = new TAboutWindow(owner, program);
+        SkinForm(*AboutWindow, program.path_Skin); // shown whatever the skin says
     }
     seam().showModal(AboutWindow);
 }

@@ -10,11 +10,12 @@ namespace orvo {
 
 class TDynamicImageButton;
 class TImage;
+struct ProgramContext;
 
 class TAboutWindow : public TForm {
     Q_OBJECT
 public:
-    explicit TAboutWindow(QWidget *owner);
+    TAboutWindow(QWidget *owner, const ProgramContext &program);
     ~TAboutWindow() override;
 
     QLabel *Label1 = nullptr;
@@ -33,7 +34,7 @@ private:
 extern TAboutWindow *AboutWindow;
 
 // Creates and skins the window on first use, then shows it modally.
-void ShowAboutWindow(QWidget *owner);
+void ShowAboutWindow(QWidget *owner, const ProgramContext &program);
 // Destroys the window if it exists; AboutWindow is empty afterwards.
 void DestroyAboutWindow();
 

@@ -2,6 +2,7 @@
 
 #include "core/conversionqueue.h"
 #include "core/folders.h"
+#include "core/programcontext.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/seam.h"
 #include "gui/windows/mainwindow.h"
@@ -33,15 +34,15 @@ bool MakeFolder(const QString &path) {
 
 // The output folder, or the default one in its place; false when neither
 // can be had.
-bool EnsureOutputFolder(TProgressWindow &window) {
-    if (FolderExists(path_Work) || MakeFolder(path_Work))
+bool EnsureOutputFolder(ProgramContext &program, TProgressWindow &window) {
+    if (FolderExists(program.path_Work) || MakeFolder(program.path_Work))
         return true;
-    path_Work = DefaultWorkFolder();
-    if (!FolderExists(path_Work))
-        MakeFolder(path_Work);
-    if (!FolderExists(path_Work))
+    program.path_Work = DefaultWorkFolder();
+    if (!FolderExists(program.path_Work))
+        MakeFolder(program.path_Work);
+    if (!FolderExists(program.path_Work))
         return false;
-    window.Edit_WorkingFolder->setText(path_Work);
+    window.Edit_WorkingFolder->setText(program.path_Work);
     return true;
 }
 
@@ -53,7 +54,7 @@ void StartRun() {
     // Start is hidden during a run.
     if (!window || !main || main->queue().converting())
         return;
-    if (!EnsureOutputFolder(*window)) {
+    if (!EnsureOutputFolder(main->program(), *window)) {
         Tell(BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
         return;
     }
@@ -70,7 +71,8 @@ void StartRun() {
     if (!main->queue().applyProfile(text))
         return;
     const bool keep = main->TB_AS_Keep && main->TB_AS_Keep->Checked();
-    main->queue().start(RunTarget{path_Work, main->outputExtension, main->outputFormat, keep});
+    main->queue().start(
+        RunTarget{main->program().path_Work, main->outputExtension, main->outputFormat, keep});
 }
 
 void StopRun() {

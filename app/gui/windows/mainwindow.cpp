@@ -6,7 +6,6 @@
 #include "core/fileops.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "core/version.h"
 #include "gui/controls/filedrop.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
@@ -47,7 +46,8 @@ const char *const kOpenDialogFilter =
     "File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File "
     "(*.*)|*.*";
 
-TMainWindow::TMainWindow(QWidget *parent) : TForm(parent), m_handle(this) {
+TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
+    : TForm(parent), m_program(program), m_handle(this) {
     MainWindow = this;
     setObjectName("MainWindow");
     setWindowTitle("MainWindow");
@@ -95,7 +95,7 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::FormCreate() {
-    const bool loaded = m_engine.load(path_Library);
+    const bool loaded = m_engine.load(m_program.path_Library);
     if (!loaded) {
         seam().messageBox(this, BoxKind::Error, QString::fromUtf8(kEngineLoadError),
                           BoxButtons::Ok);
@@ -106,10 +106,11 @@ void TMainWindow::FormCreate() {
         m_engine.DllInit();
 
     CreateControls();
-    CreateCompanion(*this, "Main.png");
+    CreateCompanion(*this, "Main.png", m_program.path_Skin);
 
-    m_savedHandler = Application()->setExceptionHandler(ReportError);
-    m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, this);
+    m_savedHandler = Application()->setExceptionHandler(
+        [this](const QString &message) { ReportError(message, m_program.g_s_Version); });
+    m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, m_program.path_Snapshot, this);
     connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
     connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
         seam().messageBox(this, BoxKind::Error,
@@ -125,13 +126,13 @@ void TMainWindow::FormCreate() {
     m_snapshotNumber = 0;
     m_previewClip = nullptr;
     try {
-        LoadSettings();
+        LoadSettings(m_program);
     } catch (const SettingsError &error) {
         Application()->handleException(QString::fromUtf8(error.what()));
     }
     // Reported once: every clip would be refused without a word otherwise.
     QString unwritable;
-    PrepareFolders(&unwritable);
+    PrepareFolders(m_program, &unwritable);
     if (!unwritable.isEmpty())
         seam().messageBox(this, BoxKind::Error,
                           QString::fromUtf8(kFolderNotWritableText).arg(unwritable),
@@ -190,11 +191,10 @@ void TMainWindow::CreateControls() {
 }
 
 bool TMainWindow::Initialise() {
-    if (!SkinForm(*this, path_Skin) || !SkinForm(*ProgressWindow, path_Skin) ||
-        !SkinForm(*ProfileWindow, path_Skin))
+    if (!SkinForm(*this, m_program.path_Skin) || !SkinForm(*ProgressWindow, m_program.path_Skin) ||
+        !SkinForm(*ProfileWindow, m_program.path_Skin))
         return false;
-    g_s_Version = QString::fromLatin1(kVersionText);
-    TB_AS_Keep->SetChecked(b_KeepRatio);
+    TB_AS_Keep->SetChecked(m_program.b_KeepRatio);
     SelectFamily(kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");
     return true;
@@ -210,8 +210,8 @@ void TMainWindow::AddFiles() {
     OpenFilesRequest request;
     request.filter = QtFileFilter(QString::fromUtf8(kOpenDialogFilter));
     request.multiple = true;
-    if (QFileInfo(path_LastAdd).isDir())
-        request.directory = path_LastAdd;
+    if (QFileInfo(m_program.path_LastAdd).isDir())
+        request.directory = m_program.path_LastAdd;
     AddClipFiles(seam().openFiles(this, request));
 }
 
@@ -245,7 +245,7 @@ void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
         delete entry;
         return;
     }
-    RememberAddFolder(QFileInfo(entry->FileName()).absolutePath() + '/');
+    RememberAddFolder(m_program, QFileInfo(entry->FileName()).absolutePath() + '/');
     TP_ImageList->AddItem(entry);
 }
 
@@ -270,14 +270,14 @@ void TMainWindow::SelectFamily(int family) {
     LoadProfileList();
     outputExtension = device->extension;
     outputFormat = device->format;
-    const QString picture = path_Skin + device->picture;
+    const QString picture = m_program.path_Skin + device->picture;
     if (!QFileInfo(picture).isFile() || !Img_VideoPic->loadPicture(picture))
         Img_VideoPic->clearPicture();
 }
 
 void TMainWindow::LoadProfileList() {
     ComboBox_OutputSetting->clear();
-    const ProfileCatalogue catalogue;
+    const ProfileCatalogue catalogue(m_program);
     const QString section = CatalogueSection(deviceFamily);
     // Each item keeps its key number: with a gap in the section the list
     // position names another entry.
@@ -322,8 +322,8 @@ void TMainWindow::ConvertCommand() {
 
 void TMainWindow::KeepRatioToggle() {
     TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
-    b_KeepRatio = TB_AS_Keep->Checked();
-    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
+    m_program.b_KeepRatio = TB_AS_Keep->Checked();
+    m_preview->SetWindow(Panel_Preview->winId(), m_program.b_KeepRatio);
 }
 
 void TMainWindow::HelpMenu() {
@@ -344,7 +344,7 @@ void TMainWindow::HelpMenu() {
 
 void TMainWindow::MenuCommand(const QString &name) {
     if (name == "About")
-        ShowAboutWindow(this);
+        ShowAboutWindow(this, m_program);
     else if (name == "Home")
         OpenHomePage();
     else if (name == "Contact")
@@ -396,7 +396,7 @@ void TMainWindow::FormDestroy() {
     delete m_adder;
     m_adder = nullptr;
     try {
-        SaveSettings();
+        SaveSettings(m_program);
     } catch (const SettingsError &error) {
         Application()->handleException(QString::fromUtf8(error.what()));
     }
@@ -405,7 +405,7 @@ void TMainWindow::FormDestroy() {
     m_preview->Close(); // the player's core lives until here
     // No COM to shut down on this platform.
     Application()->setExceptionHandler(m_savedHandler);
-    ClearFolder(path_Snapshot, false);
+    ClearFolder(m_program.path_Snapshot, false);
 }
 
 } // namespace orvo

@@ -26,6 +26,7 @@ class QTimer;
 namespace orvo {
 
 class ClipAdder;
+struct ProgramContext;
 class Image_Item;
 class Preview;
 class TCheckImageButton;
@@ -43,13 +44,15 @@ extern const char *const kFolderNotWritableText; // %1: the thumbnail folder
 class TMainWindow : public TForm {
     Q_OBJECT
 public:
-    explicit TMainWindow(QWidget *parent = nullptr);
+    explicit TMainWindow(ProgramContext &program, QWidget *parent = nullptr);
     ~TMainWindow() override;
 
     // The start-up steps after the three forms exist; false at the first
     // step that fails.
     bool Initialise();
 
+    // The folders, settings and version the program runs with.
+    ProgramContext &program() { return m_program; }
     EngineBinding &engine() { return m_engine; }
     // Where the engine's end messages and callbacks arrive as signals.
     Engine &engineObject() { return m_engineObject; }
@@ -147,6 +150,7 @@ private:
     Engine m_engineObject{m_engine};
     ClipList m_clips;
     ConversionQueue m_queue{m_engineObject, m_clips};
+    ProgramContext &m_program;
     PostingWindowHandle m_handle;
     ClipInfo m_clipInfo{};
     int32_t m_snapshotNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/profiletext.h"
+#include "core/programcontext.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/timage.h"
 #include "gui/seam.h"
@@ -64,7 +65,8 @@ void SelectEqual(QComboBox *combo, const QString &text) {
 
 } // namespace
 
-TProfileWindow::TProfileWindow(QWidget *parent) : TForm(parent) {
+TProfileWindow::TProfileWindow(const ProgramContext &program, QWidget *parent)
+    : TForm(parent), m_program(program) {
     ProfileWindow = this;
     setObjectName("ProfileWindow");
     setWindowTitle("ProfileWindow");
@@ -162,7 +164,7 @@ void TProfileWindow::FormCreate() {
     connect(TB_Cancel, &TImageButton::clicked, this, [this] { close(); });
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });
     // Shown, moved and closed with the editor by the companion itself.
-    CreateCompanion(*this, "Profile.png");
+    CreateCompanion(*this, "Profile.png", m_program.path_Skin);
 }
 
 void TProfileWindow::PrepareProfileEditor(int family) {
@@ -170,7 +172,7 @@ void TProfileWindow::PrepareProfileEditor(int family) {
     if (!section.isEmpty())
         m_section = section;
 
-    const ProfileCatalogue catalogue;
+    const ProfileCatalogue catalogue(m_program);
     FillList(ComboBox_VideoResolution, catalogue.readList(m_section, "Resolution"));
     FillList(ComboBox_VideoFramerate, catalogue.readList(m_section, "VideoFrameRate"));
     FillList(ComboBox_AudioBitRate, catalogue.readList(m_section, "AudioQuality"));
@@ -192,8 +194,8 @@ void TProfileWindow::LoadProfile(int number) {
     m_profileNumber = number;
     Edit_Name->setReadOnly(true);
 
-    const QString text =
-        ProfileCatalogue().readText(m_section, ProfileKey(number), QString::fromUtf8(kNoData));
+    const QString text = ProfileCatalogue(m_program).readText(m_section, ProfileKey(number),
+                                                              QString::fromUtf8(kNoData));
     if (text == QLatin1String(kNoData))
         return;
 
@@ -213,7 +215,7 @@ void TProfileWindow::LoadProfile(int number) {
 }
 
 void TProfileWindow::Save() {
-    const ProfileCatalogue catalogue;
+    const ProfileCatalogue catalogue(m_program);
     const int count = catalogue.readInteger(m_section, "ProfileCount", 0);
 
     ProfilePieces pieces;

@@ -20,10 +20,12 @@ class TImage;
 // Shown when the catalogue refuses the profile; the path follows it.
 extern const char *const kProfileNotSavedText;
 
+struct ProgramContext;
+
 class TProfileWindow : public TForm {
     Q_OBJECT
 public:
-    explicit TProfileWindow(QWidget *parent = nullptr);
+    explicit TProfileWindow(const ProgramContext &program, QWidget *parent = nullptr);
     ~TProfileWindow() override;
 
     // Fills the editor for a new profile of device family `family`; a family
@@ -76,6 +78,7 @@ private:
     void CreateDesignControls();
     void FormCreate();
 
+    const ProgramContext &m_program;
     QString m_section;
     int m_profileNumber = 0;
     bool m_saved = false;

@@ -2,7 +2,7 @@
 
 #include "core/conversionqueue.h"
 #include "core/convertdef.h"
-#include "core/folders.h"
+#include "core/programcontext.h"
 #include "core/runmath.h"
 #include "core/timetext.h"
 #include "gui/controls/imagebutton.h"
@@ -30,7 +30,8 @@ const QString kZeroTime = QStringLiteral("00:00:00");
 
 } // namespace
 
-TProgressWindow::TProgressWindow(QWidget *parent) : TForm(parent) {
+TProgressWindow::TProgressWindow(ProgramContext &program, QWidget *parent)
+    : TForm(parent), m_program(program) {
     ProgressWindow = this;
     setObjectName("ProgressWindow");
     setClientSize(546, 346);
@@ -115,7 +116,7 @@ void TProgressWindow::FormCreate() {
     TB_Close = CreateButton(*this, "TB_Close");
     TB_Browse = CreateButton(*this, "TB_Browse");
     // Shows and hides with the window and drags it; none without the file.
-    CreateCompanion(*this, QStringLiteral("Process.png"));
+    CreateCompanion(*this, QStringLiteral("Process.png"), m_program.path_Skin);
 
     // The numbers stay above the bars.
     Img_Progress->lower();
@@ -177,7 +178,7 @@ void TProgressWindow::ResetProgress() {
     Label_DesName->clear();
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
-    Edit_WorkingFolder->setText(path_Work);
+    Edit_WorkingFolder->setText(m_program.path_Work);
     SetProgress(0, 0, MainWindow ? MainWindow->clips().count() : 0);
     TB_Start->show();
     TB_Stop->hide();
@@ -214,8 +215,8 @@ void TProgressWindow::BrowseClick() {
         return;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    path_Work = folder;
-    Edit_WorkingFolder->setText(path_Work);
+    m_program.path_Work = folder;
+    Edit_WorkingFolder->setText(m_program.path_Work);
 }
 
 // Closing does not end a run, so no way of closing may leave one behind

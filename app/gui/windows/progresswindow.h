@@ -12,6 +12,7 @@ class QLineEdit;
 namespace orvo {
 
 class ConversionQueue;
+struct ProgramContext;
 class TDynamicImageButton;
 struct ConvertDef;
 class TImage;
@@ -19,7 +20,7 @@ class TImage;
 class TProgressWindow : public TForm {
     Q_OBJECT
 public:
-    explicit TProgressWindow(QWidget *parent = nullptr);
+    explicit TProgressWindow(ProgramContext &program, QWidget *parent = nullptr);
     ~TProgressWindow() override;
 
     // Back to the idle picture: empty clip texts, the output folder, 0 %,
@@ -67,6 +68,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    ProgramContext &m_program;
     void FormCreate();
     // The view of the main window's queue: the run's clips, progress and end.
     void FollowQueue(ConversionQueue &queue);

@@ -1,0 +1,29 @@
+#pragma once
+// What the whole program shares: its folders, the two settings that survive
+// a restart and the version text. The start-up makes one before any window
+// and hands it to the windows and services that need it; nothing else holds
+// these values. Folder paths always end in "/" and file paths are built by
+// plain concatenation (see folders.h for the two layouts).
+#include "core/version.h"
+
+#include <QString>
+
+namespace orvo {
+
+struct ProgramContext {
+    QString path_Program;  // folder of the executable
+    QString path_Library;  // the engine and the player
+    QString path_Skin;     // the skin in force
+    QString path_Shipped;  // the shipped, read-only catalogue's folder
+    QString path_Config;   // the user's catalogue (made on its first save)
+    QString path_Snapshot; // thumbnails, emptied at shutdown
+    QString path_Work;     // output folder of conversions ("OutputFolder")
+
+    bool b_KeepRatio = false; // keep the aspect ratio in conversions ("KeepRatio")
+    QString path_LastAdd;     // the folder clips were last added from ("LastAddFolder")
+
+    // Shown by the about window and sent with an error report.
+    QString g_s_Version = QString::fromLatin1(kVersionText);
+};
+
+} // namespace orvo
