@@ -58,6 +58,7 @@ public:
     // The run ends when the stopped clip's end arrives.
     void stop();
 
+    const ClipList &clips() const { return m_clips; }
     bool converting() const { return m_converting; }
     bool stopRequested() const { return m_stopRequested; }
     int32_t currentIndex() const { return m_index; }

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "gui/application.h"
 #include "gui/seam.h"
+#include "gui/windows/conversionrun.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
@@ -46,7 +47,7 @@ bool StartConverter(ProgramContext &program) {
 
     new TMainWindow(program);
     new TProfileWindow(program);
-    new TProgressWindow(program);
+    ConnectRun(*new TProgressWindow(program, MainWindow->queue()));
 
     const bool ready = !Application()->terminated() && MainWindow->Initialise();
     if (!ready)

@@ -63,7 +63,8 @@ inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
     main.outputFormat = "psp";
     main.TB_AS_Keep->SetChecked(false);
     test::program().path_Work = outputFolder;
-    w.progress = std::make_unique<TProgressWindow>(test::program());
+    w.progress = std::make_unique<TProgressWindow>(test::program(), main.queue());
+    ConnectRun(*w.progress);
     return w;
 }
 

@@ -138,7 +138,7 @@ private slots:
     void filesArrivingDuringAConversionWait() {
         ScriptedSeam seam;
         auto w = makeWindow();
-        TProgressWindow progress(test::program());
+        TProgressWindow progress(test::program(), w->queue());
         progress.show();
         w->AddClipFiles({m_media + "four.avi"});
         QCoreApplication::processEvents();

@@ -316,7 +316,7 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindow(false);
         ProgressWindow = nullptr;
-        TProgressWindow progress(test::program());
+        TProgressWindow progress(test::program(), w->queue());
         progress.SetProgress(70, 2, 3); // whatever a previous run left
         w->ComboBox_OutputSetting->setCurrentIndex(0);
         w->ConvertCommand();

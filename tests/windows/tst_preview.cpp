@@ -108,7 +108,7 @@ private slots:
         m_seam = std::make_unique<ScriptedSeam>();
         m_window = std::make_unique<TMainWindow>(test::program());
         m_profile = std::make_unique<TProfileWindow>(test::program());
-        m_progress = std::make_unique<TProgressWindow>(test::program());
+        m_progress = std::make_unique<TProgressWindow>(test::program(), m_window->queue());
         QVERIFY(window()->Initialise());
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));

@@ -85,7 +85,8 @@ class ProfileRoundTrip : public QObject {
         Windows w;
         w.main = std::make_unique<TMainWindow>(test::program());
         w.profile = std::make_unique<TProfileWindow>(test::program());
-        w.progress = std::make_unique<TProgressWindow>(test::program());
+        w.progress = std::make_unique<TProgressWindow>(test::program(), w.main->queue());
+        ConnectRun(*w.progress);
         w.main->SelectFamily(1);
         w.main->TB_AS_Keep->SetChecked(false);
         test::program().path_Work = m_out;

@@ -132,7 +132,7 @@ private slots:
         QImage png(60, 40, QImage::Format_ARGB32);
         png.fill(QColor(0, 128, 255, 128));
         QVERIFY(png.save(test::program().path_Skin + "Process.png"));
-        w.progress = std::make_unique<TProgressWindow>(test::program());
+        w.progress = std::make_unique<TProgressWindow>(test::program(), w.main->queue());
         TProgressWindow &p = *w.progress;
 
         QVERIFY(p.companion());

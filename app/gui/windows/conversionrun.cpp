@@ -80,4 +80,9 @@ void StopRun() {
         MainWindow->queue().stop();
 }
 
+void ConnectRun(TProgressWindow &window) {
+    QObject::connect(&window, &TProgressWindow::startRequested, &window, [] { StartRun(); });
+    QObject::connect(&window, &TProgressWindow::stopRequested, &window, [] { StopRun(); });
+}
+
 } // namespace orvo

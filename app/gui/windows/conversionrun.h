@@ -13,4 +13,8 @@ void StartRun();
 // TB_Stop: the run ends when the stopped clip's end arrives.
 void StopRun();
 
+class TProgressWindow;
+// Start and Stop of window run the main window's queue (StartRun, StopRun).
+void ConnectRun(TProgressWindow &window);
+
 } // namespace orvo

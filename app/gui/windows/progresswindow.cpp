@@ -1,5 +1,6 @@
 #include "gui/windows/progresswindow.h"
 
+#include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/convertdef.h"
 #include "core/programcontext.h"
@@ -10,8 +11,7 @@
 #include "gui/seam.h"
 #include "gui/skin/formparts.h"
 #include "gui/skin/trans.h"
-#include "gui/windows/conversionrun.h"
-#include "gui/windows/mainwindow.h"
+#include "orvo/orvo_api.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,8 +30,8 @@ const QString kZeroTime = QStringLiteral("00:00:00");
 
 } // namespace
 
-TProgressWindow::TProgressWindow(ProgramContext &program, QWidget *parent)
-    : TForm(parent), m_program(program) {
+TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue, QWidget *parent)
+    : TForm(parent), m_program(program), m_queue(queue) {
     ProgressWindow = this;
     setObjectName("ProgressWindow");
     setClientSize(546, 346);
@@ -123,10 +123,9 @@ void TProgressWindow::FormCreate() {
     for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
         label->raise();
 
-    if (MainWindow)
-        FollowQueue(MainWindow->queue());
-    connect(TB_Start, &TImageButton::clicked, this, [] { StartRun(); });
-    connect(TB_Stop, &TImageButton::clicked, this, [] { StopRun(); });
+    FollowQueue(m_queue);
+    connect(TB_Start, &TImageButton::clicked, this, &TProgressWindow::startRequested);
+    connect(TB_Stop, &TImageButton::clicked, this, &TProgressWindow::stopRequested);
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
     connect(TB_Browse, &TImageButton::clicked, this, &TProgressWindow::BrowseClick);
     // Widgets paint double-buffered on this toolkit; nothing to switch on.
@@ -179,7 +178,7 @@ void TProgressWindow::ResetProgress() {
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
     Edit_WorkingFolder->setText(m_program.path_Work);
-    SetProgress(0, 0, MainWindow ? MainWindow->clips().count() : 0);
+    SetProgress(0, 0, m_queue.clips().count());
     TB_Start->show();
     TB_Stop->hide();
 }
@@ -222,7 +221,7 @@ void TProgressWindow::BrowseClick() {
 // Closing does not end a run, so no way of closing may leave one behind
 // an idle main window.
 void TProgressWindow::closeEvent(QCloseEvent *event) {
-    if (MainWindow && MainWindow->queue().converting()) {
+    if (m_queue.converting()) {
         seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
                           BoxButtons::Ok);
         event->ignore();

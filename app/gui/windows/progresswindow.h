@@ -1,6 +1,8 @@
 #pragma once
-// The modal window that starts, shows and stops a conversion run of the
-// main window's queue: the output folder, the clip being converted, the position reached in it and
+// The modal window that starts, shows and stops a conversion run: a view of
+// the queue it is given, whose Start and Stop only say that they were
+// pressed (the window side of a run, conversionrun.h, acts on them). It
+// shows the output folder, the clip being converted, the position reached in it and
 // two percentages with sliding bars, the current clip's and the run's.
 #include "gui/tform.h"
 
@@ -20,7 +22,7 @@ class TImage;
 class TProgressWindow : public TForm {
     Q_OBJECT
 public:
-    explicit TProgressWindow(ProgramContext &program, QWidget *parent = nullptr);
+    TProgressWindow(ProgramContext &program, ConversionQueue &queue, QWidget *parent = nullptr);
     ~TProgressWindow() override;
 
     // Back to the idle picture: empty clip texts, the output folder, 0 %,
@@ -64,13 +66,18 @@ public:
     void CloseClick();
     void BrowseClick();
 
+signals:
+    void startRequested(); // TB_Start
+    void stopRequested();  // TB_Stop
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     ProgramContext &m_program;
+    ConversionQueue &m_queue;
     void FormCreate();
-    // The view of the main window's queue: the run's clips, progress and end.
+    // The view of the queue: the run's clips, progress and end.
     void FollowQueue(ConversionQueue &queue);
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
 };
