@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <dlfcn.h>
 #include <memory>
 
@@ -24,6 +26,18 @@ namespace orvo::test {
 // A profile of 320 x 240 at 15 fps, 22.05 kHz stereo.
 inline const QString kProfile320 = QStringLiteral(
     "Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels Stereo");
+
+// The text of one of the progress window's labels ("<none>" when it has
+// no label of that name).
+inline QString label(const TProgressWindow &w, const char *name) {
+    const auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+// Waits for the main window's run to end (a real engine's clips included).
+inline void waitForTheEnd() {
+    QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
+}
 
 struct RunWindows {
     std::unique_ptr<TMainWindow> main;

@@ -20,9 +20,7 @@ namespace {
 
 const QString kEngine = QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
 
-QString label(const TProgressWindow &w, const char *name) {
-    return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
-}
+using test::label;
 
 struct Probed {
     int width = 0;
@@ -77,10 +75,6 @@ class ConversionEndToEnd : public QObject {
         return test::makeRunWindows(m_dir.path(), kEngine, m_out);
     }
 
-    static void waitForTheEnd(const TProgressWindow &p) {
-        QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
-    }
-
 private slots:
     void initTestCase() {
         if (!QFile::exists(kEngine))
@@ -122,7 +116,7 @@ private slots:
 
         emit p.TB_Start->clicked();
         QVERIFY(MainWindow->queue().converting());
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
         QCOMPARE(folderContent(m_out),
@@ -163,7 +157,7 @@ private slots:
         test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 3, 10);
         test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 0, 4);
         emit w.progress->TB_Start->clicked();
-        waitForTheEnd(*w.progress);
+        test::waitForTheEnd();
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
         const struct {
             const char *name;
@@ -189,7 +183,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(label(p, "Label_CurrentTime") != "00:00:00", 60000);
         QVERIFY(MainWindow->queue().converting());
         emit p.TB_Stop->clicked();
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QCOMPARE(folderContent(m_out), QStringList{"d1.MP4"});
         QCOMPARE(seam.boxes.size(), 1);
@@ -212,7 +206,7 @@ private slots:
         QVERIFY(QFile::remove(gone));
 
         emit p.TB_Start->clicked();
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QCOMPARE(folderContent(m_out), (QStringList{"d1.MP4", "d3.MP4"}));
         QCOMPARE(seam.boxes.size(), 1);

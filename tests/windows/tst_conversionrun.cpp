@@ -25,9 +25,7 @@ using CountFn = int (*)();
 using LeaveOutputFn = void (*)(int on);
 using RefuseFn = void (*)(int count);
 
-QString label(const TProgressWindow &w, const char *name) {
-    return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
-}
+using test::label;
 
 bool idle(const TProgressWindow &w) {
     return !MainWindow->queue().converting() && !w.TB_Start->isHidden() && w.TB_Stop->isHidden();

@@ -32,9 +32,7 @@ const QString kEngine = QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
 const QString kStopped = "Stop converting process by user!";
 const QString kFailedHead = "These clips could not be converted:\n";
 
-QString label(const TProgressWindow &w, const char *name) {
-    return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
-}
+using test::label;
 
 // Every entry of a folder, hidden ones included.
 QStringList folderContent(const QString &folder) {
@@ -97,9 +95,6 @@ class FaultSuite : public QObject {
         return true;
     }
 
-    static void waitForTheEnd(const TProgressWindow &p) {
-        QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
-    }
     // The engine's status lines have moved the position shown: a clip is
     // well under way.
     static void waitForProgress(const TProgressWindow &p) {
@@ -141,7 +136,7 @@ private slots:
         start(w);
         waitForProgress(p);
         QVERIFY(QDir(m_out).removeRecursively());
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QVERIFY(!QFileInfo::exists(m_out));
         QCOMPARE(seam.boxes.size(), 1);
@@ -171,7 +166,7 @@ private slots:
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         test::addClip(*w.main, m_media + "long.mp4", 60, 640, 480);
         start(w);
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QCOMPARE(folderContent(m_out), QStringList());
         QCOMPARE(seam.boxes.size(), 1);
@@ -212,7 +207,7 @@ private slots:
         if (!smallFileSystem)
             limit = std::make_unique<FileSizeLimit>(room);
         start(w);
-        waitForTheEnd(p);
+        test::waitForTheEnd();
         limit.reset();
 
         QCOMPARE(folderContent(m_out), QStringList{"short.MP4"});
@@ -255,7 +250,7 @@ private slots:
 
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         start(w);
-        waitForTheEnd(*w.progress);
+        test::waitForTheEnd();
         QCOMPARE(folderContent(m_out), (QStringList{"short.MP4", "short1.MP4"}));
         QVERIFY(mine.open(QIODevice::ReadOnly));
         QCOMPARE(mine.readAll(), QByteArray("a file of the user's"));
@@ -296,7 +291,7 @@ private slots:
                 QThread::msleep(5);
         }
         emit p.TB_Stop->clicked();
-        waitForTheEnd(p);
+        test::waitForTheEnd();
 
         QCOMPARE(folderContent(m_out), left);
         for (const QString &name : left)
@@ -320,13 +315,13 @@ private slots:
         start(w);
         StartRun();
         QCOMPARE(w.main->queue().currentIndex(), 0);
-        waitForTheEnd(p);
+        test::waitForTheEnd();
         QCOMPARE(folderContent(m_out), (QStringList{"short.MP4", "short1.MP4"}));
         const QByteArray first = digest(m_out + "short.MP4");
         const QByteArray second = digest(m_out + "short1.MP4");
 
         start(w);
-        waitForTheEnd(p);
+        test::waitForTheEnd();
         QCOMPARE(folderContent(m_out),
                  (QStringList{"short.MP4", "short1.MP4", "short2.MP4", "short3.MP4"}));
         QCOMPARE(digest(m_out + "short.MP4"), first);

@@ -24,10 +24,7 @@ namespace {
 using InfoFromThread = int (*)(const char *const *lines, int count);
 using FinishFn = int (*)(int outcome, const char *reason);
 
-QString label(const TProgressWindow &w, const char *name) {
-    const auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<none>");
-}
+using test::label;
 
 } // namespace
 
