@@ -6,7 +6,7 @@
 
 namespace orvo {
 
-extern bool b_KeepRatio;     // keep the aspect ratio in preview and conversions
+extern bool b_KeepRatio;     // pad conversions to keep the aspect ratio (the preview always does)
 extern QString path_LastAdd; // the folder clips were last added from ("LastAddFolder")
 
 // Raised when the settings' folder cannot be created; it reaches the

@@ -332,7 +332,6 @@ void TMainWindow::ConvertCommand() {
 void TMainWindow::KeepRatioToggle() {
     TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
     b_KeepRatio = TB_AS_Keep->Checked();
-    m_preview->SetWindow(Panel_Preview->winId(), b_KeepRatio);
 }
 
 void TMainWindow::HelpMenu() {
