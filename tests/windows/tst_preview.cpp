@@ -1,6 +1,8 @@
 // The preview in the main window with the real player under X: playing,
-// stopping, selection, range markers, point buttons, polling, seeking, and
-// the picture's display shape read back from the X server.
+// stopping, selection, range markers, point buttons, polling, seeking, the
+// picture's display shape and the clips' outcome badges read back from the
+// X server.
+#include "core/cliplist.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "gui/application.h"
@@ -448,6 +450,47 @@ private slots:
         QVERIFY2(dark >= (panel.width() * panel.height() - picture.width() * picture.height()) *
                              95 / 100,
                  qPrintable(seen));
+    }
+
+    // After a run over a clip that converts and one whose file went away,
+    // the list on screen shows a green badge on the first entry's thumbnail
+    // and a red one on the second's.
+    void theOutcomeBadgesShowOnScreen() {
+        const QString gone = m_dir.path() + "/gone.mp4";
+        QVERIFY(QFile::copy(m_media + "six.mp4", gone));
+        add({m_media + "ten.mp4", gone});
+        QVERIFY(QFile::remove(gone));
+        const QString out = m_dir.path() + "/badges/";
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(window()->queue().applyProfile(
+            "Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels "
+            "Stereo"));
+        QVERIFY(window()->queue().start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->queue().converting(), 120000);
+        QCOMPARE(window()->clips().at(0)->outcome, ClipOutcome::Converted);
+        QCOMPARE(window()->clips().at(1)->outcome, ClipOutcome::Failed);
+
+        const auto badgePixels = [](Image_Item *entry, const QColor &colour) {
+            const QRect mark(entry->mapToGlobal(Image_Item::MarkRect().topLeft()),
+                             Image_Item::MarkRect().size());
+            const QImage shot =
+                QGuiApplication::primaryScreen()->grabWindow(0).copy(mark).toImage();
+            int near = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    near += std::abs(c.red() - colour.red()) +
+                                std::abs(c.green() - colour.green()) +
+                                std::abs(c.blue() - colour.blue()) <
+                            40;
+                }
+            return near;
+        };
+        const QColor green(0x3b, 0xa7, 0x5a), red(0xd6, 0x44, 0x44);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(0), green) > 40, 5000);
+        QVERIFY(badgePixels(clip(0), red) < 10); // only the thumbnail's own
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(1), red) > 40, 5000);
+        QVERIFY(badgePixels(clip(1), green) < 10);
     }
 
     void aCroppedPreviewClipIsNeverUsedAgain() {
