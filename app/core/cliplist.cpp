@@ -34,7 +34,24 @@ bool ClipList::setPoints(int index, int32_t start, int32_t stop) {
     m_clips[index].startPoint = start;
     m_clips[index].stopPoint = stop;
     emit clipChanged(index);
+    setOutcome(index, ClipOutcome::None);
     return true;
+}
+
+void ClipList::setOutcome(int index, ClipOutcome outcome, const QString &reason) {
+    if (!at(index))
+        return;
+    ClipRecord &clip = m_clips[index];
+    if (clip.outcome == outcome && clip.outcomeReason == reason)
+        return;
+    clip.outcome = outcome;
+    clip.outcomeReason = reason;
+    emit outcomeChanged(index);
+}
+
+void ClipList::clearOutcomes() {
+    for (int i = 0; i < count(); ++i)
+        setOutcome(i, ClipOutcome::None);
 }
 
 } // namespace orvo

@@ -63,7 +63,7 @@ QString ClipReasonText(const QString &sourcePath, const QString &reason) {
     return failure;
 }
 
-ConversionQueue::ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent)
+ConversionQueue::ConversionQueue(Engine &engine, ClipList &clips, QObject *parent)
     : QObject(parent), m_engine(engine), m_clips(clips) {
     connect(&engine, &Engine::statusLine, this, &ConversionQueue::onStatusLine);
     connect(&engine, &Engine::clipFinished, this, &ConversionQueue::onClipFinished);
@@ -90,6 +90,7 @@ bool ConversionQueue::start(const RunTarget &target) {
     m_converted = 0;
     m_failed.clear();
     m_notes.clear();
+    m_clips.clearOutcomes();
     emit runStarted();
     emit clipStarted(m_index);
     m_engine.convert(m_request);
@@ -140,6 +141,12 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
         // and is left alone.
         m_failed.append(ClipReasonText(m_request.SourcePath, reason));
     }
+    // A clip that ends after the user's stop counts as stopped, whatever the
+    // engine made of it, as in the run's boxes.
+    const ClipOutcome mark = outcome == ORVO_CLIP_DONE ? ClipOutcome::Converted
+                             : m_stopRequested         ? ClipOutcome::Stopped
+                                                       : ClipOutcome::Failed;
+    m_clips.setOutcome(m_index, mark, reason);
     emit clipFinished(m_index, outcome, reason);
     if (!m_stopRequested && prepare(m_index + 1)) {
         emit clipStarted(m_index);

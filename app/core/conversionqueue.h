@@ -3,7 +3,8 @@
 // request of one clip at a time, hands it to the engine object and moves on
 // only when that clip's end arrives, so its thread never waits. Views follow
 // it through its signals; the boxes a run shows are asked for through
-// notice() and answered by the window layer.
+// notice() and answered by the window layer. It marks each clip of the list
+// with how the run ended for it (the marks of the last run go at a start).
 #include "core/convertdef.h"
 
 #include <QObject>
@@ -47,7 +48,7 @@ QString ClipReasonText(const QString &sourcePath, const QString &reason);
 class ConversionQueue : public QObject {
     Q_OBJECT
 public:
-    ConversionQueue(Engine &engine, const ClipList &clips, QObject *parent = nullptr);
+    ConversionQueue(Engine &engine, ClipList &clips, QObject *parent = nullptr);
 
     // The profile text's fields into the request; false when it has no
     // usable frame size.
@@ -96,7 +97,7 @@ private:
     void finish();
 
     Engine &m_engine;
-    const ClipList &m_clips;
+    ClipList &m_clips;
     ConvertDef m_request;
     RunTarget m_target;
     int32_t m_targetWidth = 0;

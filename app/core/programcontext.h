@@ -19,8 +19,9 @@ struct ProgramContext {
     QString path_Snapshot; // thumbnails, emptied at shutdown
     QString path_Work;     // output folder of conversions ("OutputFolder")
 
-    bool b_KeepRatio = false; // keep the aspect ratio in conversions ("KeepRatio")
-    QString path_LastAdd;     // the folder clips were last added from ("LastAddFolder")
+    bool b_KeepRatio =
+        false; // pad conversions to keep the aspect ratio ("KeepRatio"); the preview always does
+    QString path_LastAdd; // the folder clips were last added from ("LastAddFolder")
 
     // Shown by the about window and sent with an error report.
     QString g_s_Version = QString::fromLatin1(kVersionText);

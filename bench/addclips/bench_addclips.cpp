@@ -1,12 +1,14 @@
 // Adds 100 clips in one multi-file add through the real engine and times
 // it until the last entry is shown, against the same work done by the
-// ffprobe and ffmpeg programs (one probe and one thumbnail per file). A
-// 5 ms timer measures the event loop's latency meanwhile. Then it times a
-// close while the add waits on a source that gives no data.
+// ffprobe and ffmpeg programs (one probe and one thumbnail per file). The
+// UI thread's stalls meanwhile are printed against the same loop idle for
+// as long (bench/support/stallprobe.h). Then it times a close while the add
+// waits on a source that gives no data.
 #include "core/folders.h"
 #include "gui/application.h"
 #include "gui/controls/listpanel.h"
 #include "gui/windows/mainwindow.h"
+#include "stallprobe.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -15,23 +17,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvo;
-
-static double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -69,53 +63,29 @@ int main(int argc, char **argv) {
     auto window = std::make_unique<TMainWindow>(context);
     window->show();
 
-    // The UI thread's latency: a 5 ms timer's lateness. The same loop with
-    // nothing to do is the peer: on a shared machine it stalls too.
-    // The processor time the UI thread itself used in its longest stall
-    // tells its own work from waiting to be scheduled.
-    qint64 longestStall = 0;
-    double stallWork = 0;
-    int entriesAtStall = 0;
-    QElapsedTimer tick;
-    double lastWork = threadMilliseconds();
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 stall = tick.restart() - 5;
-        const double work = threadMilliseconds();
-        if (stall > longestStall) {
-            longestStall = stall;
-            stallWork = work - lastWork;
-            entriesAtStall = window->TP_ImageList->ItemCount();
-        }
-        lastWork = work;
-    });
+    // The same loop with nothing to do is the peer: on a shared machine it
+    // stalls too.
+    bench::StallProbe adding, idle;
     seam.fileAnswers.enqueue(files);
     clock.restart();
-    tick.start();
-    probe.start();
+    adding.start();
     window->AddFiles();
     while (window->TP_ImageList->ItemCount() < count && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double oursMs = clock.elapsed();
-    const qint64 addingStall = longestStall;
-    const double addingWork = stallWork;
-    const int addingEntries = entriesAtStall;
+    adding.stop();
 
-    longestStall = 0;
     clock.restart();
-    tick.restart();
+    idle.start();
     while (clock.elapsed() < oursMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    probe.stop();
+    idle.stop();
 
     std::printf("clips added: %d of %d\n", window->TP_ImageList->ItemCount(), count);
     std::printf("ours: %.0f ms, ffprobe + ffmpeg thumbnail: %.0f ms, ratio %.2f\n", oursMs, peerMs,
                 oursMs / peerMs);
-    std::printf("longest UI-thread stall: adding %lld ms (%.1f ms of it the thread's own work, "
-                "%d entries shown), idle %lld ms (%.1f ms own work); target < 50 while adding\n",
-                static_cast<long long>(addingStall), addingWork, addingEntries,
-                static_cast<long long>(longestStall), stallWork);
+    bench::PrintStallHeader();
+    bench::PrintStallRow("100 clips being added", adding, idle);
 
     // Closing while the add waits in the probe of a source that gives no
     // data (a pipe whose writer never writes): how long until the window

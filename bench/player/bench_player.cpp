@@ -1,20 +1,19 @@
-// The UI thread while a 1280x720 clip plays in a preview panel, driven the
+// The UI thread while a 1920x1080 clip plays in a preview panel, driven the
 // way the main window drives the player: open-and-load, and on the ready
 // notification set the window and play; a 500 ms timer polls the position;
 // a seek to 70 % and a pause follow.
 //
-// Prints the UI thread's longest stall (the longest gap between the ticks
-// of a 1 ms timer), the same without the time the thread spent waiting for
-// a processor (on a busy machine most of a stall is that, and it is not a
-// wait on the player), and its median event-loop latency (a queued call
-// made every 10 ms), each against the same loop with no playback (the peer,
-// measured in the same run); the time from the ready notification to the
-// first picture, by mpv's report and by the panel's pixels; and how long
-// the blocking stop-and-close takes.
+// Prints, per run, the UI thread's stall table (bench/support/stallprobe.h:
+// the longest stall and the thread's own work in it, against the same loop
+// with no playback measured in the same run), and the median event-loop
+// latency (a queued call made every 10 ms) against the idle loop's; the
+// time from the ready notification to the first picture, by mpv's report
+// and by the panel's pixels; and how long the blocking stop-and-close takes.
 //
 // Run by hand under X: xvfb-run -a bench_player [runs]
 #include "gui/preview/playerbinding.h"
 #include "platform/windowmessage.h"
+#include "stallprobe.h"
 #include "support/testmedia.h"
 
 #include <QApplication>
@@ -29,9 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
 
 using namespace orvo;
 
@@ -42,57 +39,20 @@ double Median(QList<double> values) {
     return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
 }
 
-double Max(const QList<double> &values) {
-    return values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
 void Spin(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-// Time this thread has spent runnable but waiting for a processor, from the
-// scheduler's statistics; 0 when they are not available.
-qint64 RunQueueWaitNs(int fd) {
-    char text[128];
-    const ssize_t n = fd < 0 ? -1 : pread(fd, text, sizeof text - 1, 0);
-    if (n <= 0)
-        return 0;
-    text[n] = 0;
-    unsigned long long running = 0, waiting = 0;
-    return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? qint64(waiting) : 0;
-}
-
-// Watches the UI thread: gaps between 1 ms ticks (also without the time
-// spent waiting for a processor), and the delay of queued calls made every
-// 10 ms.
-class LoopProbe : public QObject {
+// The delay of queued calls made every 10 ms on the UI thread.
+class LatencyProbe : public QObject {
 public:
-    QList<double> gapsMs, ownGapsMs, latenciesMs;
-
-    LoopProbe() : schedstat(open("/proc/thread-self/schedstat", O_RDONLY)) {}
-    ~LoopProbe() override {
-        if (schedstat >= 0)
-            close(schedstat);
-    }
+    QList<double> latenciesMs;
 
     void start() {
-        gapsMs.clear();
-        ownGapsMs.clear();
         latenciesMs.clear();
         clock.start();
-        last = clock.nsecsElapsed();
-        lastWait = RunQueueWaitNs(schedstat);
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, this, [this] {
-            const qint64 now = clock.nsecsElapsed(), wait = RunQueueWaitNs(schedstat);
-            gapsMs.append((now - last) / 1e6);
-            ownGapsMs.append((now - last - (wait - lastWait)) / 1e6);
-            last = now;
-            lastWait = wait;
-        });
         ping.setInterval(10);
         QObject::connect(&ping, &QTimer::timeout, this, [this] {
             const qint64 sent = clock.nsecsElapsed();
@@ -100,21 +60,16 @@ public:
                 this, [this, sent] { latenciesMs.append((clock.nsecsElapsed() - sent) / 1e6); },
                 Qt::QueuedConnection);
         });
-        tick.start();
         ping.start();
     }
     void stop() {
-        tick.stop();
         ping.stop();
-        tick.disconnect();
         ping.disconnect();
     }
 
 private:
     QElapsedTimer clock;
-    qint64 last = 0, lastWait = 0;
-    int schedstat;
-    QTimer tick, ping;
+    QTimer ping;
 };
 
 // The main window's part: reacts to the player's notifications.
@@ -175,8 +130,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
-    std::printf("making a 20 s 1280x720 clip...\n");
-    const QString clip = test::makeClip(dir.filePath("clip720.mp4"), 20, 1280, 720, true,
+    std::printf("making a 20 s 1920x1080 clip...\n");
+    const QString clip = test::makeClip(dir.filePath("clip1080.mp4"), 20, 1920, 1080, true,
                                         {"-c:v", "libx264", "-preset", "veryfast"});
     if (clip.isEmpty())
         return 1;
@@ -192,7 +147,6 @@ int main(int argc, char **argv) {
     Preview preview;
     preview.panel = panel;
     PostingWindowHandle handle(&preview);
-    LoopProbe probe;
     QTimer poll; // the main window's position poll
     poll.setInterval(500);
     QObject::connect(&poll, &QTimer::timeout, [] {
@@ -200,17 +154,24 @@ int main(int argc, char **argv) {
         PlayerGetState(&duration, &position, &percent);
     });
 
-    probe.start();
-    Spin(3000);
-    probe.stop();
-    const double idleStall = Max(probe.gapsMs), idleOwnStall = Max(probe.ownGapsMs),
-                 idleLatency = Median(probe.latenciesMs);
+    bench::StallProbe idle;
+    LatencyProbe latency;
+    idle.start();
+    latency.start();
+    Spin(7000); // about as long as a run plays
+    idle.stop();
+    latency.stop();
+    const double idleLatency = Median(latency.latenciesMs);
 
-    QList<double> stalls, ownStalls, latencies, toPicture, toPixels, closes;
+    std::printf("UI thread while a 1920x1080 clip plays in a 480x270 panel, %d runs:\n", runs);
+    bench::PrintStallHeader();
+    QList<double> latencies, toPicture, toPixels, closes;
     for (int run = 0; run < runs; ++run) {
+        bench::StallProbe playing;
         preview.clock.start();
         preview.readyAt = preview.pictureAt = preview.failedAt = preview.pixelsAt = -1;
-        probe.start();
+        playing.start();
+        latency.start();
         poll.start();
         if (!player::OpenAndLoad(&handle, clip) ||
             !WaitFor([&] { return preview.pictureAt >= 0 || preview.failedAt >= 0; }, 15000) ||
@@ -226,10 +187,11 @@ int main(int argc, char **argv) {
         player::Pause();
         Spin(500);
         poll.stop();
-        probe.stop();
-        stalls.append(Max(probe.gapsMs));
-        ownStalls.append(Max(probe.ownGapsMs));
-        latencies.append(Median(probe.latenciesMs));
+        playing.stop();
+        latency.stop();
+        bench::PrintStallRow(qPrintable(QString("1080p previewing, run %1").arg(run + 1)), playing,
+                             idle);
+        latencies.append(Median(latency.latenciesMs));
         toPicture.append((preview.pictureAt - preview.readyAt) / 1e6);
         QElapsedTimer closing;
         closing.start();
@@ -251,18 +213,10 @@ int main(int argc, char **argv) {
         Spin(200);
     }
 
-    const double stall = Median(stalls), ownStall = Median(ownStalls), latency = Median(latencies);
-    std::printf("UI thread while a 1280x720 clip plays in a 480x270 panel (%d runs, medians):\n",
-                runs);
-    std::printf("  longest stall          %7.2f ms   idle loop %6.2f ms   ratio %5.2f   "
-                "(target < 50 ms)\n",
-                stall, idleStall, idleStall > 0 ? stall / idleStall : 0.0);
-    std::printf("  longest stall, less    %7.2f ms   idle loop %6.2f ms   ratio %5.2f   "
-                "(waits for a processor taken out)\n",
-                ownStall, idleOwnStall, idleOwnStall > 0 ? ownStall / idleOwnStall : 0.0);
+    const double medianLatency = Median(latencies);
     std::printf("  median loop latency    %7.3f ms   idle loop %6.3f ms   ratio %5.2f   "
                 "(target < 5 ms)\n",
-                latency, idleLatency, idleLatency > 0 ? latency / idleLatency : 0.0);
+                medianLatency, idleLatency, idleLatency > 0 ? medianLatency / idleLatency : 0.0);
     std::printf("  ready -> first picture %7.1f ms (the player's picture event)\n",
                 Median(toPicture));
     std::printf("  ready -> first picture %7.1f ms (pixels in the panel, %lld of %d runs)\n",

@@ -2,20 +2,19 @@
 // engine into the 320x240 profile, the progress window showing each status
 // line.
 //
-// Per round it prints the UI thread's longest stall (the longest gap
-// between the ticks of a 1 ms timer) and the 99th percentile of the gaps,
-// during the conversion and during as long a stretch of the same loop with
-// nothing converting (the peer, measured in the same round), their ratio,
-// and how many position updates reached the display. On a loaded machine
-// the gaps include time the thread was not scheduled at all, so each round
-// also prints the longest single event dispatch, by wall clock and by the
-// thread's own processor time, and what it was: that is the stall the
-// program itself causes.
+// Per round it prints the UI thread's stall table (bench/support/stallprobe.h:
+// the longest stall and the thread's own work in it, during the conversion
+// and during as long a stretch of the same loop with nothing converting,
+// the peer measured in the same round), the 99th percentile of the gaps, and
+// how many position updates reached the display. It also prints the longest
+// single event dispatch, by wall clock and by the thread's own processor
+// time, and what it was.
 //
 // Run by hand: bench_run [seconds of clip, default 60] [rounds, default 3]
 #include "gui/application.h"
 #include "gui/controls/timage.h"
 #include "runfixture.h"
+#include "stallprobe.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -26,62 +25,14 @@
 #include <QThread>
 #include <QTimer>
 
-#include <ctime>
-
 #include <algorithm>
 #include <cstdio>
 
 using namespace orvo;
+using orvo::bench::StallProbe;
+using orvo::bench::ThreadCpuMs;
 
 namespace {
-
-// Gaps between the ticks of a 1 ms timer on the UI thread.
-class StallProbe : public QObject {
-public:
-    QList<double> gapsMs;
-    double longestMs = 0;
-    double longestEndsAtMs = 0; // when the longest gap ended, from the start
-
-    void start() {
-        gapsMs.clear();
-        longestMs = longestEndsAtMs = 0;
-        clock.start();
-        last = clock.nsecsElapsed();
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        connect(&tick, &QTimer::timeout, this, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            const double gap = (now - last) / 1e6;
-            if (gap > longestMs) {
-                longestMs = gap;
-                longestEndsAtMs = now / 1e6;
-            }
-            gapsMs.append(gap);
-            last = now;
-        });
-        tick.start();
-    }
-    void stop() {
-        tick.stop();
-        tick.disconnect();
-    }
-    double percentile99() const {
-        QList<double> sorted = gapsMs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() * 99 / 100);
-    }
-
-private:
-    QElapsedTimer clock;
-    qint64 last = 0;
-    QTimer tick;
-};
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Times every outermost event dispatch of the UI thread.
 class TimedApplication : public OrvoApplication {
@@ -167,15 +118,15 @@ int main(int argc, char **argv) {
     watch.start(5);
 
     std::printf("clip: %d s of 640x480 into 320x240 with padding\n", seconds);
-    double worstDispatch = 0;
+    double worstOwn = 0;
     bool converted = true;
     for (int round = 1; round <= rounds; ++round) {
-        StallProbe probe;
+        StallProbe busy, idle;
         QElapsedTimer wall;
         statusShown = 0;
         seam.links.clear();
         app.reset();
-        probe.start();
+        busy.start();
         wall.start();
         // Start goes through the event loop like the button's click.
         QTimer::singleShot(0, &p, [&p] { emit p.TB_Start->clicked(); });
@@ -183,33 +134,26 @@ int main(int argc, char **argv) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (w.main->queue().converting());
         const qint64 convertMs = wall.elapsed();
-        probe.stop();
-        const double busyLongest = probe.longestMs;
-        const double busyLongestAt = probe.longestEndsAtMs;
-        const double busyP99 = probe.percentile99();
-        const double dispatchMs = app.longestMs;
-        const double dispatchCpuMs = app.longestCpuMs;
-        const QString dispatchWhat = app.longestWhat;
+        busy.stop();
         converted = converted && seam.boxes.isEmpty() && seam.links.size() == 1;
-        worstDispatch = std::max(worstDispatch, dispatchMs);
+        worstOwn = std::max(worstOwn, busy.mostOwnMs());
+        const double dispatchMs = app.longestMs, dispatchCpuMs = app.longestCpuMs;
+        const QString dispatchWhat = app.longestWhat;
 
-        probe.start();
+        idle.start();
         Spin(int(convertMs));
-        probe.stop();
-        const double idleLongest = probe.longestMs;
+        idle.stop();
 
         std::printf("round %d: converted in %lld ms, %d position updates shown\n", round,
                     static_cast<long long>(convertMs), statusShown);
-        std::printf("  longest stall: converting %.2f ms (ended %.0f ms after Start), idle "
-                    "%.2f ms, ratio %.2f\n",
-                    busyLongest, busyLongestAt, idleLongest,
-                    idleLongest > 0 ? busyLongest / idleLongest : 0.0);
-        std::printf("  99th percentile gap: converting %.2f ms, idle %.2f ms\n", busyP99,
-                    probe.percentile99());
+        bench::PrintStallHeader();
+        bench::PrintStallRow("a clip converting", busy, idle);
+        std::printf("  99th percentile gap: converting %.2f ms, idle %.2f ms\n",
+                    busy.wallPercentile99(), idle.wallPercentile99());
         std::printf("  longest dispatch: %.2f ms wall, %.2f ms processor (event %s)\n", dispatchMs,
                     dispatchCpuMs, qPrintable(dispatchWhat));
     }
-    std::printf("target: the program's longest stall under 50 ms: %s (%.2f ms)\n",
-                worstDispatch < 50 ? "met" : "MISSED", worstDispatch);
+    std::printf("target: under 50 ms of the UI thread's own work in one stall: %s (%.2f ms)\n",
+                worstOwn < 50 ? "met" : "MISSED", worstOwn);
     return converted ? 0 : 1;
 }

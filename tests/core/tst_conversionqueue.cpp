@@ -143,6 +143,14 @@ private slots:
                  QString("These clips could not be converted:\n") + queue.failedClips()[0]);
         QCOMPARE(record.ready, QStringList{out});
         QVERIFY(!progress.isEmpty());
+        // Each record carries its clip's outcome, the failed one the
+        // engine's reason, the same the failure box names it with.
+        QCOMPARE(clips.at(0)->outcome, ClipOutcome::Converted);
+        QCOMPARE(clips.at(1)->outcome, ClipOutcome::Failed);
+        QCOMPARE(ClipReasonText(clips.at(1)->path, clips.at(1)->outcomeReason),
+                 queue.failedClips()[0]);
+        QVERIFY(!clips.at(1)->outcomeReason.isEmpty());
+        QCOMPARE(clips.at(2)->outcome, ClipOutcome::Converted);
 
         // Only the two good clips were written, at the profile's frame size,
         // the third from its start point on.

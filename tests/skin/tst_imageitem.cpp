@@ -1,10 +1,12 @@
-// The clip entry: what it stores, what it draws where, its three frame looks
-// and which ranges SetPoints accepts.
+// The clip entry: what it stores, what it draws where, its three frame looks,
+// which ranges SetPoints accepts, texts kept inside their boxes and the
+// outcome badges.
 #include "controlkit.h"
 
 #include "gui/controls/imageitem.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstring>
 
 using namespace orvo;
@@ -20,7 +22,9 @@ struct Record {
     QByteArray video = "mpeg4";
     QByteArray audio = "mp3";
     ClipInfo info{};
-    Record(int duration, int width, int height) {
+    Record(int duration, int width, int height, const QByteArray &file = "clip.avi",
+           const QByteArray &videoFormat = "mpeg4", const QByteArray &audioFormat = "mp3")
+        : path(file), video(videoFormat), audio(audioFormat) {
         info.path = path.constData();
         info.video_format = video.constData();
         info.audio_format = audio.constData();
@@ -60,6 +64,13 @@ bool DrawnAt(const QImage &picture, int x, int y, const QString &text) {
             if (picture.pixel(px, py) != expected.pixel(px, py))
                 return false;
     return true;
+}
+
+// The right-hand column: at 250, or as far left as the largest frame size
+// needs to stay inside the frame with the face at hand.
+int RightColumn() {
+    const QFontMetrics metrics(Image_Item::TextFont());
+    return std::min(250, 386 - metrics.horizontalAdvance("Clip Resolution : 10000x10000"));
 }
 
 } // namespace
@@ -109,11 +120,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("name") << 90 << 4 << "Clip Name : clip.avi";
         QTest::newRow("duration") << 90 << 18 << "Clip Duration : 00:01:15";
-        QTest::newRow("resolution") << 250 << 18 << "Clip Resolution : 320x240";
+        QTest::newRow("resolution") << RightColumn() << 18 << "Clip Resolution : 320x240";
         QTest::newRow("video") << 90 << 32 << "Video Format : mpeg4";
-        QTest::newRow("audio") << 250 << 32 << "Audio Format : mp3";
+        QTest::newRow("audio") << RightColumn() << 32 << "Audio Format : mp3";
         QTest::newRow("start") << 90 << 46 << "Start Point : 00:00:00";
-        QTest::newRow("stop") << 250 << 46 << "Stop Point : 00:01:15";
+        QTest::newRow("stop") << RightColumn() << 46 << "Stop Point : 00:01:15";
     }
     void drawnTexts() {
         QFETCH(int, x);
@@ -208,7 +219,7 @@ private slots:
         const int shownStop = accepted ? stop : 20;
         QVERIFY(DrawnAt(entry.Picture(), 90, 46,
                         QString("Start Point : 00:00:%1").arg(shownStart, 2, 10, QChar('0'))));
-        QVERIFY(DrawnAt(entry.Picture(), 250, 46,
+        QVERIFY(DrawnAt(entry.Picture(), RightColumn(), 46,
                         QString("Stop Point : 00:0%1:%2")
                             .arg(shownStop / 60)
                             .arg(shownStop % 60, 2, 10, QChar('0'))));
@@ -220,7 +231,140 @@ private slots:
         QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
         QVERIFY(!entry.SetPoints(0, 1));
         QVERIFY(entry.SetPoints(0, 0));
-        QVERIFY(DrawnAt(entry.Picture(), 250, 46, "Stop Point : 00:00:00"));
+        QVERIFY(DrawnAt(entry.Picture(), RightColumn(), 46, "Stop Point : 00:00:00"));
+    }
+
+    // Long values never run out of their boxes nor into the next column: a
+    // path loses its middle (its start and its file name stay), other
+    // values their end; frame sizes up to 10000x10000 stay whole.
+    void textsStayInTheirBoxes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<bool>("pathWhole");
+        const QString deep = "/home/someone/Videos/holidays/2026/summer by the sea/"
+                             "camera two/the long walk along the beach at sunset.mp4";
+        QTest::newRow("short") << "/in/a.avi" << QSize(320, 240) << "mpeg4"
+                               << "mp3" << true;
+        QTest::newRow("deep path, full HD") << deep << QSize(1920, 1080) << "h264"
+                                            << "aac" << false;
+        QTest::newRow("one long name")
+            << "/" + QString(120, 'x') + ".mkv" << QSize(3840, 2160) << "hevc"
+            << "opus" << false;
+        QTest::newRow("largest frame, long formats")
+            << deep << QSize(10000, 10000) << "h264 (High 4:4:4 Predictive) yuv444p10le"
+            << "pcm_s24le (24 bit little endian, 6 channels)" << false;
+    }
+    void textsStayInTheirBoxes() {
+        QFETCH(QString, path);
+        QFETCH(QSize, frame);
+        QFETCH(QString, video);
+        QFETCH(QString, audio);
+        QFETCH(bool, pathWhole);
+        Record record(3725, frame.width(), frame.height(), path.toUtf8(), video.toUtf8(),
+                      audio.toUtf8());
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        const QList<EntryText> texts = Image_Item::LayOutTexts(entry.Record());
+        QCOMPARE(texts.size(), 7);
+        const QFontMetrics metrics(Image_Item::TextFont());
+        const QRect inside(2, 2, 384, 60);
+        for (int i = 0; i < texts.size(); ++i) {
+            const EntryText &t = texts[i];
+            QVERIFY2(metrics.horizontalAdvance(t.text) <= t.box.width(), qPrintable(t.text));
+            QVERIFY2(inside.contains(t.box), qPrintable(t.text));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!t.box.intersects(texts[j].box), qPrintable(t.text));
+            QVERIFY2(DrawnAt(entry.Picture(), t.box.x(), t.box.y(), t.text), qPrintable(t.text));
+        }
+        const QString name = texts[0].text;
+        QCOMPARE(name == "Clip Name : " + path, pathWhole);
+        QVERIFY(name.startsWith("Clip Name : " + path.left(6)));
+        QVERIFY(name.endsWith(path.right(6)));
+        QCOMPARE(texts[1].text, QString("Clip Duration : 01:02:05"));
+        QCOMPARE(texts[2].text,
+                 QString("Clip Resolution : %1x%2").arg(frame.width()).arg(frame.height()));
+        QVERIFY(texts[3].text.startsWith("Video Format : " + video.left(4)));
+        QVERIFY(texts[4].text.startsWith("Audio Format : " + audio.left(4)));
+        QCOMPARE(texts[6].text, QString("Stop Point : 01:02:05"));
+        // The whole path on hover.
+        QCOMPARE(entry.toolTip(), path);
+    }
+
+    // The badge sits on the thumbnail's corner in the outcome's colour with
+    // a white sign, touches nothing else, and goes without a trace.
+    void outcomeBadges_data() {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("hover");
+        QTest::newRow("converted") << int(ClipOutcome::Converted) << "" << QColor(0x3b, 0xa7, 0x5a)
+                                   << "/in/a.avi\nConverted";
+        QTest::newRow("failed") << int(ClipOutcome::Failed) << "no video stream"
+                                << QColor(0xd6, 0x44, 0x44) << "/in/a.avi\nFailed: no video stream";
+        QTest::newRow("failed without a reason")
+            << int(ClipOutcome::Failed) << "" << QColor(0xd6, 0x44, 0x44) << "/in/a.avi\nFailed";
+        QTest::newRow("stopped") << int(ClipOutcome::Stopped) << "" << QColor(0xf3, 0x9a, 0x24)
+                                 << "/in/a.avi\nStopped";
+    }
+    void outcomeBadges() {
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        QFETCH(QColor, colour);
+        QFETCH(QString, hover);
+        Record record(75, 320, 240, "/in/a.avi");
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        const QImage before = entry.Picture();
+        entry.SetOutcome(ClipOutcome(outcome), reason);
+        QCOMPARE(int(entry.Record().outcome), outcome);
+        QCOMPARE(entry.Record().outcomeReason, reason);
+        QCOMPARE(entry.toolTip(), hover);
+
+        const QImage &after = entry.Picture();
+        const QRect mark = Image_Item::MarkRect();
+        QVERIFY(QRect(2, 2, 80, 60).contains(mark)); // on the thumbnail, away from the texts
+        int inColour = 0, white = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QColor c = after.pixelColor(x, y);
+                if (!mark.contains(x, y)) {
+                    QCOMPARE(after.pixel(x, y), before.pixel(x, y));
+                    continue;
+                }
+                inColour += std::abs(c.red() - colour.red()) +
+                                std::abs(c.green() - colour.green()) +
+                                std::abs(c.blue() - colour.blue()) <
+                            30;
+                white += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+            }
+        QVERIFY2(inColour > mark.width() * mark.height() / 6,
+                 qPrintable(QString::number(inColour)));
+        QVERIFY2(white > 10, qPrintable(QString::number(white)));
+
+        entry.SetOutcome(ClipOutcome::None);
+        QCOMPARE(entry.Picture(), before);
+        QCOMPARE(entry.toolTip(), QString("/in/a.avi"));
+    }
+
+    // Each sign differs from the others, so the outcomes tell apart without
+    // their colours too.
+    void outcomeSignsDiffer() {
+        Record record(75, 320, 240);
+        Image_Item entry;
+        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        QList<QImage> whites;
+        for (ClipOutcome o : {ClipOutcome::Converted, ClipOutcome::Failed, ClipOutcome::Stopped}) {
+            entry.SetOutcome(o);
+            QImage sign = entry.Picture().copy(Image_Item::MarkRect());
+            for (int y = 0; y < sign.height(); ++y)
+                for (int x = 0; x < sign.width(); ++x)
+                    sign.setPixel(x, y, qGray(sign.pixel(x, y)) > 240 ? 0xffffffff : 0xff000000);
+            for (const QImage &other : whites)
+                QVERIFY(sign != other);
+            whites << sign;
+        }
     }
 };
 

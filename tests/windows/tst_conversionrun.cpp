@@ -302,6 +302,78 @@ private slots:
         QCOMPARE(seam.boxes[0].text, QString("Stop converting process by user!"));
     }
 
+    // After a run each clip carries how it ended, in the list and in its
+    // entry (badge and hover text); the mark stays with its clip when an
+    // earlier one goes, leaves when the clip's range changes, and every mark
+    // leaves when the next run starts.
+    void eachClipShowsHowTheRunEndedForIt() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
+        TListPanel &panel = *w.main->TP_ImageList;
+        QList<Image_Item *> entries;
+        for (const char *name : {"a", "b", "c", "d"})
+            entries << test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        const QImage unmarked = entries[0]->Picture();
+        const auto marks = [&] {
+            QStringList shown;
+            for (int i = 0; i < w.main->clips().count(); ++i) {
+                const ClipRecord *clip = w.main->clips().at(i);
+                const Image_Item *entry = panel.GetItem(i);
+                shown << QString("%1 %2").arg(clip->path).arg(int(clip->outcome));
+                if (entry->Record().outcome != clip->outcome ||
+                    entry->Record().outcomeReason != clip->outcomeReason)
+                    shown.last() += " (entry differs)";
+            }
+            return shown.join(", ");
+        };
+        QCOMPARE(marks(), QString("/in/a.avi 0, /in/b.avi 0, /in/c.avi 0, /in/d.avi 0"));
+
+        start(w);
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_FAILED, "the source has no video stream");
+        emit w.progress->TB_Stop->clicked();
+        finish(w, ORVO_CLIP_STOPPED);
+        QVERIFY(idle(*w.progress));
+        // Converted 1, failed 2, stopped 3; d was never reached.
+        QCOMPARE(marks(), QString("/in/a.avi 1, /in/b.avi 2, /in/c.avi 3, /in/d.avi 0"));
+        QCOMPARE(w.main->clips().at(1)->outcomeReason, QString("the source has no video stream"));
+        QCOMPARE(entries[0]->toolTip(), QString("/in/a.avi\nConverted"));
+        QCOMPARE(entries[1]->toolTip(),
+                 QString("/in/b.avi\nFailed: the source has no video stream"));
+        QCOMPARE(entries[2]->toolTip(), QString("/in/c.avi\nStopped"));
+        QCOMPARE(entries[3]->toolTip(), QString("/in/d.avi"));
+        const QRect mark = Image_Item::MarkRect();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(entries[i]->Picture().copy(mark) != unmarked.copy(mark));
+        QCOMPARE(entries[3]->Picture().copy(mark), unmarked.copy(mark));
+
+        // The first clip goes: the others' marks move up with them.
+        entries[0]->Select();
+        for (int i = 1; i < 4; ++i)
+            entries[i]->Deselect();
+        panel.RemoveSelected();
+        QCOMPARE(marks(), QString("/in/b.avi 2, /in/c.avi 3, /in/d.avi 0"));
+
+        // A new range for the failed clip takes its mark only.
+        QVERIFY(entries[1]->SetPoints(2, 8));
+        QCOMPARE(marks(), QString("/in/b.avi 0, /in/c.avi 3, /in/d.avi 0"));
+        QCOMPARE(entries[1]->toolTip(), QString("/in/b.avi"));
+        QCOMPARE(entries[1]->Picture().copy(mark), unmarked.copy(mark));
+
+        // The next run starts with no marks at all.
+        start(w);
+        QVERIFY(w.main->queue().converting());
+        QCOMPARE(marks(), QString("/in/b.avi 0, /in/c.avi 0, /in/d.avi 0"));
+        QCOMPARE(entries[2]->Picture().copy(mark), unmarked.copy(mark));
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(marks(), QString("/in/b.avi 1, /in/c.avi 0, /in/d.avi 0"));
+        emit w.progress->TB_Stop->clicked();
+        finish(w, ORVO_CLIP_DONE); // completed as the stop came: converted
+        QVERIFY(idle(*w.progress));
+        QCOMPARE(marks(), QString("/in/b.avi 1, /in/c.avi 1, /in/d.avi 0"));
+    }
+
     void failedClipsAreReportedByName_data() {
         QTest::addColumn<QList<int>>("outcomes");
         QTest::addColumn<QString>("report");

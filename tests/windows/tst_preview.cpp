@@ -1,6 +1,10 @@
 // The preview in the main window with the real player under X: playing,
-// stopping, selection, range markers, point buttons, polling, seeking.
+// stopping, selection, range markers, point buttons, polling, seeking, the
+// picture's display shape and the clips' outcome badges read back from the
+// X server.
+#include "core/cliplist.h"
 #include "core/folders.h"
+#include "core/settings.h"
 #include "gui/application.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
@@ -19,6 +23,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -57,6 +64,31 @@ int coreThread() {
 // Whether a playing clip's picture is up: the device picture gives way.
 bool playing(TMainWindow *w) {
     return !w->Img_VideoPic->isVisible() && playPosition() >= 0;
+}
+
+// The bounding box of an image's bright pixels.
+QRect brightBox(const QImage &image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The display aspect ffprobe reads from a clip's first video stream: frame
+// width times sample aspect over frame height.
+double displayAspect(const QString &file) {
+    const QJsonObject video = QJsonDocument::fromJson(test::probeJson(file))
+                                  .object()["streams"]
+                                  .toArray()
+                                  .at(0)
+                                  .toObject();
+    double sar = 1;
+    const QStringList ratio = video["sample_aspect_ratio"].toString().split(':');
+    if (ratio.size() == 2 && ratio[1].toDouble() > 0)
+        sar = ratio[0].toDouble() / ratio[1].toDouble();
+    return video["width"].toDouble() * sar / std::max(1.0, video["height"].toDouble());
 }
 
 } // namespace
@@ -329,6 +361,136 @@ private slots:
         window()->ThumbMoved(90, true);
         QTest::qWait(300);
         QVERIFY(playPosition() < 5.0);
+    }
+
+    // The preview shows a clip in its display shape, sample aspect included,
+    // with black bars where the panel's shape differs, whatever the
+    // conversion's keep-ratio setting says.
+    void thePictureKeepsTheClipsShape_data() {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QString>("sar");
+        QTest::addColumn<bool>("keepRatio");
+        QTest::addColumn<bool>("barsAtTheSides");
+        QTest::newRow("16:9, keep ratio off") << QSize(640, 360) << "1" << false << false;
+        QTest::newRow("16:9, keep ratio on") << QSize(640, 360) << "1" << true << false;
+        QTest::newRow("4:3 frame shown 16:9") << QSize(320, 240) << "4/3" << false << false;
+        QTest::newRow("9:16") << QSize(180, 320) << "1" << false << true;
+        QTest::newRow("4:3 frame shown 2:3") << QSize(320, 240) << "1/2" << false << true;
+    }
+    void thePictureKeepsTheClipsShape() {
+        QFETCH(QSize, frame);
+        QFETCH(QString, sar);
+        QFETCH(bool, keepRatio);
+        QFETCH(bool, barsAtTheSides);
+        const QString file = m_media + QString("shape%1x%2-%3.mp4")
+                                           .arg(frame.width())
+                                           .arg(frame.height())
+                                           .arg(QString(sar).replace('/', '_'));
+        if (!QFile::exists(file))
+            QVERIFY(
+                !test::makeMedia(file, {"-f", "lavfi", "-i",
+                                        QString("color=c=white:s=%1x%2:d=10:r=25")
+                                            .arg(frame.width())
+                                            .arg(frame.height()),
+                                        "-f", "lavfi", "-i", "sine=d=10", "-vf", "setsar=" + sar,
+                                        "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"})
+                     .isEmpty());
+        const double aspect = displayAspect(file);
+        if (window()->TB_AS_Keep->Checked() != keepRatio)
+            window()->KeepRatioToggle();
+        QCOMPARE(test::program().b_KeepRatio, keepRatio);
+        add({file});
+        QCOMPARE(window()->TP_ImageList->ItemCount(), 1);
+        window()->Play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
+        QTest::qWait(500);
+
+        // The picture is the white of the clip; the rest of the panel black.
+        const QRect panel(window()->Panel_Preview->mapToGlobal(QPoint(0, 0)),
+                          window()->Panel_Preview->size());
+        const auto grabPanel = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(0).copy(panel).toImage();
+        };
+        // Read until two looks agree: the player may still be laying out.
+        QImage shot = grabPanel();
+        QRect picture;
+        QTRY_VERIFY_WITH_TIMEOUT((picture = brightBox(shot), shot = grabPanel(),
+                                  picture.width() > 20 && picture == brightBox(shot)),
+                                 5000);
+        int bright = 0, dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const int grey = qGray(shot.pixel(x, y));
+                if (picture.contains(x, y))
+                    bright += grey > 128;
+                else
+                    dark += grey < 32;
+            }
+        const QString seen = QString("picture %1x%2 at %3,%4 in %5x%6, display aspect %7")
+                                 .arg(picture.width())
+                                 .arg(picture.height())
+                                 .arg(picture.x())
+                                 .arg(picture.y())
+                                 .arg(panel.width())
+                                 .arg(panel.height())
+                                 .arg(aspect);
+        // A whole picture, its shape within 3 %, centred, the bars black.
+        QVERIFY2(bright >= picture.width() * picture.height() * 95 / 100, qPrintable(seen));
+        QVERIFY2(std::abs(double(picture.width()) / picture.height() / aspect - 1) < 0.03,
+                 qPrintable(seen));
+        const int left = picture.left(), right = panel.width() - 1 - picture.right();
+        const int top = picture.top(), bottom = panel.height() - 1 - picture.bottom();
+        if (barsAtTheSides) {
+            QVERIFY2(left > 10 && right > 10 && std::abs(left - right) <= 2, qPrintable(seen));
+            QVERIFY2(top <= 1 && bottom <= 1, qPrintable(seen));
+        } else {
+            QVERIFY2(top > 10 && bottom > 10 && std::abs(top - bottom) <= 2, qPrintable(seen));
+            QVERIFY2(left <= 1 && right <= 1, qPrintable(seen));
+        }
+        QVERIFY2(dark >= (panel.width() * panel.height() - picture.width() * picture.height()) *
+                             95 / 100,
+                 qPrintable(seen));
+    }
+
+    // After a run over a clip that converts and one whose file went away,
+    // the list on screen shows a green badge on the first entry's thumbnail
+    // and a red one on the second's.
+    void theOutcomeBadgesShowOnScreen() {
+        const QString gone = m_dir.path() + "/gone.mp4";
+        QVERIFY(QFile::copy(m_media + "six.mp4", gone));
+        add({m_media + "ten.mp4", gone});
+        QVERIFY(QFile::remove(gone));
+        const QString out = m_dir.path() + "/badges/";
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(window()->queue().applyProfile(
+            "Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels "
+            "Stereo"));
+        QVERIFY(window()->queue().start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->queue().converting(), 120000);
+        QCOMPARE(window()->clips().at(0)->outcome, ClipOutcome::Converted);
+        QCOMPARE(window()->clips().at(1)->outcome, ClipOutcome::Failed);
+
+        const auto badgePixels = [](Image_Item *entry, const QColor &colour) {
+            const QRect mark(entry->mapToGlobal(Image_Item::MarkRect().topLeft()),
+                             Image_Item::MarkRect().size());
+            const QImage shot =
+                QGuiApplication::primaryScreen()->grabWindow(0).copy(mark).toImage();
+            int near = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    near += std::abs(c.red() - colour.red()) +
+                                std::abs(c.green() - colour.green()) +
+                                std::abs(c.blue() - colour.blue()) <
+                            40;
+                }
+            return near;
+        };
+        const QColor green(0x3b, 0xa7, 0x5a), red(0xd6, 0x44, 0x44);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(0), green) > 40, 5000);
+        QVERIFY(badgePixels(clip(0), red) < 10); // only the thumbnail's own
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(1), red) > 40, 5000);
+        QVERIFY(badgePixels(clip(1), green) < 10);
     }
 
     void aCroppedPreviewClipIsNeverUsedAgain() {

@@ -3,8 +3,12 @@
 #include "core/controlrules.h"
 #include "core/timetext.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace orvo {
 
@@ -13,6 +17,17 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
+// The outcome badges take the default skin's green, red and amber.
+const QColor kConvertedColour(0x3b, 0xa7, 0x5a);
+const QColor kFailedColour(0xd6, 0x44, 0x44);
+const QColor kStoppedColour(0xf3, 0x9a, 0x24);
+
+constexpr int kLeftColumn = 90;
+constexpr int kRightColumn = 250;
+constexpr int kRowTops[] = {4, 18, 32, 46};
+constexpr int kColumnGap = 6;
+// Texts end before the frame's two pixels.
+constexpr int kTextRight = Image_Item::kWidth - 2;
 
 // The outline a 2-pixel pen leaves around the rectangle (l, t)-(r, b) whose
 // right and bottom edges are exclusive: one pixel outside and one inside on
@@ -24,10 +39,17 @@ void Outline(QPainter &painter, int l, int t, int r, int b, const QColor &colour
     painter.fillRect(QRect(QPoint(r - 2, t - 1), QPoint(r - 1, b - 1)), colour);
 }
 
-// Text with its top-left corner at (x, y), no background.
-void Text(QPainter &painter, int x, int y, const QString &text) {
-    painter.drawText(QRect(x, y, Image_Item::kWidth, Image_Item::kHeight),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+void Text(QPainter &painter, const EntryText &text) {
+    painter.drawText(text.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+}
+
+// label + value in a box at (x, y) of width, the value shortened by mode
+// where the whole does not fit.
+EntryText Fitted(const QFontMetrics &metrics, int x, int y, int width, const QString &label,
+                 const QString &value, Qt::TextElideMode mode = Qt::ElideRight) {
+    const int room = width - metrics.horizontalAdvance(label);
+    return {QRect(x, y, width, metrics.height()),
+            label + metrics.elidedText(value, mode, std::max(room, 0))};
 }
 
 QString FromEngine(const char *text) {
@@ -50,6 +72,37 @@ QFont Image_Item::TextFont() {
     return font;
 }
 
+QList<EntryText> Image_Item::LayOutTexts(const ClipRecord &r) {
+    const QFontMetrics metrics(TextFont());
+    // The right-hand column moves left only where the largest frame size
+    // would otherwise run into the frame.
+    const int widest = metrics.horizontalAdvance(QStringLiteral("Clip Resolution : 10000x10000"));
+    const int right = std::min(kRightColumn, kTextRight - widest);
+    const int leftWidth = right - kColumnGap - kLeftColumn;
+    const int rightWidth = kTextRight - right;
+    const QString size = QStringLiteral("%1x%2").arg(r.frameWidth()).arg(r.frameHeight());
+    return {
+        Fitted(metrics, kLeftColumn, kRowTops[0], kTextRight - kLeftColumn,
+               QStringLiteral("Clip Name : "), r.path, Qt::ElideMiddle),
+        Fitted(metrics, kLeftColumn, kRowTops[1], leftWidth, QStringLiteral("Clip Duration : "),
+               FormatTime(r.duration)),
+        Fitted(metrics, right, kRowTops[1], rightWidth, QStringLiteral("Clip Resolution : "), size),
+        Fitted(metrics, kLeftColumn, kRowTops[2], leftWidth, QStringLiteral("Video Format : "),
+               r.videoFormat),
+        Fitted(metrics, right, kRowTops[2], rightWidth, QStringLiteral("Audio Format : "),
+               r.audioFormat),
+        Fitted(metrics, kLeftColumn, kRowTops[3], leftWidth, QStringLiteral("Start Point : "),
+               FormatTime(r.startPoint)),
+        Fitted(metrics, right, kRowTops[3], rightWidth, QStringLiteral("Stop Point : "),
+               FormatTime(r.stopPoint)),
+    };
+}
+
+QRect Image_Item::MarkRect() {
+    // The thumbnail's lower right corner (80 x 60 at (2, 2)): no text there.
+    return QRect(64, 44, 16, 16);
+}
+
 QImage &Image_Item::Canvas() {
     if (m_picture.isNull()) {
         m_picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
@@ -68,6 +121,10 @@ bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
     r.audioFormat = FromEngine(info->audio_format);
     r.media = {info->width,     info->height,    info->values[0], info->values[1],
                info->values[2], info->values[3], info->values[4], info->values[5]};
+    r.startPoint = 0;
+    r.stopPoint = r.duration;
+    r.outcome = ClipOutcome::None;
+    r.outcomeReason.clear();
 
     QPainter painter(&Canvas());
     painter.fillRect(m_picture.rect(), kGrey);
@@ -75,17 +132,14 @@ bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
     painter.drawImage(2, 2, thumbnail);
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
-    Text(painter, 90, 4, QStringLiteral("Clip Name : ") + r.path);
-    Text(painter, 90, 18, QStringLiteral("Clip Duration : ") + FormatTime(r.duration));
-    Text(painter, 250, 18,
-         QStringLiteral("Clip Resolution : %1x%2").arg(FrameWidth()).arg(FrameHeight()));
-    Text(painter, 90, 32, QStringLiteral("Video Format : ") + r.videoFormat);
-    Text(painter, 250, 32, QStringLiteral("Audio Format : ") + r.audioFormat);
+    const QList<EntryText> texts = LayOutTexts(r);
+    for (int i = 0; i < 5; ++i) // the point row follows
+        Text(painter, texts[i]);
     painter.end();
+    m_underMark = m_picture.copy(MarkRect());
 
-    r.startPoint = 0;
-    r.stopPoint = r.duration;
     DrawPointRow();
+    UpdateToolTip();
     hide();
     return true;
 }
@@ -106,10 +160,71 @@ void Image_Item::DrawPointRow() {
     painter.fillRect(QRect(QPoint(89, 45), QPoint(384, 60)), kGrey);
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
-    Text(painter, 90, 46, QStringLiteral("Start Point : ") + FormatTime(m_record.startPoint));
-    Text(painter, 250, 46, QStringLiteral("Stop Point : ") + FormatTime(m_record.stopPoint));
+    const QList<EntryText> texts = LayOutTexts(m_record);
+    Text(painter, texts[5]);
+    Text(painter, texts[6]);
     painter.end();
     update();
+}
+
+void Image_Item::SetOutcome(ClipOutcome outcome, const QString &reason) {
+    m_record.outcome = outcome;
+    m_record.outcomeReason = reason;
+    DrawMark();
+    UpdateToolTip();
+}
+
+void Image_Item::DrawMark() {
+    if (m_underMark.isNull())
+        return;
+    const QRect mark = MarkRect();
+    QPainter painter(&Canvas());
+    painter.drawImage(mark.topLeft(), m_underMark);
+    const ClipOutcome outcome = m_record.outcome;
+    if (outcome != ClipOutcome::None) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF badge = QRectF(mark).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(outcome == ClipOutcome::Converted ? kConvertedColour
+                         : outcome == ClipOutcome::Failed  ? kFailedColour
+                                                           : kStoppedColour);
+        painter.drawEllipse(badge);
+        // The sign in white on a 16-pixel badge, in the badge's coordinates.
+        painter.translate(mark.topLeft());
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        if (outcome == ClipOutcome::Converted) {
+            painter.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5)}));
+        } else if (outcome == ClipOutcome::Failed) {
+            painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+            painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        } else {
+            painter.fillRect(QRectF(5, 5, 6, 6), Qt::white);
+        }
+    }
+    painter.end();
+    update();
+}
+
+void Image_Item::UpdateToolTip() {
+    QString text = m_record.path;
+    switch (m_record.outcome) {
+    case ClipOutcome::None:
+        break;
+    case ClipOutcome::Converted:
+        text += QStringLiteral("\nConverted");
+        break;
+    case ClipOutcome::Failed:
+        text += m_record.outcomeReason.isEmpty()
+                    ? QStringLiteral("\nFailed")
+                    : QStringLiteral("\nFailed: ") + m_record.outcomeReason;
+        break;
+    case ClipOutcome::Stopped:
+        text += QStringLiteral("\nStopped");
+        break;
+    }
+    // A path with something like a tag in it is still shown as it is.
+    setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
 }
 
 void Image_Item::DrawFrame(QColor colour) {

@@ -9,6 +9,15 @@
 // lime (selected) or red (pointer over it). Texts use "Tahoma" at 11
 // pixels, the 8 points of the 96 dots-per-inch layout the rows were made
 // for (a condensed face stands in where Tahoma is not installed).
+// Every text stays inside its box: a long path is shortened in the middle,
+// other values at their end, and the whole path shows on hover. The
+// right-hand column starts at 250 where the face leaves room there for a
+// frame size of 10000x10000, further left where it does not.
+//
+// After a run the entry carries the clip's outcome: a small badge on the
+// thumbnail's lower right corner (a check for converted, a cross for
+// failed, a bar for stopped) and a line under the path in the hover text
+// (with the reason of a failed clip). Outcome None takes the badge away.
 //
 // A clip of duration 0 is valid: its only range is 0 to 0.
 //
@@ -16,6 +25,8 @@
 // class name is matched. Owners hold entries through QPointer when they may
 // outlive them (the list destroys entries on its own commands).
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -25,6 +36,13 @@
 #include "orvo/orvo_api.h"
 
 namespace orvo {
+
+// One text of the entry as drawn: its box (the text never reaches beyond
+// it) and the text, shortened where it did not fit.
+struct EntryText {
+    QRect box;
+    QString text;
+};
 
 class Image_Item : public QWidget {
     Q_OBJECT
@@ -46,6 +64,9 @@ public:
     // stores the points and redraws the point row.
     bool SetPoints(int32_t start, int32_t stop);
 
+    // Stores the outcome in the record and draws or removes its badge.
+    void SetOutcome(ClipOutcome outcome, const QString &reason = QString());
+
     void Select();
     void Deselect();
     bool Selected() const { return m_selected; }
@@ -66,6 +87,12 @@ public:
     // The retained picture (null before anything was drawn).
     const QImage &Picture() const { return m_picture; }
     static QFont TextFont();
+    // The seven texts of an entry showing record, in drawing order (name,
+    // duration, resolution, video, audio, start, stop), laid out with
+    // TextFont().
+    static QList<EntryText> LayOutTexts(const ClipRecord &record);
+    // Where the outcome badge is drawn.
+    static QRect MarkRect();
 
 signals:
     void mousePressed(orvo::Image_Item *item, QMouseEvent *event);
@@ -84,8 +111,11 @@ private:
     QImage &Canvas();
     void DrawFrame(QColor colour);
     void DrawPointRow();
+    void DrawMark();
+    void UpdateToolTip();
 
     QImage m_picture;
+    QImage m_underMark; // the thumbnail's corner that the badge covers
     bool m_selected = false;
     ClipRecord m_record;
 };

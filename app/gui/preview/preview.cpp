@@ -34,8 +34,8 @@ void Preview::Close() {
     player::Close();
 }
 
-bool Preview::SetWindow(uintptr_t window, bool keepRatio) {
-    return player::SetWindow(window, keepRatio);
+bool Preview::SetWindow(uintptr_t window) {
+    return player::SetWindow(window, true);
 }
 
 bool Preview::event(QEvent *event) {

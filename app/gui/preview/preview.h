@@ -34,8 +34,11 @@ public:
     void Stop();
     // Stops and shuts the core down; the next Load starts a new one.
     void Close();
-    // Draws into window (a native window id); false for window 0.
-    bool SetWindow(uintptr_t window, bool keepRatio);
+    // Draws into window (a native window id), always in the clip's display
+    // shape (its sample aspect included) with bars where the window's shape
+    // differs; false for window 0. The conversion's keep-ratio setting is
+    // not the preview's business: a stretched preview only misleads.
+    bool SetWindow(uintptr_t window);
 
     // The library's notifications, as the library posts them (the boundary
     // with the C library; tests use it to play a notification).

@@ -251,6 +251,8 @@ void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
 
 // The clip list follows every change of the panel's entries, so the queue
 // works on what the user sees, also while clips are added during a run.
+// Entries and records are removed together, so an outcome stays with its
+// clip when the indices shift.
 void TMainWindow::FollowListPanel() {
     connect(TP_ImageList, &TListPanel::entryAdded, this,
             [this](int index) { m_clips.append(TP_ImageList->GetItem(index)->Record()); });
@@ -259,6 +261,13 @@ void TMainWindow::FollowListPanel() {
     connect(TP_ImageList, &TListPanel::entryPointsChanged, this, [this](int index) {
         const Image_Item *entry = TP_ImageList->GetItem(index);
         m_clips.setPoints(index, entry->StartPoint(), entry->StopPoint());
+    });
+    // The other way round for outcomes: the run marks the records, the
+    // entries show the marks.
+    connect(&m_clips, &ClipList::outcomeChanged, this, [this](int index) {
+        const ClipRecord *clip = m_clips.at(index);
+        if (Image_Item *entry = TP_ImageList->GetItem(index); entry && clip)
+            entry->SetOutcome(clip->outcome, clip->outcomeReason);
     });
 }
 
@@ -323,7 +332,6 @@ void TMainWindow::ConvertCommand() {
 void TMainWindow::KeepRatioToggle() {
     TB_AS_Keep->SetChecked(!TB_AS_Keep->Checked());
     m_program.b_KeepRatio = TB_AS_Keep->Checked();
-    m_preview->SetWindow(Panel_Preview->winId(), m_program.b_KeepRatio);
 }
 
 void TMainWindow::HelpMenu() {

@@ -130,7 +130,7 @@ void TMainWindow::ConnectPreview() {
 void TMainWindow::PreviewReady(const PlayerMedia &media) {
     if (media.seekable != 0)
         TP_Progress->SetThumbEnabled(true);
-    m_preview->SetWindow(Panel_Preview->winId(), m_program.b_KeepRatio);
+    m_preview->SetWindow(Panel_Preview->winId());
     m_preview->Play();
     Img_VideoPic->hide();
 }
