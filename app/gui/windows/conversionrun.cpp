@@ -78,4 +78,14 @@ void StopRun() {
         MainWindow->queue().stop();
 }
 
+QString RunEndSummary(bool stopped) {
+    return stopped ? QStringLiteral("Conversion stopped") : QStringLiteral("Conversion finished");
+}
+
+QString RunEndBody(int converted, int failed) {
+    const QString clips = converted == 1 ? QStringLiteral("1 clip converted")
+                                         : QStringLiteral("%1 clips converted").arg(converted);
+    return clips + QStringLiteral(", %1 failed").arg(failed);
+}
+
 } // namespace orvo

@@ -1,17 +1,24 @@
 #pragma once
 // The modal window that starts, shows and stops a conversion run of the
 // main window's queue: the output folder, the clip being converted, the position reached in it and
-// two percentages with sliding bars, the current clip's and the run's.
+// two percentages with sliding bars, the current clip's and the run's, the
+// run's elapsed time and the time left for the clip and for the list
+// (refreshed four times a second). A run that ends while the converter is
+// not the active window is told to the desktop as a notification.
 #include "gui/tform.h"
 
 #include <cstdint>
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace orvo {
 
 class ConversionQueue;
+class DesktopNotice;
+class RunClock;
+struct RunTimes;
 class TDynamicImageButton;
 struct ConvertDef;
 class TImage;
@@ -23,13 +30,15 @@ public:
     ~TProgressWindow() override;
 
     // Back to the idle picture: empty clip texts, the output folder, 0 %,
-    // Start shown and Stop hidden.
+    // no time elapsed and none left known, Start shown and Stop hidden.
     void ResetProgress();
     // Shows the clip of a request.
     void ShowClip(const ConvertDef &request);
     // The bars of clip index of count at the clip's percent (clamped to
     // 0..100).
     void SetProgress(int32_t percent, int32_t index, int32_t count);
+    // The elapsed time and the times left ("--:--:--" while unknown).
+    void ShowTimes(const RunTimes &times);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -48,6 +57,10 @@ public:
     QLabel *Label10;
     QLabel *Label_TP;
     QLabel *Label9;
+    QLabel *Label11;
+    QLabel *Label_Elapsed;
+    QLabel *Label_ClipLeft;
+    QLabel *Label_TotalLeft;
     QLineEdit *Edit_WorkingFolder;
 
     TImage *Img_Background = nullptr;
@@ -71,6 +84,10 @@ private:
     // The view of the main window's queue: the run's clips, progress and end.
     void FollowQueue(ConversionQueue &queue);
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
+
+    RunClock *m_clock = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    DesktopNotice *m_notice = nullptr;
 };
 
 extern TProgressWindow *ProgressWindow;
