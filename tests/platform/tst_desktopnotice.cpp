@@ -39,14 +39,15 @@ class DesktopNoticeTest : public QObject {
 
 private slots:
     void theServiceGetsTheNoticeAndNothingIsPrinted_data() {
-        QTest::addColumn<bool>("bus");
+        QTest::addColumn<QString>("bus");
         QTest::addColumn<bool>("service");
-        QTest::newRow("service on the bus") << true << true;
-        QTest::newRow("bus without the service") << true << false;
-        QTest::newRow("no bus") << false << false;
+        QTest::newRow("service on the bus") << "private" << true;
+        QTest::newRow("bus without the service") << "private" << false;
+        QTest::newRow("address of no bus") << "nowhere" << false;
+        QTest::newRow("no address, no display") << "unset" << false;
     }
     void theServiceGetsTheNoticeAndNothingIsPrinted() {
-        QFETCH(bool, bus);
+        QFETCH(QString, bus);
         QFETCH(bool, service);
         test::PrivateBus daemon;
         QVERIFY2(!daemon.address().isEmpty(), "dbus-daemon does not start");
@@ -57,8 +58,14 @@ private slots:
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString nowhere = "unix:path=" + QDir::tempPath() + "/no-such-bus-here";
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus ? daemon.address() : nowhere);
+        if (bus == "private")
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", daemon.address());
+        else if (bus == "nowhere")
+            environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                               "unix:path=" + QDir::tempPath() + "/no-such-bus-here");
+        else
+            for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY"})
+                environment.remove(name);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {kChildFlag});
         // The service answers from this event loop while the child waits.
