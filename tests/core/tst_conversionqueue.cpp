@@ -4,6 +4,7 @@
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
+#include "core/runclock.h"
 #include "support/testmedia.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,10 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <ctime>
+#include <optional>
 
 using namespace orvo;
 
@@ -102,6 +106,10 @@ private slots:
         QVERIFY(!test::makeClip(m_media + "one.mp4", 3, 320, 240, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "three.mkv", 4, 640, 360, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "long.mp4", 60, 640, 480, true, mpeg4).isEmpty());
+        for (int seconds : {6, 18, 12})
+            QVERIFY(!test::makeClip(m_media + QString("mixed%1.mp4").arg(seconds), seconds, 640,
+                                    480, true, mpeg4)
+                         .isEmpty());
         // Looks like a clip by its name only.
         QFile broken(m_media + "two.avi");
         QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -192,6 +200,59 @@ private slots:
         QCOMPARE(record.notices[0].second, QString("Stop converting process by user!"));
         QVERIFY(record.ready.isEmpty());
         QCOMPARE(files(out), QStringList{}); // no half-written clip is left
+    }
+
+    // The whole list's time left, as estimated when half of its source
+    // seconds are converted, against the time the run then really took.
+    // Time is this process's processor time: on a shared machine other
+    // programs slow a run unevenly, which no estimate can foresee, while
+    // the engine's work per source second is what the estimate measures.
+    void timeLeftAtHalfWayIsNearTheTruth() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        double total = 0;
+        for (int seconds : {6, 18, 12}) {
+            clips.append(
+                probeClip(m_binding, m_media + QString("mixed%1.mp4").arg(seconds), seconds));
+            total += clips.at(clips.count() - 1)->stopPoint;
+        }
+        QCOMPARE(total, 36.0);
+        const auto processorMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        // A short warm-up: on a fast machine half of this list is done
+        // within the first seconds.
+        RunClock clock(clips, processorMs, 500);
+        clock.follow(queue);
+        std::optional<double> estimate;
+        int64_t halfWay = -1;
+        // The display's steps, as the progress window takes them.
+        QTimer display;
+        display.setInterval(250);
+        connect(&display, &QTimer::timeout, &queue, [&] {
+            const RunTimes times = clock.read();
+            if (halfWay < 0 && clock.doneSeconds() >= total / 2) {
+                halfWay = processorMs();
+                estimate = times.runLeft;
+            }
+        });
+
+        // A large frame makes the engine take a few seconds over the list.
+        QVERIFY(queue.applyProfile(
+            "Big : Video: 1280x720, 2000 kbps, 25 fps, Audio: 64 kbps, 22.05 khps, 2 Channels"));
+        display.start();
+        QVERIFY(queue.start({outputFolder("timeleft"), ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+        const double truth = (processorMs() - halfWay) / 1000.0;
+
+        QCOMPARE(queue.convertedClips(), 3);
+        QVERIFY2(halfWay >= 0 && estimate, "no estimate at half-way");
+        QVERIFY2(qAbs(*estimate - truth) <= 0.2 * truth,
+                 qPrintable(QString("estimated %1 s, took %2 s").arg(*estimate).arg(truth)));
+        QCOMPARE(clock.read().runLeft, std::optional<double>(0.0));
     }
 
     void emptyListIsRefused() {

@@ -90,6 +90,23 @@ class Screens : public QObject {
             .convertToFormat(QImage::Format_RGB32);
     }
 
+    // Whether text is drawn over the skin in area of the window shown at
+    // place: enough pixels far from the background picture's.
+    bool Inked(const QRect &place, const Skinned &window, const QRect &area) {
+        const QImage picture = Picture(window).copy(area);
+        const QImage screen = m_x.Root(area.translated(place.topLeft()));
+        int inked = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb a = picture.pixel(x, y);
+                const QRgb b = screen.pixel(x, y);
+                inked += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                             qAbs(qBlue(a) - qBlue(b)) >
+                         150;
+            }
+        return inked >= 10;
+    }
+
     QList<TopLevel> Sized(QSize size) {
         QList<TopLevel> found;
         for (const TopLevel &window : m_x.Windows())
@@ -218,6 +235,12 @@ private slots:
         const QRect progress = Shown(kProgress, "progress");
         QVERIFY(!progress.isEmpty());
         QCOMPARE(Sized(kProgress.size).size(), 2);
+        // The run's times: elapsed beside the clip's times, each time left
+        // beside its bar.
+        for (const QRect &time : {QRect(384, 160, 40, 13), QRect(448, 160, 48, 13),
+                                  QRect(430, 240, 80, 13), QRect(430, 262, 80, 13)})
+            QVERIFY2(WaitFor([&] { return Inked(progress, kProgress, time); }),
+                     qPrintable(QString("no text at %1,%2").arg(time.x()).arg(time.y())));
         QVERIFY(Click(progress, Centre(416, 31, 96, 24)));
         DialogShowsAndGoes("folder-dialog");
         if (QTest::currentTestFailed())

@@ -1,16 +1,20 @@
 // The progress window: its parts, the idle picture, the two percentages and
-// their bars, status lines arriving from the engine's thread, Close refused
-// during a run, Browse, and presses that reach the drag handlers.
+// their bars, status lines arriving from the engine's thread, the run's
+// times, the desktop notice at a run's end, Close refused during a run,
+// Browse, and presses that reach the drag handlers.
 #include "core/convertdef.h"
 #include "core/timetext.h"
 #include "gui/application.h"
 #include "gui/controls/timage.h"
+#include "platform/desktopnotice.h"
 #include "runfixture.h"
+#include "support/notificationbus.h"
 #include "support/scriptedseam.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 // Presses go through the window, so they land where a user's would.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -31,6 +35,9 @@ using test::label;
 class ProgressWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // The session bus of this process, with a notification service on it.
+    test::PrivateBus m_bus;
+    test::NotificationRecorder m_notices;
 
     test::RunWindows makeWindows() {
         return test::makeRunWindows(m_dir.path(),
@@ -65,6 +72,9 @@ private slots:
     void initTestCase() {
         qputenv("HOME", m_dir.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        QVERIFY2(!m_bus.address().isEmpty(), "dbus-daemon does not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        QVERIFY(m_notices.serve(m_bus.connect("notification service")));
     }
 
     void partsAreCreatedInOrderWhereTheSkinFindsThem() {
@@ -97,22 +107,27 @@ private slots:
             QVERIFY(stack.indexOf(number) > stack.indexOf(p.Img_TP));
 
         // The fixed texts and the idle picture of a fresh window.
-        const std::pair<const char *, const char *> texts[] = {{"Label1", "Current Clip :"},
-                                                               {"Label2", "Destination Name :"},
-                                                               {"Label5", "Start Time :"},
-                                                               {"Label6", "Stop Time :"},
-                                                               {"Label3", "Total Length :"},
-                                                               {"Label4", "Current Time :"},
-                                                               {"Label10", "%"},
-                                                               {"Label9", "%"},
-                                                               {"Label_SrcName", ""},
-                                                               {"Label_DesName", ""},
-                                                               {"Label_StartTime", "00:00:00"},
-                                                               {"Label_StopTime", "00:00:00"},
-                                                               {"Label_Length", "00:00:00"},
-                                                               {"Label_CurrentTime", "00:00:00"},
-                                                               {"Label_CP", "0"},
-                                                               {"Label_TP", "0"}};
+        const std::pair<const char *, const char *> texts[] = {
+            {"Label1", "Current Clip :"},
+            {"Label2", "Destination Name :"},
+            {"Label5", "Start Time :"},
+            {"Label6", "Stop Time :"},
+            {"Label3", "Total Length :"},
+            {"Label4", "Current Time :"},
+            {"Label10", "%"},
+            {"Label9", "%"},
+            {"Label_SrcName", ""},
+            {"Label_DesName", ""},
+            {"Label_StartTime", "00:00:00"},
+            {"Label_StopTime", "00:00:00"},
+            {"Label_Length", "00:00:00"},
+            {"Label_CurrentTime", "00:00:00"},
+            {"Label_CP", "0"},
+            {"Label_TP", "0"},
+            {"Label11", "Elapsed :"},
+            {"Label_Elapsed", "00:00:00"},
+            {"Label_ClipLeft", "--:--:-- left"},
+            {"Label_TotalLeft", "--:--:-- left"}};
         for (const auto &[name, text] : texts)
             QCOMPARE(label(p, name), QString(text));
         QVERIFY(!p.TB_Start->isHidden());
@@ -301,6 +316,141 @@ private slots:
         QCOMPARE(label(p, "Label_CP"), percent);
         QCOMPARE(label(p, "Label_CurrentTime"), current);
         finish(w, ORVO_CLIP_DONE);
+    }
+
+    // The run's times lie in the window's free places: inside the client
+    // area, clear of every other label, the bars, the folder and the
+    // buttons where the default skin puts them, and wide enough for their
+    // longest text.
+    void theTimesHaveRoomOfTheirOwn() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        const auto box = [&p](const QWidget *widget) {
+            return QRect(widget->mapTo(&p, QPoint(0, 0)), widget->size());
+        };
+        QList<QRect> taken{QRect(218, 300, 110, 34), QRect(416, 31, 96, 24), QRect(516, 4, 22, 20),
+                           box(p.Panel_Progress), box(p.Edit_WorkingFolder)};
+        const QList<QLabel *> times{p.Label11, p.Label_Elapsed, p.Label_ClipLeft,
+                                    p.Label_TotalLeft};
+        for (QLabel *other : p.findChildren<QLabel *>())
+            if (!times.contains(other) && other->parentWidget() == &p)
+                taken << box(other);
+        const QStringList longest{"Elapsed :", "00:00:00", "00:00:00 left", "00:00:00 left"};
+        for (int i = 0; i < times.size(); ++i) {
+            const QRect place = box(times[i]);
+            QVERIFY2(QRect(0, 0, 546, 346).contains(place), qPrintable(times[i]->objectName()));
+            QVERIFY2(times[i]->fontMetrics().horizontalAdvance(longest[i]) <= place.width(),
+                     qPrintable(times[i]->objectName()));
+            for (const QRect &other : taken)
+                QVERIFY2(!place.intersects(other), qPrintable(times[i]->objectName()));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!place.intersects(box(times[j])));
+        }
+    }
+
+    // Elapsed and time left during a run: nothing left is shown in the
+    // first seconds, then the clip's and the list's from this run's speed;
+    // a finished run has 0 left, a stopped one nothing known.
+    void theTimesFollowTheRun() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (int i = 0; i < 2; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        const auto seconds = [&p](const char *name) {
+            const QRegularExpressionMatch time =
+                QRegularExpression("^(\\d\\d):(\\d\\d):(\\d\\d)( left)?$").match(label(p, name));
+            return time.hasMatch() ? time.captured(1).toInt() * 3600 +
+                                         time.captured(2).toInt() * 60 + time.captured(3).toInt()
+                                   : -1;
+        };
+        startRun(w);
+        emit w.main->engineObject().statusLine("time=1.00 bitrate=1");
+        QTRY_VERIFY_WITH_TIMEOUT(seconds("Label_Elapsed") >= 3, 20000);
+        QCOMPARE(label(p, "Label_TotalLeft"), QString("--:--:-- left"));
+        emit w.main->engineObject().statusLine("time=5.00 bitrate=1");
+        QTRY_VERIFY_WITH_TIMEOUT(seconds("Label_TotalLeft") >= 0, 20000);
+        // 15 s of this clip and 20 s of the next at one speed.
+        const int clipLeft = seconds("Label_ClipLeft");
+        const int totalLeft = seconds("Label_TotalLeft");
+        QVERIFY2(clipLeft > 0 && qAbs(totalLeft * 15 - clipLeft * 35) <= 35 + 15,
+                 qPrintable(QString("%1 and %2").arg(clipLeft).arg(totalLeft)));
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_DONE);
+        QCOMPARE(label(p, "Label_ClipLeft"), QString("00:00:00 left"));
+        QCOMPARE(label(p, "Label_TotalLeft"), QString("00:00:00 left"));
+        QVERIFY(seconds("Label_Elapsed") >= 3);
+
+        startRun(w);
+        QCOMPARE(label(p, "Label_Elapsed"), QString("00:00:00"));
+        emit p.TB_Stop->clicked();
+        finish(w, ORVO_CLIP_STOPPED);
+        QVERIFY(!w.main->queue().converting());
+        QCOMPARE(label(p, "Label_TotalLeft"), QString("--:--:-- left"));
+        p.ResetProgress();
+        QCOMPARE(label(p, "Label_Elapsed"), QString("00:00:00"));
+    }
+
+    void runEndNoticeTexts_data() {
+        QTest::addColumn<int>("converted");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("all written") << 3 << 0 << false << "Conversion finished"
+                                     << "3 clips converted, 0 failed";
+        QTest::newRow("one of each") << 1 << 1 << false << "Conversion finished"
+                                     << "1 clip converted, 1 failed";
+        QTest::newRow("stopped at once") << 0 << 0 << true << "Conversion stopped"
+                                         << "0 clips converted, 0 failed";
+        QTest::newRow("all failed") << 0 << 2 << false << "Conversion finished"
+                                    << "0 clips converted, 2 failed";
+    }
+    void runEndNoticeTexts() {
+        QFETCH(int, converted);
+        QFETCH(int, failed);
+        QFETCH(bool, stopped);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QCOMPARE(RunEndSummary(stopped), summary);
+        QCOMPARE(RunEndBody(converted, failed), body);
+    }
+
+    // A run that ends while the converter is the active window tells the
+    // desktop nothing; one that ends while the user is elsewhere does.
+    void theDesktopHearsOfARunThatEndsWhileTheUserIsElsewhere() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        for (int i = 0; i < 2; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        // Runs of the tests before may have told the desktop too; their
+        // notices come before a marker sent now on the same bus.
+        DesktopNotice marker;
+        marker.show("marker", QString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_notices.notices.isEmpty() && m_notices.notices.last().summary == "marker", 20000);
+        m_notices.notices.clear();
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        startRun(w);
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_DONE);
+        QVERIFY(!w.main->queue().converting());
+
+        p.hide();
+        QTRY_VERIFY(!QApplication::activeWindow());
+        startRun(w);
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_FAILED);
+        // The bus keeps the order: a notice of the first run would come first.
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.notices.size(), 1, 20000);
+        const test::RecordedNotice &notice = m_notices.notices[0];
+        QCOMPARE(notice.appName, QString("Orvo Video Converter"));
+        QCOMPARE(notice.summary, QString("Conversion finished"));
+        QCOMPARE(notice.body, QString("1 clip converted, 1 failed"));
     }
 
     void closeIsRefusedDuringARun() {

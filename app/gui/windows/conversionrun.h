@@ -2,6 +2,8 @@
 // What the progress window's Start and Stop add to the main window's queue:
 // the output folder it writes into, the selected profile and the keep-ratio
 // button read from the main window. The queue runs the batch.
+#include <QString>
+
 namespace orvo {
 
 // The exact text shown when no output folder can be had.

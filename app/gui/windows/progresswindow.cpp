@@ -4,6 +4,7 @@
 #include "core/conversionqueue.h"
 #include "core/convertdef.h"
 #include "core/programcontext.h"
+#include "core/runclock.h"
 #include "core/runmath.h"
 #include "core/timetext.h"
 #include "gui/controls/imagebutton.h"
@@ -12,11 +13,15 @@
 #include "gui/skin/formparts.h"
 #include "gui/skin/trans.h"
 #include "orvo/orvo_api.h"
+#include "platform/desktopnotice.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 namespace orvo {
 
@@ -27,6 +32,17 @@ const char *const kConvertingNowText = "Converting clips now!\nPlease stop it fi
 namespace {
 
 const QString kZeroTime = QStringLiteral("00:00:00");
+const QString kUnknownLeft = QStringLiteral("--:--:-- left");
+// The time display's refresh, not one per status line.
+constexpr int kClockRefreshMs = 250;
+
+// A time left in whole seconds rounded up (0 only when nothing is left),
+// a day or more as the day's last second.
+QString LeftText(const std::optional<double> &seconds) {
+    if (!seconds)
+        return kUnknownLeft;
+    return FormatTime(int32_t(std::ceil(std::min(*seconds, 86399.0)))) + QStringLiteral(" left");
+}
 
 } // namespace
 
@@ -74,6 +90,15 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Label_TP->resize(18, 13);
     Label_TP->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label9 = PlaceLabel("Label9", Panel_Progress, "%", 141, 20);
+    // The run's times: elapsed beside the clip's times, each time left
+    // beside its bar.
+    Label11 = PlaceLabel("Label11", this, "Elapsed :", 384, 160);
+    Label_Elapsed = PlaceLabel("Label_Elapsed", this, kZeroTime, 448, 160);
+    Label_Elapsed->resize(50, 13);
+    Label_ClipLeft = PlaceLabel("Label_ClipLeft", this, kUnknownLeft, 430, 240);
+    Label_ClipLeft->resize(86, 13);
+    Label_TotalLeft = PlaceLabel("Label_TotalLeft", this, kUnknownLeft, 430, 262);
+    Label_TotalLeft->resize(86, 13);
 
     Edit_WorkingFolder = new QLineEdit(this);
     Edit_WorkingFolder->setObjectName("Edit_WorkingFolder");
@@ -133,9 +158,17 @@ void TProgressWindow::FormCreate() {
 }
 
 void TProgressWindow::FollowQueue(ConversionQueue &queue) {
+    // The clock hears each signal before this window's handlers do.
+    m_clock = new RunClock(queue.clips(), {}, RunClock::kWarmUpMs, this);
+    m_clock->follow(queue);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(kClockRefreshMs);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] { ShowTimes(m_clock->read()); });
+
     connect(&queue, &ConversionQueue::runStarted, this, [this] {
         TB_Start->hide();
         TB_Stop->show();
+        m_clockTimer->start();
     });
     // A clip starts at 0 %: one that fails before its first status line
     // does not keep the bar of the clip written before it.
@@ -155,6 +188,16 @@ void TProgressWindow::FollowQueue(ConversionQueue &queue) {
     connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
         TB_Start->show();
         TB_Stop->hide();
+        m_clockTimer->stop();
+        ShowTimes(m_clock->read());
+        // The user is elsewhere: the desktop says how the run went. The
+        // session bus is met only then.
+        if (!QApplication::activeWindow()) {
+            if (!m_notice)
+                m_notice = new DesktopNotice(this);
+            m_notice->show(RunEndSummary(stopped),
+                           RunEndBody(queue.convertedClips(), int(queue.failedClips().size())));
+        }
         // The run's bar ends on the share of clips written, the clip's bar
         // on what the last clip reached.
         if (stopped)
@@ -177,6 +220,9 @@ void TProgressWindow::ResetProgress() {
     Label_DesName->clear();
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
+    Label_Elapsed->setText(kZeroTime);
+    Label_ClipLeft->setText(kUnknownLeft);
+    Label_TotalLeft->setText(kUnknownLeft);
     Edit_WorkingFolder->setText(m_program.path_Work);
     SetProgress(0, 0, m_queue.clips().count());
     TB_Start->show();
@@ -199,6 +245,12 @@ void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count)
     Img_CP->move(figures.clipBarLeft, Img_CP->y());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
+}
+
+void TProgressWindow::ShowTimes(const RunTimes &times) {
+    Label_Elapsed->setText(FormatTime(int32_t(times.elapsedMs / 1000)));
+    Label_ClipLeft->setText(LeftText(times.clipLeft));
+    Label_TotalLeft->setText(LeftText(times.runLeft));
 }
 
 void TProgressWindow::CloseClick() {
@@ -228,6 +280,16 @@ void TProgressWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
+}
+
+QString RunEndSummary(bool stopped) {
+    return stopped ? QStringLiteral("Conversion stopped") : QStringLiteral("Conversion finished");
+}
+
+QString RunEndBody(int converted, int failed) {
+    const QString clips = converted == 1 ? QStringLiteral("1 clip converted")
+                                         : QStringLiteral("%1 clips converted").arg(converted);
+    return clips + QStringLiteral(", %1 failed").arg(failed);
 }
 
 } // namespace orvo

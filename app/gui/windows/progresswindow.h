@@ -2,19 +2,26 @@
 // The modal window that starts, shows and stops a conversion run: a view of
 // the queue it is given, whose Start and Stop only say that they were
 // pressed (the window side of a run, conversionrun.h, acts on them). It
-// shows the output folder, the clip being converted, the position reached in it and
-// two percentages with sliding bars, the current clip's and the run's.
+// shows the output folder, the clip being converted, the position reached
+// in it and two percentages with sliding bars, the current clip's and the
+// run's, the run's elapsed time and the time left for the clip and for the
+// list (refreshed four times a second). A run that ends while the converter
+// is not the active window is told to the desktop as a notification.
 #include "gui/tform.h"
 
 #include <cstdint>
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace orvo {
 
 class ConversionQueue;
+class DesktopNotice;
 struct ProgramContext;
+class RunClock;
+struct RunTimes;
 class TDynamicImageButton;
 struct ConvertDef;
 class TImage;
@@ -26,13 +33,15 @@ public:
     ~TProgressWindow() override;
 
     // Back to the idle picture: empty clip texts, the output folder, 0 %,
-    // Start shown and Stop hidden.
+    // no time elapsed and none left known, Start shown and Stop hidden.
     void ResetProgress();
     // Shows the clip of a request.
     void ShowClip(const ConvertDef &request);
     // The bars of clip index of count at the clip's percent (clamped to
     // 0..100).
     void SetProgress(int32_t percent, int32_t index, int32_t count);
+    // The elapsed time and the times left ("--:--:--" while unknown).
+    void ShowTimes(const RunTimes &times);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -51,6 +60,10 @@ public:
     QLabel *Label10;
     QLabel *Label_TP;
     QLabel *Label9;
+    QLabel *Label11;
+    QLabel *Label_Elapsed;
+    QLabel *Label_ClipLeft;
+    QLabel *Label_TotalLeft;
     QLineEdit *Edit_WorkingFolder;
 
     TImage *Img_Background = nullptr;
@@ -80,9 +93,18 @@ private:
     // The view of the queue: the run's clips, progress and end.
     void FollowQueue(ConversionQueue &queue);
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
+
+    RunClock *m_clock = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    DesktopNotice *m_notice = nullptr;
 };
 
 extern TProgressWindow *ProgressWindow;
+
+// The desktop notification of a run's end: "Conversion finished" or
+// "Conversion stopped", and "N clips converted, M failed".
+QString RunEndSummary(bool stopped);
+QString RunEndBody(int converted, int failed);
 
 // The box shown when the window is to close during a run.
 extern const char *const kConvertingNowText;

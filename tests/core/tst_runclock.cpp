@@ -1,0 +1,245 @@
+// The run's clock on simulated time: the elapsed time, no estimate in the
+// first seconds, the exact time left at a constant speed, smoothing of
+// changing speeds, and clips that fail or a run that is stopped.
+#include "core/cliplist.h"
+#include "core/runclock.h"
+
+#include <QtTest>
+
+using namespace orvo;
+
+Q_DECLARE_METATYPE(QList<double>)
+
+namespace {
+
+constexpr int64_t kTickMs = 250; // the display's steps
+
+// A list converted on a simulated clock, one display step per tick.
+struct SimulatedRun {
+    int64_t ms = 100000; // the clock does not start at 0
+    ClipList clips;
+    RunClock clock{clips, [this] { return ms; }};
+
+    struct Step {
+        int64_t ms;
+        RunTimes times;
+        int clip;
+    };
+    QList<Step> steps;
+    QList<int64_t> clipEnds; // when each clip ended
+
+    SimulatedRun(const QList<double> &lengths) {
+        for (double length : lengths) {
+            ClipRecord clip;
+            clip.duration = int32_t(length) + 5;
+            clip.startPoint = 5; // the ranges, not the durations, count
+            clip.stopPoint = 5 + int32_t(length);
+            clips.append(clip);
+        }
+    }
+
+    // Converts clip index at perSecond[tick] source seconds per wall second
+    // for each tick; a clip that fails does so after failAfter source
+    // seconds.
+    void convert(int index, const std::function<double(int)> &perSecond, double failAfter = -1) {
+        const ClipRecord *clip = clips.at(index);
+        const double length = clip->stopPoint - clip->startPoint;
+        clock.startClip(index, length);
+        double reached = 0;
+        for (int tick = 0;; ++tick) {
+            ms += kTickMs;
+            reached = std::min(length, reached + perSecond(tick) * kTickMs / 1000.0);
+            clock.reach(reached);
+            if (failAfter >= 0 && reached >= failAfter) {
+                clock.endClip(false);
+                break;
+            }
+            if (reached >= length) {
+                clock.endClip(true);
+                break;
+            }
+            steps.append({ms, clock.read(), index});
+        }
+        clipEnds.append(ms);
+    }
+
+    void convertAll(const std::function<double(int clip, int tick)> &perSecond) {
+        clock.startRun();
+        for (int i = 0; i < clips.count(); ++i)
+            convert(i, [&, i](int tick) { return perSecond(i, tick); });
+        clock.endRun(false);
+    }
+};
+
+} // namespace
+
+class RunClockTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constantSpeedGivesTheExactTimeLeft_data() {
+        QTest::addColumn<QList<double>>("lengths");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("mixed lengths, twice real time") << QList<double>{2, 6, 4, 10} << 2.0;
+        QTest::newRow("one long clip, half real time") << QList<double>{60} << 0.5;
+        QTest::newRow("many short clips") << QList<double>{1, 1, 2, 1, 3, 1, 1} << 1.0;
+    }
+    void constantSpeedGivesTheExactTimeLeft() {
+        QFETCH(QList<double>, lengths);
+        QFETCH(double, speed);
+        SimulatedRun run(lengths);
+        const int64_t start = run.ms;
+        run.convertAll([&](int, int) { return speed; });
+
+        const int64_t end = run.clipEnds.last();
+        int estimates = 0;
+        for (const auto &step : run.steps) {
+            QCOMPARE(step.times.elapsedMs, step.ms - start);
+            if (step.ms - start < RunClock::kWarmUpMs) {
+                QVERIFY2(!step.times.runLeft && !step.times.clipLeft,
+                         qPrintable(QString::number(step.ms - start)));
+                continue;
+            }
+            ++estimates;
+            QVERIFY(step.times.runLeft && step.times.clipLeft);
+            QCOMPARE_LE(qAbs(*step.times.runLeft - (end - step.ms) / 1000.0), 1e-6);
+            QCOMPARE_LE(qAbs(*step.times.clipLeft - (run.clipEnds[step.clip] - step.ms) / 1000.0),
+                        1e-6);
+        }
+        QVERIFY(estimates > 0);
+        // After the run: the elapsed time stays, nothing is left.
+        run.ms += 5000;
+        const RunTimes after = run.clock.read();
+        QCOMPARE(after.elapsedMs, end - start);
+        QCOMPARE(after.runLeft, std::optional<double>(0.0));
+    }
+
+    void noEstimateBeforeTheFirstConvertedSeconds() {
+        SimulatedRun run({10});
+        run.clock.startRun();
+        run.clock.startClip(0, 10);
+        run.ms += 8000; // the engine is slow to start
+        RunTimes times = run.clock.read();
+        QCOMPARE(times.elapsedMs, 8000);
+        QVERIFY(!times.runLeft && !times.clipLeft);
+        run.clock.reach(2);
+        times = run.clock.read();
+        QVERIFY(times.runLeft && times.clipLeft);
+        QCOMPARE(*times.runLeft, 8 / (2 / 8.0)); // 2 s in 8 s: 8 s of source take 32 s
+        QCOMPARE(*times.clipLeft, *times.runLeft);
+    }
+
+    // Status lines that come unevenly at a steady average speed: the time
+    // left never goes up.
+    void unevenProgressDoesNotSwing() {
+        SimulatedRun run({30, 20});
+        run.convertAll([](int, int tick) { return tick % 3 == 0 ? 5.0 : 0.5; });
+        std::optional<double> previous;
+        for (const auto &step : run.steps) {
+            if (!step.times.runLeft)
+                continue;
+            if (previous)
+                QVERIFY2(
+                    *step.times.runLeft <= *previous + 1e-9,
+                    qPrintable(QString("%1 after %2").arg(*step.times.runLeft).arg(*previous)));
+            previous = step.times.runLeft;
+        }
+        QVERIFY(previous);
+    }
+
+    // A slower second clip: the time left rises, in small steps, and once
+    // it falls again it does not turn back.
+    void aSlowerClipRaisesTheEstimateSmoothly() {
+        SimulatedRun run({20, 40});
+        run.convertAll([](int clip, int) { return clip == 0 ? 4.0 : 1.0; });
+        std::optional<double> previous;
+        bool rose = false;
+        bool fellAfterRising = false;
+        for (const auto &step : run.steps) {
+            if (!step.times.runLeft)
+                continue;
+            const double left = *step.times.runLeft;
+            if (previous && left > *previous + 1e-9) {
+                const double tolerance = std::max(1.0, *previous * 0.02) + 1e-9;
+                QVERIFY2(left <= *previous + tolerance,
+                         qPrintable(QString("%1 after %2").arg(left).arg(*previous)));
+                QVERIFY2(!fellAfterRising, qPrintable(QString("rises again at %1").arg(step.ms)));
+                rose = true;
+            } else if (previous && rose && left < *previous - 1e-9) {
+                fellAfterRising = true;
+            }
+            previous = left;
+        }
+        QVERIFY(rose);
+    }
+
+    // A clip added during the run: the time left climbs to the new truth a
+    // little at each step instead of leaping.
+    void aClipAddedDuringTheRunIsTakenInSteps() {
+        SimulatedRun run({20});
+        ClipRecord added;
+        added.duration = added.stopPoint = 60;
+        run.clock.startRun();
+        run.convert(0, [&](int tick) {
+            if (tick == 20)
+                run.clips.append(added);
+            return 2.0;
+        });
+        run.convert(1, [](int) { return 2.0; });
+        run.clock.endRun(false);
+        const int64_t end = run.clipEnds.last();
+        std::optional<double> previous;
+        int rises = 0;
+        for (const auto &step : run.steps) {
+            if (!step.times.runLeft)
+                continue;
+            const double left = *step.times.runLeft;
+            if (previous && left > *previous) {
+                ++rises;
+                QCOMPARE_LE(left, *previous + std::max(1.0, *previous * 0.02) + 1e-9);
+            }
+            previous = left;
+        }
+        QVERIFY2(rises >= 10, qPrintable(QString::number(rises))); // 30 s more, a step at a time
+        QCOMPARE_LE(qAbs(*run.steps.last().times.runLeft - (end - run.steps.last().ms) / 1000.0),
+                    0.01);
+    }
+
+    void aFailedClipLeavesOnlyTheRestOfTheList() {
+        SimulatedRun run({10, 10, 10});
+        run.clock.startRun();
+        run.convert(0, [](int) { return 2.0; });
+        run.convert(
+            1, [](int) { return 2.0; }, 2);
+        QCOMPARE(run.clock.doneSeconds(), 12.0); // what was converted of it counts
+        QCOMPARE(run.clock.remainingSeconds(), 10.0);
+        run.convert(2, [](int) { return 2.0; });
+        run.clock.endRun(false);
+        // The last clip's estimates settle on the truth of 2 s per second.
+        const auto &last = run.steps.last();
+        QCOMPARE(last.clip, 2);
+        QCOMPARE_LE(qAbs(*last.times.runLeft - (run.clipEnds[2] - last.ms) / 1000.0), 0.1);
+    }
+
+    void aStoppedRunKeepsItsTimeAndShowsNothingLeft() {
+        SimulatedRun run({10, 10});
+        run.clock.startRun();
+        run.clock.startClip(0, 10);
+        run.ms += 4000;
+        run.clock.reach(4);
+        QVERIFY(run.clock.read().runLeft);
+        run.clock.endClip(false);
+        run.clock.endRun(true);
+        run.ms += 60000;
+        const RunTimes times = run.clock.read();
+        QCOMPARE(times.elapsedMs, 4000);
+        QVERIFY(!times.runLeft && !times.clipLeft);
+        // The next run starts afresh.
+        run.clock.startRun();
+        QCOMPARE(run.clock.doneSeconds(), 0.0);
+        QCOMPARE(run.clock.read().elapsedMs, 0);
+    }
+};
+
+QTEST_APPLESS_MAIN(RunClockTest)
+#include "tst_runclock.moc"
