@@ -115,10 +115,12 @@ private:
     AVStream *videoOut_ = nullptr;
     PictureShape picture_;
     FilterChain videoFilter_;
-    Channel<FramePtr> videoFrames_{4}; // decoded 1080p frames are large
-    int64_t videoLimit_ = INT64_MAX;   // frames
-    int64_t nextVideoPts_ = 0;         // for a frame without a time
-    bool awaitKey_ = false;            // after a seek: decoding starts at a key frame
+    // Two decoded frames: the decoder's frame threads hold more behind them,
+    // and each 1080p frame is 3 MB.
+    Channel<FramePtr> videoFrames_{2};
+    int64_t videoLimit_ = INT64_MAX; // frames
+    int64_t nextVideoPts_ = 0;       // for a frame without a time
+    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
     int64_t lastVideoPts_ = -1;
     // The end of the last picture the rate change drops, in the source's
     // time base from the start point: it may be left undecoded.
