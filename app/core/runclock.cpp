@@ -68,6 +68,8 @@ void RunClock::startRun() {
     m_running = true;
     m_startMs = now();
     m_sampleMs = m_startMs;
+    m_rateFromMs = -1;
+    m_rateFromDone = 0;
     m_index = -1;
     m_clipLength = 0;
     m_inClip = 0;
@@ -86,6 +88,10 @@ void RunClock::startClip(int index, double lengthSeconds) {
 void RunClock::reach(double secondsIntoClip) {
     m_inClip = std::clamp(secondsIntoClip, m_inClip, m_clipLength);
     m_sampleMs = now();
+    if (m_rateFromMs < 0) {
+        m_rateFromMs = m_sampleMs;
+        m_rateFromDone = doneSeconds();
+    }
 }
 
 void RunClock::endClip(bool written) {
@@ -132,9 +138,9 @@ RunTimes RunClock::read() {
     }
     const int64_t at = now();
     times.elapsedMs = at - m_startMs;
-    const double done = doneSeconds();
-    const int64_t measured = m_sampleMs - m_startMs;
-    if (times.elapsedMs < m_warmUpMs || done <= 0 || measured <= 0)
+    const double done = doneSeconds() - m_rateFromDone;
+    const int64_t measured = m_sampleMs - m_rateFromMs;
+    if (times.elapsedMs < m_warmUpMs || m_rateFromMs < 0 || done <= 0 || measured <= 0)
         return times;
     // The speed up to the last report of progress, and the finish it
     // foretells from there: the moments since that report are not taken

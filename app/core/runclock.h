@@ -88,6 +88,11 @@ private:
     int64_t m_startMs = 0;
     int64_t m_endMs = 0;
     int64_t m_sampleMs = 0; // when the seconds done last grew
+    // The run's first report of progress: the speed is measured from there,
+    // as the engine's start before it (opening, encoder set-up) is paid once
+    // and would make every later estimate too long.
+    int64_t m_rateFromMs = -1;
+    double m_rateFromDone = 0;
     int m_index = -1;
     double m_clipLength = 0;
     double m_inClip = 0;

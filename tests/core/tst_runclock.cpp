@@ -122,10 +122,15 @@ private slots:
         RunTimes times = run.clock.read();
         QCOMPARE(times.elapsedMs, 8000);
         QVERIFY(!times.runLeft && !times.clipLeft);
-        run.clock.reach(2);
+        // One report gives no speed yet; the start before it is paid once
+        // and does not count against the seconds still to convert.
+        run.clock.reach(1);
+        QVERIFY(!run.clock.read().runLeft);
+        run.ms += 4000;
+        run.clock.reach(3);
         times = run.clock.read();
         QVERIFY(times.runLeft && times.clipLeft);
-        QCOMPARE(*times.runLeft, 8 / (2 / 8.0)); // 2 s in 8 s: 8 s of source take 32 s
+        QCOMPARE(*times.runLeft, 7 / (2 / 4.0)); // 2 s in 4 s: 7 s of source take 14 s
         QCOMPARE(*times.clipLeft, *times.runLeft);
     }
 
@@ -225,7 +230,9 @@ private slots:
         SimulatedRun run({10, 10});
         run.clock.startRun();
         run.clock.startClip(0, 10);
-        run.ms += 4000;
+        run.ms += 1000;
+        run.clock.reach(1);
+        run.ms += 3000;
         run.clock.reach(4);
         QVERIFY(run.clock.read().runLeft);
         run.clock.endClip(false);
