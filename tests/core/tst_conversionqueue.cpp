@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!test::makeClip(m_media + "one.mp4", 3, 320, 240, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "three.mkv", 4, 640, 360, true, mpeg4).isEmpty());
         QVERIFY(!test::makeClip(m_media + "long.mp4", 60, 640, 480, true, mpeg4).isEmpty());
-        for (int seconds : {6, 18, 12})
+        for (int seconds : {18, 54, 36})
             QVERIFY(!test::makeClip(m_media + QString("mixed%1.mp4").arg(seconds), seconds, 640,
                                     480, true, mpeg4)
                          .isEmpty());
@@ -212,12 +212,12 @@ private slots:
         ClipList clips;
         ConversionQueue queue(engine, clips);
         double total = 0;
-        for (int seconds : {6, 18, 12}) {
+        for (int seconds : {18, 54, 36}) {
             clips.append(
                 probeClip(m_binding, m_media + QString("mixed%1.mp4").arg(seconds), seconds));
             total += clips.at(clips.count() - 1)->stopPoint;
         }
-        QCOMPARE(total, 36.0);
+        QCOMPARE(total, 108.0);
         const auto processorMs = [] {
             timespec now{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
