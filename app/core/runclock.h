@@ -1,8 +1,8 @@
 #pragma once
 // The clock of a conversion run: the wall time elapsed and the time left
 // for the current clip and for the whole list. The speed is the one measured
-// on this run (source seconds converted per wall second, from the run's
-// start to the last report of progress); what is left is the rest of the
+// on this run (source seconds converted per wall second, from the engine's
+// first report of progress to its last); what is left is the rest of the
 // current clip's range and the ranges of the clips after it in the list.
 // UI thread only, no widget.
 //

@@ -148,7 +148,7 @@ void TProgressWindow::FormCreate() {
     for (QLabel *label : {Label_CP, Label_TP, Label10, Label9})
         label->raise();
 
-    FollowQueue(m_queue);
+    FollowQueue();
     connect(TB_Start, &TImageButton::clicked, this, &TProgressWindow::startRequested);
     connect(TB_Stop, &TImageButton::clicked, this, &TProgressWindow::stopRequested);
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
@@ -157,7 +157,8 @@ void TProgressWindow::FormCreate() {
     ResetProgress();
 }
 
-void TProgressWindow::FollowQueue(ConversionQueue &queue) {
+void TProgressWindow::FollowQueue() {
+    ConversionQueue &queue = m_queue;
     // The clock hears each signal before this window's handlers do.
     m_clock = new RunClock(queue.clips(), {}, RunClock::kWarmUpMs, this);
     m_clock->follow(queue);

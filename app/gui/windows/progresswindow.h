@@ -91,7 +91,7 @@ private:
     ConversionQueue &m_queue;
     void FormCreate();
     // The view of the queue: the run's clips, progress and end.
-    void FollowQueue(ConversionQueue &queue);
+    void FollowQueue();
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
 
     RunClock *m_clock = nullptr;
