@@ -128,6 +128,7 @@ private slots:
         QDir().mkpath(m_media);
         QVERIFY(!test::makeClip(m_media + "ten.mp4", 10, 320, 240).isEmpty());
         QVERIFY(!test::makeClip(m_media + "six.mp4", 6, 640, 360).isEmpty());
+        QVERIFY(!test::makeClip(m_media + "silent.mp4", 6, 320, 240, false).isEmpty());
         QVERIFY(!test::makeMedia(m_media + "short.mp4",
                                  {"-f", "lavfi", "-i", "testsrc2=size=160x120:duration=0.6"})
                      .isEmpty());
@@ -174,8 +175,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window()->TP_Progress->Position() > 0, 5000);
     }
 
+    // A clip without sound has only its picture to play: the player must
+    // have the panel before the clip opens.
+    void videoIsDrawnInsideThePreviewPanelOnly_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("with sound") << "ten.mp4";
+        QTest::newRow("without sound") << "silent.mp4";
+    }
+
     void videoIsDrawnInsideThePreviewPanelOnly() {
-        add({m_media + "ten.mp4"});
+        QFETCH(QString, file);
+        add({m_media + file});
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
         QTest::qWait(500);

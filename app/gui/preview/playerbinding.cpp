@@ -52,12 +52,14 @@ void relay(int32_t code, int32_t a, int32_t b) {
 
 } // namespace
 
-bool OpenAndLoad(WindowHandle *notify, const QString &path) {
+bool OpenAndLoad(WindowHandle *notify, const QString &path, uintptr_t window, bool keepRatio) {
     Busy busy(openBusy);
     if (!busy || !QFileInfo(path).isFile())
         return false;
     if (!PlayerOpen(notify))
         return false;
+    if (window)
+        PlayerSetVideoWindow(window, 0, keepRatio);
     return PlayerLoad(QFile::encodeName(path).constData(), 0);
 }
 

@@ -14,8 +14,12 @@ class QObject;
 namespace orvo::player {
 
 // Opens the player with notify as the window that gets its notifications
-// and loads path; only for an existing file. Returns the last result.
-bool OpenAndLoad(WindowHandle *notify, const QString &path);
+// and loads path; only for an existing file. Returns the last result. A
+// window given here is the player's before the clip opens: a clip without
+// sound has nothing else to play, and the player ends it at once when its
+// picture has nowhere to go.
+bool OpenAndLoad(WindowHandle *notify, const QString &path, uintptr_t window = 0,
+                 bool keepRatio = true);
 
 // PlayerPlay at normal speed; false when nothing is loaded.
 bool Play();

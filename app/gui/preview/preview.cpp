@@ -11,7 +11,7 @@ Preview::~Preview() {
 }
 
 bool Preview::Load(const QString &path) {
-    return player::OpenAndLoad(&m_handle, path);
+    return player::OpenAndLoad(&m_handle, path, m_window);
 }
 
 bool Preview::Play() {
@@ -35,6 +35,9 @@ void Preview::Close() {
 }
 
 bool Preview::SetWindow(uintptr_t window) {
+    if (!window)
+        return false;
+    m_window = window;
     return player::SetWindow(window, true);
 }
 

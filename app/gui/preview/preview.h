@@ -23,7 +23,8 @@ public:
     explicit Preview(QObject *parent = nullptr);
     ~Preview() override; // closes the core
 
-    // Loads path, paused at its start (the core is started the first time).
+    // Loads path, paused at its start (the core is started the first time),
+    // into the window last given to SetWindow.
     // False when path is no file or the library refuses; the outcome of a
     // load that was taken comes as ready() or playbackEnded(PLAYER_END_FAILED).
     bool Load(const QString &path);
@@ -36,8 +37,9 @@ public:
     void Close();
     // Draws into window (a native window id), always in the clip's display
     // shape (its sample aspect included) with bars where the window's shape
-    // differs; false for window 0. The conversion's keep-ratio setting is
-    // not the preview's business: a stretched preview only misleads.
+    // differs; false for window 0. Kept for the clips loaded later. The
+    // conversion's keep-ratio setting is not the preview's business: a
+    // stretched preview only misleads.
     bool SetWindow(uintptr_t window);
 
     // The library's notifications, as the library posts them (the boundary
@@ -76,6 +78,7 @@ private:
     void RegisterCallback();
 
     PostingWindowHandle m_handle{this};
+    uintptr_t m_window = 0;
 };
 
 } // namespace orvo

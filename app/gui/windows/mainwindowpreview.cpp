@@ -30,6 +30,7 @@ void TMainWindow::PreviewFirstSelected() {
     if (!clip)
         return;
     m_preview->Stop();
+    m_preview->SetWindow(Panel_Preview->winId());
     m_preview->Load(clip->FileName());
 }
 
@@ -130,7 +131,6 @@ void TMainWindow::ConnectPreview() {
 void TMainWindow::PreviewReady(const PlayerMedia &media) {
     if (media.seekable != 0)
         TP_Progress->SetThumbEnabled(true);
-    m_preview->SetWindow(Panel_Preview->winId());
     m_preview->Play();
     Img_VideoPic->hide();
 }
