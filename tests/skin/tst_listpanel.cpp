@@ -547,9 +547,10 @@ private slots:
                 [&] { moves.append(clock.elapsed()); });
         QTRY_VERIFY(moves.size() >= 3);
         QTest::mouseRelease(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
-        // Coarse timers may fire up to 5 % early.
-        QVERIFY2(moves[0] >= 475, qPrintable(QString::number(moves[0])));
-        QVERIFY2(moves[1] - moves[0] >= 95 && moves[2] - moves[1] >= 95,
+        // Coarse timers may fire up to 5 % early, and both clocks count
+        // whole milliseconds (474 was seen).
+        QVERIFY2(moves[0] >= 470, qPrintable(QString::number(moves[0])));
+        QVERIFY2(moves[1] - moves[0] >= 93 && moves[2] - moves[1] >= 93,
                  qPrintable(QString("%1 %2 %3").arg(moves[0]).arg(moves[1]).arg(moves[2])));
         QCOMPARE(ThumbTop(), 17 + int(moves.size()));
         const int stoppedAt = ThumbTop();
