@@ -1,5 +1,7 @@
 #include "avhelpers.h"
 
+#include <algorithm>
+
 namespace orvo::encoder {
 
 std::string errorText(int error) {
@@ -8,8 +10,8 @@ std::string errorText(int error) {
     return text;
 }
 
-CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads,
-                     AVDiscard loopFilter) {
+CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads, AVDiscard loopFilter,
+                     int lowres) {
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         *reason = std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
@@ -22,6 +24,7 @@ CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads,
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
         context->skip_loop_filter = loopFilter;
+        context->lowres = std::min<int>(lowres, codec->max_lowres);
         context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         error = avcodec_open2(context.get(), codec, nullptr);
     }

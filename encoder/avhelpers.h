@@ -40,9 +40,10 @@ inline PacketPtr makePacket() {
 std::string errorText(int error);
 
 // Opens a decoder for a stream of an opened source; threads 0 uses as many
-// as the machine allows; loopFilter says which frames skip deblocking.
+// as the machine allows; loopFilter says which frames skip deblocking;
+// lowres halves the decoded picture that many times (where the decoder can).
 // Returns null with the reason in *reason on failure.
 CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads = 0,
-                     AVDiscard loopFilter = AVDISCARD_DEFAULT);
+                     AVDiscard loopFilter = AVDISCARD_DEFAULT, int lowres = 0);
 
 } // namespace orvo::encoder

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavutil/display.h>
 }
+#include <algorithm>
 #include <cmath>
 
 namespace orvo::encoder {
@@ -29,6 +30,21 @@ void displaySize(const AVStream *stream, int &width, int &height) {
         width = static_cast<int>(std::lround(width * av_q2d(aspect)));
     if (uprightRotation(stream) % 180)
         std::swap(width, height);
+}
+
+int reducedDecoding(const AVStream *stream, int width, int height) {
+    const AVCodecParameters *source = stream->codecpar;
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(source->codec_id);
+    const AVCodec *codec = avcodec_find_decoder(source->codec_id);
+    if (!descriptor || !codec || !(descriptor->props & AV_CODEC_PROP_INTRA_ONLY))
+        return 0;
+    if (uprightRotation(stream) % 180)
+        std::swap(width, height);
+    int steps = 0;
+    while (steps < codec->max_lowres && source->width >> (steps + 1) >= width &&
+           source->height >> (steps + 1) >= height)
+        ++steps;
+    return steps;
 }
 
 } // namespace orvo::encoder

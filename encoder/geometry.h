@@ -12,4 +12,11 @@ int uprightRotation(const AVStream *stream);
 // width, sides swapped for a quarter turn.
 void displaySize(const AVStream *stream, int &width, int &height);
 
+// How many times the decoder may halve the stored picture while decoding it
+// and still give at least width x height (upright). Only codecs that code
+// each picture alone (Motion JPEG, DV) qualify, at a fraction of the cost:
+// in a codec that predicts pictures from others the halved pictures would
+// be the references, and the error would build up to the next key frame.
+int reducedDecoding(const AVStream *stream, int width, int height);
+
 } // namespace orvo::encoder

@@ -212,7 +212,8 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
     const AVStream *stream = format->streams[index];
     std::string reason;
     // One thread: frame threads would decode ahead of what is looked at.
-    CodecPtr decoder = openDecoder(stream, &reason, 1);
+    CodecPtr decoder =
+        openDecoder(stream, &reason, 1, AVDISCARD_DEFAULT, reducedDecoding(stream, width, height));
     if (!decoder)
         return AVERROR_DECODER_NOT_FOUND;
     decoder->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;

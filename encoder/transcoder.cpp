@@ -264,17 +264,21 @@ bool Conversion::planPicture() {
 
     const int innerWidth = picture_.width - picture_.padLeft - picture_.padRight;
     const int innerHeight = picture_.height - picture_.padTop - picture_.padBottom;
+    int uprightWidth = source->width, uprightHeight = source->height;
+    if (picture_.rotation % 180)
+        std::swap(uprightWidth, uprightHeight);
     // Averaging is as good as bicubic when shrinking, and four times cheaper.
-    if (innerWidth <= source->width && innerHeight <= source->height)
+    if (innerWidth <= uprightWidth && innerHeight <= uprightHeight)
         picture_.scaler = "area";
     // Shrunk to half or less, the deblocking filter's work is averaged away
     // by the scaler; skipping it saves a fifth of an H.264 decode.
-    const bool shrunk = 2 * innerWidth <= source->width && 2 * innerHeight <= source->height;
+    const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;
     std::string reason;
     // One frame thread per core: a third on two cores costs a frame's
     // context and buffers, and buys no speed.
     videoDecoder_ =
-        openDecoder(videoIn_, &reason, av_cpu_count(), shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
+        openDecoder(videoIn_, &reason, av_cpu_count(), shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT,
+                    reducedDecoding(videoIn_, innerWidth, innerHeight));
     if (!videoDecoder_) {
         fail(std::string("The source's picture is in a format the converter cannot decode (") +
              avcodec_get_name(source->codec_id) + ")");

@@ -346,6 +346,58 @@ private slots:
                                     .arg(meanDifference(ours[i], wanted[i]))));
     }
 
+    // A source far larger than the target. Codecs that code each picture
+    // alone are decoded at a reduced size; the others whole, as their
+    // reduced pictures would be the references and the error would grow up
+    // to the next key frame (to an SSIM of 0.96 here). Either way the output
+    // is the source scaled down: SSIM against the ffmpeg program's full-size
+    // decode, averaged down to the same size.
+    void largeSourcesKeepTheirDetail_data() {
+        QTest::addColumn<QStringList>("codec");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("Motion JPEG") << QStringList{"-c:v", "mjpeg", "-q:v", "2"} << "big.avi"
+                                     << "160x120";
+        QTest::newRow("Motion JPEG turned a quarter")
+            << QStringList{"-c:v", "mjpeg", "-q:v", "2", "-metadata:s:v", "rotate=90"}
+            << "turned.mov"
+            << "120x160";
+        QTest::newRow("MPEG-4, one key frame")
+            << QStringList{"-c:v", "mpeg4", "-g", "250", "-bf", "0", "-q:v", "2"} << "big.m4v.avi"
+            << "160x120";
+        QTest::newRow("MPEG-2, one key frame")
+            << QStringList{"-c:v", "mpeg2video", "-g", "250", "-bf", "0", "-q:v", "2"} << "big.mpg"
+            << "160x120";
+    }
+    void largeSourcesKeepTheirDetail() {
+        QFETCH(QStringList, codec);
+        QFETCH(QString, file);
+        QFETCH(QString, size);
+        make(file, QStringList{"-f", "lavfi", "-i",
+                               "testsrc2=size=640x480:rate=25:duration=3,noise=alls=6:allf=t"}
+                       << codec);
+        const QString out = outputFolder() + "/large.mp4";
+        const auto end = engine_.convert(
+            EngineKit::vector(path(file), out, {{"-s", size}, {"-r", "25"}, {"-b", "3000"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const QString scaled = "scale=" + QString(size).replace('x', ':') + ":flags=area";
+        QByteArray report; // a line per picture: "n:1 Y:... All:0.99 (...)"
+        runProgram("ffmpeg",
+                   {"-nostdin", "-v", "error", "-i", out, "-i", path(file), "-lavfi",
+                    "[1:v]" + scaled + ",setsar=1[source];[0:v][source]ssim=stats_file=-", "-f",
+                    "null", "-"},
+                   &report);
+        double sum = 0;
+        int pictures = 0;
+        for (const QRegularExpressionMatch &all :
+             QRegularExpression("All:([0-9.]+)").globalMatch(QString::fromUtf8(report))) {
+            sum += all.captured(1).toDouble();
+            ++pictures;
+        }
+        QCOMPARE(pictures, 75);
+        QVERIFY2(sum / pictures > 0.98, qPrintable(QString("SSIM %1").arg(sum / pictures)));
+    }
+
     void videoBitRate_data() {
         QTest::addColumn<int>("kilobits");
         QTest::newRow("300") << 300;
