@@ -2,7 +2,7 @@
 # Engine benchmark: our engine (through orvoencode) against the ffmpeg
 # program on the same jobs, and against the floor of merely decoding the
 # source. The three are run alternately so that all see the same machine.
-#   run.sh [BUILD_DIR] [RUNS] [JOB...]     jobs: psp720 psp1080 3gp1080 probe
+#   run.sh [BUILD_DIR] [RUNS] [JOB...]     jobs: psp720 psp1080 3gp1080 mjpeg720 probe
 # For each job: median wall and processor time, the ratios the engine aims
 # at, peak memory (median of the runs' peaks), output sizes, the SSIM of
 # each picture against the scaled source and of ours against the ffmpeg
@@ -12,13 +12,23 @@
 # engine (the system's), decoding picture and sound with the decoders'
 # automatic thread count, as the engine does, and handing the frames to the
 # null muxer untouched; it decodes every frame in full.
+#
+# Beside it, the least decoding: only the pictures no converter that keeps
+# the picture's quality can skip, decoded with as many threads as cores and
+# nothing else done (no sound, no scaling, no encoding). What it leaves out
+# depends on the job: deblocking always (a shrink to half or less averages
+# it away), every picture no other picture refers to when the rate drops
+# (more than the rate change drops), and for a codec that codes each
+# picture alone the reduced-size decoding the engine uses. No conversion can
+# take less wall time than this, nor less than half its processor time on
+# two cores; the script says when that already exceeds the wall target.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
 runs="${2:-5}"
 shift $(($# < 2 ? $# : 2))
 jobs=("$@")
-[ ${#jobs[@]} -gt 0 ] || jobs=(psp720 psp1080 3gp1080 probe)
+[ ${#jobs[@]} -gt 0 ] || jobs=(psp720 psp1080 3gp1080 mjpeg720 probe)
 driver="$build/bin/orvoencode"
 work="$build/bench-engine"
 mkdir -p "$work"
@@ -33,6 +43,14 @@ make_sources() {
       -f lavfi -i "testsrc2=size=1280x720:rate=30000/1001:duration=60,noise=alls=6:allf=t" \
       -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=60" -ac 2 \
       -c:v libx264 -preset veryfast -crf 23 -pix_fmt yuv420p -c:a aac -b:a 128k source.mp4
+  fi
+  # A still camera's film: 720p Motion JPEG with PCM sound, in AVI.
+  if [ ! -s camera720.avi ]; then
+    echo "making the 60 s 720p Motion JPEG source..."
+    ffmpeg -nostdin -v error -y \
+      -f lavfi -i "testsrc2=size=1280x720:rate=30000/1001:duration=60,noise=alls=6:allf=t" \
+      -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=60" -ac 2 \
+      -c:v mjpeg -q:v 3 -pix_fmt yuvj422p -c:a pcm_s16le camera720.avi
   fi
   # A phone's clip: 1080p at 60 fps, H.264 High profile at about 8 Mbit/s
   # with B-frames, AAC. Ten seconds are encoded and repeated six times
@@ -61,13 +79,15 @@ timed() {
   cat time.txt >>"$into"
 }
 
-# convert NAME SOURCE SIZE INNER_H PAD RATE RATE_Q VKBIT AKBIT AHZ CHANNELS FORMAT
+# convert NAME SOURCE SIZE INNER_H PAD RATE RATE_Q VKBIT AKBIT AHZ CHANNELS FORMAT LEAST
+# LEAST: the decoder options of the least decoding, quoted as one word.
 # The engine gets the vector the program builds for a profile (the 16:9
 # picture kept whole with pads above and below); the ffmpeg program gets the
 # same filters, codecs and rates.
 convert() {
   local name=$1 src=$2 w=${3%x*} h=${3#*x} inner=$4 pad=$5 rate=$6 rate_q=$7
-  local vkbit=$8 akbit=$9 ahz=${10} ch=${11} format=${12}
+  local vkbit=$8 akbit=$9 ahz=${10} ch=${11} format=${12} least_options
+  read -r -a least_options <<<"${13}"
   local ours=(-y -ss 00:00:00 -t 60 -i "$src" -vol 100 -bitexact -vcodec mpeg4
     -padtop "$pad" -padbottom "$pad" -padleft 0 -padright 0 -s "${w}x${h}" -r "$rate"
     -b "$vkbit" -acodec aac -ac "$ch" -ar "$ahz" -ab "$akbit" -f "$format")
@@ -77,18 +97,22 @@ convert() {
     -c:a aac -b:a "${akbit}k" -ar "$ahz" -ac "$ch"
     -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -f "$format")
   local floor=(-nostdin -v error -y -i "$src" -map 0:v:0 -map 0:a:0 -f null -)
-  rm -f "$name".{ours,peer,floor}.times
+  local least=(-nostdin -v error -y -threads "$(nproc)" "${least_options[@]}" -i "$src"
+    -map 0:v:0 -f null -)
+  rm -f "$name".{ours,peer,floor,least}.times
   for ((i = 1; i <= runs; i++)); do
     rm -f "$name.ours.$format" "$name.peer.$format"
     timed "$name.ours.times" "$driver" "${ours[@]}" "$name.ours.$format"
     timed "$name.peer.times" ffmpeg "${peer[@]}" "$name.peer.$format"
     timed "$name.floor.times" ffmpeg "${floor[@]}"
+    timed "$name.least.times" ffmpeg "${least[@]}"
     echo "  $name run $i: ours $(tail -1 "$name.ours.times" | cut -d' ' -f1) s," \
       "ffmpeg $(tail -1 "$name.peer.times" | cut -d' ' -f1) s," \
-      "decode only $(tail -1 "$name.floor.times" | cut -d' ' -f1) s"
+      "decode only $(tail -1 "$name.floor.times" | cut -d' ' -f1) s," \
+      "least decoding $(tail -1 "$name.least.times" | cut -d' ' -f1) s"
   done
   local who wall=() cpu=() peak=()
-  for who in ours peer floor; do
+  for who in ours peer floor least; do
     wall+=("$(cut -d' ' -f1 "$name.$who.times" | median)")
     cpu+=("$(awk '{print $3 + $4}' "$name.$who.times" | median)")
     peak+=("$(($(cut -d' ' -f2 "$name.$who.times" | median) / 1024))")
@@ -126,6 +150,9 @@ $name: $src to $format ${w}x${h} (picture ${w}x${inner}) $rate fps ${vkbit}k, AA
     ours/ffmpeg $wr (target <= 0.50: $(verdict "$wr" 0.50)), ours/decode only $wf (target <= 1.25: $(verdict "$wf" 1.25))
   processor time:     ours ${cpu[0]} s, ffmpeg ${cpu[1]} s, decode only ${cpu[2]} s
     ours/ffmpeg $cr (target <= 0.75: $(verdict "$cr" 0.75))
+  least decoding (${13}): ${wall[3]} s wall, ${cpu[3]} s processor
+    the least any conversion takes: $(awk -v w="${wall[3]}" -v c="${cpu[3]}" -v n="$(nproc)" -v p="${wall[1]}" \
+      'BEGIN {l = (c / n > w) ? c / n : w; printf "%.2f s = %.2fx the ffmpeg program%s", l, l / p, (l / p > 0.5) ? ", above the 0.50x wall target: out of reach here" : ""}')
   peak memory:        ours ${peak[0]} MB, ffmpeg ${peak[1]} MB, decode only ${peak[2]} MB
     ours/ffmpeg $mr (target <= 1.00: $(verdict "$mr" 1.00))
   output size:        ours $size_ours B, ffmpeg $size_peer B, ratio $sr (target 0.90..1.10: $(awk -v r="$sr" 'BEGIN {print (r >= 0.9 && r <= 1.1) ? "met" : "NOT met"}'))
@@ -180,9 +207,14 @@ make_sources
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores" >summary.txt
 for job in "${jobs[@]}"; do
   case "$job" in
-  psp720) convert psp720 source.mp4 320x240 180 30 29.97 30000/1001 768 96 24000 2 psp ;;
-  psp1080) convert psp1080 source1080p60.mp4 320x240 180 30 29.97 30000/1001 500 96 48000 2 psp ;;
-  3gp1080) convert 3gp1080 source1080p60.mp4 176x144 100 22 15 15 128 32 22050 1 3gp ;;
+  psp720) convert psp720 source.mp4 320x240 180 30 29.97 30000/1001 768 96 24000 2 psp \
+    "-skip_loop_filter all" ;;
+  psp1080) convert psp1080 source1080p60.mp4 320x240 180 30 29.97 30000/1001 500 96 48000 2 psp \
+    "-skip_loop_filter all -skip_frame noref" ;;
+  3gp1080) convert 3gp1080 source1080p60.mp4 176x144 100 22 15 15 128 32 22050 1 3gp \
+    "-skip_loop_filter all -skip_frame noref" ;;
+  mjpeg720) convert mjpeg720 camera720.avi 320x240 180 30 29.97 30000/1001 768 96 24000 2 psp \
+    "-lowres 2" ;;
   probe) probe ;;
   *) echo "no job named $job" >&2; exit 1 ;;
   esac
