@@ -10,6 +10,11 @@ std::string errorText(int error) {
     return text;
 }
 
+bool codesPicturesAlone(const AVStream *stream) {
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    return descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+}
+
 CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads, AVDiscard loopFilter,
                      int lowres) {
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);

@@ -36,6 +36,10 @@ inline PacketPtr makePacket() {
     return PacketPtr(av_packet_alloc());
 }
 
+// Whether the stream's codec codes every picture alone (Motion JPEG, DV):
+// no other picture refers to one of its pictures.
+bool codesPicturesAlone(const AVStream *stream);
+
 // FFmpeg's words for an error code, e.g. "No such file or directory".
 std::string errorText(int error);
 

@@ -34,9 +34,8 @@ void displaySize(const AVStream *stream, int &width, int &height) {
 
 int reducedDecoding(const AVStream *stream, int width, int height) {
     const AVCodecParameters *source = stream->codecpar;
-    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(source->codec_id);
     const AVCodec *codec = avcodec_find_decoder(source->codec_id);
-    if (!descriptor || !codec || !(descriptor->props & AV_CODEC_PROP_INTRA_ONLY))
+    if (!codec || !codesPicturesAlone(stream))
         return 0;
     if (uprightRotation(stream) % 180)
         std::swap(width, height);

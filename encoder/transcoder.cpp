@@ -121,6 +121,7 @@ private:
     int64_t videoLimit_ = INT64_MAX; // frames
     int64_t nextVideoPts_ = 0;       // for a frame without a time
     bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
+    bool picturesAlone_ = false;     // no picture refers to another
     int64_t lastVideoPts_ = -1;
     // The end of the last picture the rate change drops, in the source's
     // time base from the start point: it may be left undecoded.
@@ -252,6 +253,7 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
+    picturesAlone_ = codesPicturesAlone(videoIn_);
     picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
@@ -530,10 +532,13 @@ void Conversion::demux() {
             awaitKey_ = false;
         if (video && index == videoIn_->index) {
             // A picture the rate change drops is not decoded, if no other
-            // picture refers to it: at 60 fps to 29.97 a part of the source.
-            videoDecoder_->skip_frame =
-                pictureKept(packet.get()) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
-            video = decodeVideo(packet.get());
+            // picture refers to it: at 60 fps to 29.97 a part of the source,
+            // all of the dropped ones where each picture is coded alone.
+            const bool kept = pictureKept(packet.get());
+            if (kept || !picturesAlone_) {
+                videoDecoder_->skip_frame = kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+                video = decodeVideo(packet.get());
+            }
         } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
             packet = makePacket();

@@ -298,30 +298,38 @@ private slots:
     }
 
     // A 60 fps source to a lower rate: pictures the rate change drops are
-    // left undecoded, yet every picture of the output is the one the ffmpeg
+    // left undecoded (H.264: those nothing refers to; Motion JPEG: all of
+    // them), yet every picture of the output is the one the ffmpeg
     // program's fps filter picks for its time, and the cut keeps its length.
     void lowerRateKeepsTheRightPictures_data() {
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("filterRate");
-        QTest::newRow("60 to 29.97 fps") << "29.97"
-                                         << "30000/1001";
-        QTest::newRow("60 to 15 fps") << "15"
-                                      << "15";
-        QTest::newRow("60 to 14.985 fps") << "14.985"
-                                          << "15000/1001";
+        for (const QString source : {"levels60.mp4", "levels60.avi"}) {
+            const QByteArray codec = source.endsWith(".avi") ? "Motion JPEG" : "H.264";
+            QTest::newRow(codec + ", 60 to 29.97 fps") << source << "29.97"
+                                                       << "30000/1001";
+            QTest::newRow(codec + ", 60 to 15 fps") << source << "15"
+                                                    << "15";
+            QTest::newRow(codec + ", 60 to 14.985 fps") << source << "14.985"
+                                                        << "15000/1001";
+        }
     }
     void lowerRateKeepsTheRightPictures() {
+        QFETCH(QString, source);
         QFETCH(QString, rate);
         QFETCH(QString, filterRate);
+        const QString levels = "color=black:size=96x64:rate=60:duration=5,format=yuv420p,"
+                               "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128";
         if (!QFile::exists(path("levels60.mp4")))
-            make("levels60.mp4",
-                 {"-f", "lavfi", "-i",
-                  "color=black:size=96x64:rate=60:duration=5,format=yuv420p,"
-                  "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128",
-                  "-c:v", "libx264", "-g", "30", "-bf", "3", "-pix_fmt", "yuv420p"});
+            make("levels60.mp4", {"-f", "lavfi", "-i", levels, "-c:v", "libx264", "-g", "30", "-bf",
+                                  "3", "-pix_fmt", "yuv420p"});
+        if (!QFile::exists(path("levels60.avi")))
+            make("levels60.avi", {"-f", "lavfi", "-i", levels, "-c:v", "mjpeg", "-q:v", "2",
+                                  "-pix_fmt", "yuvj420p"});
         const QString out = outputFolder() + "/rate.mp4";
-        const auto end = engine_.convert(EngineKit::vector(
-            path("levels60.mp4"), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
+        const auto end = engine_.convert(
+            EngineKit::vector(path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const auto frames = [](const QString &file, const QString &chain) {
             QByteArray grey;
@@ -335,9 +343,8 @@ private slots:
             return list;
         };
         const QList<QByteArray> ours = frames(out, {});
-        const QList<QByteArray> wanted =
-            frames(path("levels60.mp4"),
-                   "trim=start=1:duration=3,setpts=PTS-STARTPTS,fps=" + filterRate + ",");
+        const QList<QByteArray> wanted = frames(
+            path(source), "trim=start=1:duration=3,setpts=PTS-STARTPTS,fps=" + filterRate + ",");
         QCOMPARE(ours.size(), wanted.size());
         for (qsizetype i = 0; i < ours.size(); ++i)
             QVERIFY2(meanDifference(ours[i], wanted[i]) < 4,
