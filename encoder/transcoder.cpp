@@ -6,6 +6,7 @@
 #include "geometry.h"
 #include "input.h"
 #include "outputfile.h"
+#include "picturedecoder.h"
 #include "reasons.h"
 #include "status.h"
 #include "timeline.h"
@@ -110,7 +111,7 @@ private:
 
     // Picture: decoded on the demuxing thread, filtered and encoded on its own.
     const AVStream *videoIn_ = nullptr;
-    CodecPtr videoDecoder_;
+    PictureDecoder videoDecoder_;
     CodecPtr videoEncoder_;
     AVStream *videoOut_ = nullptr;
     PictureShape picture_;
@@ -276,12 +277,11 @@ bool Conversion::planPicture() {
     // by the scaler; skipping it saves a fifth of an H.264 decode.
     const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;
     std::string reason;
-    // One frame thread per core: a third on two cores costs a frame's
-    // context and buffers, and buys no speed.
-    videoDecoder_ =
-        openDecoder(videoIn_, &reason, av_cpu_count(), shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT,
-                    reducedDecoding(videoIn_, innerWidth, innerHeight));
-    if (!videoDecoder_) {
+    // One frame thread (or decoder, see PictureDecoder) per core: a third
+    // on two cores costs a frame's context and buffers, and buys no speed.
+    if (!videoDecoder_.open(videoIn_, &reason, av_cpu_count(),
+                            shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT,
+                            reducedDecoding(videoIn_, innerWidth, innerHeight))) {
         fail(std::string("The source's picture is in a format the converter cannot decode (") +
              avcodec_get_name(source->codec_id) + ")");
         return false;
@@ -305,7 +305,7 @@ bool Conversion::seekToStart() {
         if (at <= first || avformat_seek_file(format, -1, INT64_MIN, at, at, 0) < 0)
             break;
         const int64_t landed = firstPicture();
-        avcodec_flush_buffers(videoDecoder_.get());
+        videoDecoder_.flush();
         if (landed != AV_NOPTS_VALUE && landed <= offset_ &&
             avformat_seek_file(format, -1, INT64_MIN, at, at, 0) >= 0) {
             awaitKey_ = true;
@@ -334,9 +334,9 @@ int64_t Conversion::firstPicture() {
             continue;
         }
         keyed = true;
-        avcodec_send_packet(videoDecoder_.get(), ended ? nullptr : packet.get());
+        videoDecoder_.send(ended ? nullptr : packet.get());
         av_packet_unref(packet.get());
-        if (avcodec_receive_frame(videoDecoder_.get(), frame.get()) >= 0) {
+        if (videoDecoder_.receive(frame.get()) >= 0) {
             const int64_t pts = frame->best_effort_timestamp;
             return pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                          : av_rescale_q(pts, videoIn_->time_base, AV_TIME_BASE_Q);
@@ -536,7 +536,7 @@ void Conversion::demux() {
             // all of the dropped ones where each picture is coded alone.
             const bool kept = pictureKept(packet.get());
             if (kept || !picturesAlone_) {
-                videoDecoder_->skip_frame = kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+                videoDecoder_.setSkip(kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
                 video = decodeVideo(packet.get());
             }
         } else if (audio && index == audioIn_->index) {
@@ -584,9 +584,9 @@ int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess
 // False once the picture's thread wants no more frames.
 bool Conversion::decodeVideo(const AVPacket *packet) {
     // A damaged packet is skipped: the decoder conceals what it can.
-    avcodec_send_packet(videoDecoder_.get(), packet);
+    videoDecoder_.send(packet);
     FramePtr frame = makeFrame();
-    while (avcodec_receive_frame(videoDecoder_.get(), frame.get()) >= 0) {
+    while (videoDecoder_.receive(frame.get()) >= 0) {
         frame->pts = rebase(frame.get(), videoIn_, nextVideoPts_);
         nextVideoPts_ = frame->pts + std::max<int64_t>(frame->pkt_duration, 1);
         if (!videoFrames_.push(std::move(frame)))

@@ -314,6 +314,11 @@ private slots:
             QTest::newRow(codec + ", 60 to 14.985 fps") << source << "14.985"
                                                         << "15000/1001";
         }
+        // Every picture kept: Motion JPEG is decoded by one decoder per
+        // core, whose pictures must come back in order.
+        QTest::newRow("Motion JPEG, 60 fps kept") << "levels60.avi"
+                                                  << "60"
+                                                  << "60";
     }
     void lowerRateKeepsTheRightPictures() {
         QFETCH(QString, source);
