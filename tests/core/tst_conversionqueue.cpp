@@ -5,6 +5,7 @@
 #include "core/conversionqueue.h"
 #include "core/engine.h"
 #include "core/runclock.h"
+#include "support/cliprecords.h"
 #include "support/testmedia.h"
 
 #include <QCoreApplication>
@@ -20,27 +21,12 @@
 #include <optional>
 
 using namespace orvo;
+using orvo::test::probeClip;
 
 namespace {
 
 const char kProfile[] =
     "Small : Video: 176x144, 200 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels Stereo";
-
-// What the engine reports about a file, as the clip list keeps it.
-ClipRecord probeClip(EngineBinding &engine, const QString &path, int32_t duration) {
-    ClipInfo info{};
-    ClipRecord clip;
-    clip.path = path;
-    if (engine.DllGetFileInfo(path.toLocal8Bit().constData(), &info) == 0) {
-        clip.duration = info.duration;
-        clip.media = {info.width,     info.height,    info.values[0], info.values[1],
-                      info.values[2], info.values[3], info.values[4], info.values[5]};
-    } else {
-        clip.duration = duration; // a file the engine cannot read
-    }
-    clip.stopPoint = clip.duration;
-    return clip;
-}
 
 QSize videoSize(const QString &file) {
     const QJsonObject json = QJsonDocument::fromJson(test::probeJson(file)).object();
@@ -203,11 +189,14 @@ private slots:
     }
 
     // The whole list's time left, as estimated when half of its source
-    // seconds are converted, against the time the run then really took.
-    // Time is this process's processor time: on a shared machine other
-    // programs slow a run unevenly, which no estimate can foresee, while
-    // the engine's work per source second is what the estimate measures.
-    void timeLeftAtHalfWayIsNearTheTruth() {
+    // seconds are converted, against the time the run then really took, in
+    // this process's processor time. How near it comes is measured by
+    // bench/timeleft over several runs: on a shared machine the processor
+    // time per source second moves by a fifth between the halves of one run
+    // when the host is busy. Here it must at least be of the right size: an
+    // estimate of the current clip's rest alone (a third of the truth here)
+    // falls outside half to twice the truth.
+    void timeLeftAtHalfWayIsOfTheRightSize() {
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
@@ -246,17 +235,12 @@ private slots:
         display.start();
         QVERIFY(queue.start({outputFolder("timeleft"), ".MP4", "mp4", false}));
         QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
-        [[maybe_unused]] const double truth = (processorMs() - halfWay) / 1000.0;
+        const double truth = (processorMs() - halfWay) / 1000.0;
 
         QCOMPARE(queue.convertedClips(), 3);
         QVERIFY2(halfWay >= 0 && estimate, "no estimate at half-way");
-        // Under the address sanitizer the first touches of its shadow memory
-        // make a run's first half dearer than its second: the bound holds
-        // for the program as users run it, the normal build.
-#ifndef __SANITIZE_ADDRESS__
-        QVERIFY2(qAbs(*estimate - truth) <= 0.2 * truth,
+        QVERIFY2(*estimate >= truth / 2 && *estimate <= truth * 2,
                  qPrintable(QString("estimated %1 s, took %2 s").arg(*estimate).arg(truth)));
-#endif
         QCOMPARE(clock.read().runLeft, std::optional<double>(0.0));
     }
 
