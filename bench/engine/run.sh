@@ -13,15 +13,17 @@
 # automatic thread count, as the engine does, and handing the frames to the
 # null muxer untouched; it decodes every frame in full.
 #
-# Beside it, the least decoding: only the pictures no converter that keeps
-# the picture's quality can skip, decoded with as many threads as cores and
-# nothing else done (no sound, no scaling, no encoding). What it leaves out
-# depends on the job: deblocking always (a shrink to half or less averages
-# it away), every picture no other picture refers to when the rate drops
-# (more than the rate change drops), and for a codec that codes each
-# picture alone the reduced-size decoding the engine uses. No conversion can
-# take less wall time than this, nor less than half its processor time on
-# two cores; the script says when that already exceeds the wall target.
+# Beside them, the work no conversion of the job avoids: decoding only the
+# pictures no converter that keeps the picture's quality can skip, and the
+# sound alone (decoded, resampled, encoded as the job wants). What the least
+# decoding leaves out depends on the job: deblocking always (a shrink to
+# half or less averages it away), every picture no other picture refers to
+# when the rate drops (more than the rate change drops), and for a codec
+# that codes each picture alone the reduced-size decoding the engine uses.
+# The two processor times spread perfectly over all cores, with the
+# picture's scaling and encoding not even counted, are less than any
+# conversion of the job can take here; the script says when that exceeds
+# the wall target.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
@@ -97,22 +99,25 @@ convert() {
     -c:a aac -b:a "${akbit}k" -ar "$ahz" -ac "$ch"
     -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -f "$format")
   local floor=(-nostdin -v error -y -i "$src" -map 0:v:0 -map 0:a:0 -f null -)
-  local least=(-nostdin -v error -y -threads "$(nproc)" "${least_options[@]}" -i "$src"
+  local least=(-nostdin -v error -y -threads "$(nproc)" "${least_options[@]}" -i "$src" -t 60
     -map 0:v:0 -f null -)
-  rm -f "$name".{ours,peer,floor,least}.times
+  local sound=(-nostdin -v error -y -i "$src" -t 60 -map 0:a:0
+    -c:a aac -b:a "${akbit}k" -ar "$ahz" -ac "$ch" -f null -)
+  rm -f "$name".{ours,peer,floor,least,sound}.times
   for ((i = 1; i <= runs; i++)); do
     rm -f "$name.ours.$format" "$name.peer.$format"
     timed "$name.ours.times" "$driver" "${ours[@]}" "$name.ours.$format"
     timed "$name.peer.times" ffmpeg "${peer[@]}" "$name.peer.$format"
     timed "$name.floor.times" ffmpeg "${floor[@]}"
     timed "$name.least.times" ffmpeg "${least[@]}"
+    timed "$name.sound.times" ffmpeg "${sound[@]}"
     echo "  $name run $i: ours $(tail -1 "$name.ours.times" | cut -d' ' -f1) s," \
       "ffmpeg $(tail -1 "$name.peer.times" | cut -d' ' -f1) s," \
       "decode only $(tail -1 "$name.floor.times" | cut -d' ' -f1) s," \
       "least decoding $(tail -1 "$name.least.times" | cut -d' ' -f1) s"
   done
   local who wall=() cpu=() peak=()
-  for who in ours peer floor least; do
+  for who in ours peer floor least sound; do
     wall+=("$(cut -d' ' -f1 "$name.$who.times" | median)")
     cpu+=("$(awk '{print $3 + $4}' "$name.$who.times" | median)")
     peak+=("$(($(cut -d' ' -f2 "$name.$who.times" | median) / 1024))")
@@ -150,9 +155,9 @@ $name: $src to $format ${w}x${h} (picture ${w}x${inner}) $rate fps ${vkbit}k, AA
     ours/ffmpeg $wr (target <= 0.50: $(verdict "$wr" 0.50)), ours/decode only $wf (target <= 1.25: $(verdict "$wf" 1.25))
   processor time:     ours ${cpu[0]} s, ffmpeg ${cpu[1]} s, decode only ${cpu[2]} s
     ours/ffmpeg $cr (target <= 0.75: $(verdict "$cr" 0.75))
-  least decoding (${13}): ${wall[3]} s wall, ${cpu[3]} s processor
-    the least any conversion takes: $(awk -v w="${wall[3]}" -v c="${cpu[3]}" -v n="$(nproc)" -v p="${wall[1]}" \
-      'BEGIN {l = (c / n > w) ? c / n : w; printf "%.2f s = %.2fx the ffmpeg program%s", l, l / p, (l / p > 0.5) ? ", above the 0.50x wall target: out of reach here" : ""}')
+  least decoding (${13}): ${cpu[3]} s processor; the sound alone: ${cpu[4]} s processor
+    both over $(nproc) cores: $(awk -v a="${cpu[3]}" -v b="${cpu[4]}" -v n="$(nproc)" -v p="${wall[1]}" \
+      'BEGIN {l = (a + b) / n; printf "%.2f s = %.2fx the ffmpeg program%s", l, l / p, (l / p > 0.5) ? ", above the 0.50x wall target: out of reach here" : ""}')
   peak memory:        ours ${peak[0]} MB, ffmpeg ${peak[1]} MB, decode only ${peak[2]} MB
     ours/ffmpeg $mr (target <= 1.00: $(verdict "$mr" 1.00))
   output size:        ours $size_ours B, ffmpeg $size_peer B, ratio $sr (target 0.90..1.10: $(awk -v r="$sr" 'BEGIN {print (r >= 0.9 && r <= 1.1) ? "met" : "NOT met"}'))
