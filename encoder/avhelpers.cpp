@@ -1,7 +1,5 @@
 #include "avhelpers.h"
 
-#include <algorithm>
-
 namespace orvo::encoder {
 
 std::string errorText(int error) {
@@ -29,7 +27,7 @@ CodecPtr openDecoder(const AVStream *stream, std::string *reason, int threads, A
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
         context->skip_loop_filter = loopFilter;
-        context->lowres = std::min<int>(lowres, codec->max_lowres);
+        context->lowres = lowres;
         context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         error = avcodec_open2(context.get(), codec, nullptr);
     }

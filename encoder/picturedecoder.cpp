@@ -1,27 +1,41 @@
 #include "picturedecoder.h"
 
+#include "channel.h"
+
+#include <thread>
+
 namespace orvo::encoder {
 
+// One decoder on a thread of its own: packets in, and per packet the
+// pictures it gave (none for a damaged one) out, in order. At most two
+// packets per lane are under way, so neither channel ever fills.
 struct PictureDecoder::Lane {
     CodecPtr codec;
+    Channel<PacketPtr> packets{2};
+    Channel<std::vector<FramePtr>> pictures{2};
     std::thread thread;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<PacketPtr> packets;              // waiting, in order
-    std::deque<std::vector<FramePtr>> pictures; // per packet decoded, in order
-    bool busy = false;                          // the codec is in use
-    bool quit = false;
+
+    void work() {
+        PacketPtr packet;
+        while (packets.pop(packet)) {
+            std::vector<FramePtr> decoded;
+            avcodec_send_packet(codec.get(), packet.get());
+            for (FramePtr picture = makeFrame();
+                 picture && avcodec_receive_frame(codec.get(), picture.get()) >= 0;
+                 picture = makeFrame())
+                decoded.push_back(std::move(picture));
+            if (!pictures.push(std::move(decoded)))
+                return;
+        }
+    }
 };
 
 PictureDecoder::PictureDecoder() = default;
 
 PictureDecoder::~PictureDecoder() {
     for (auto &lane : lanes_) {
-        {
-            std::lock_guard lock(lane->mutex);
-            lane->quit = true;
-        }
-        lane->changed.notify_all();
+        lane->packets.abort();
+        lane->pictures.abort();
         if (lane->thread.joinable())
             lane->thread.join();
     }
@@ -30,7 +44,8 @@ PictureDecoder::~PictureDecoder() {
 bool PictureDecoder::open(const AVStream *stream, std::string *reason, int threads,
                           AVDiscard loopFilter, int lowres) {
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    const bool lanes = threads > 1 && codec && codesPicturesAlone(stream) &&
+    alone_ = codesPicturesAlone(stream);
+    const bool lanes = threads > 1 && codec && alone_ &&
                        !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS |
                                                 AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_DELAY));
     if (!lanes) {
@@ -45,16 +60,19 @@ bool PictureDecoder::open(const AVStream *stream, std::string *reason, int threa
         lanes_.push_back(std::move(lane));
     }
     for (auto &lane : lanes_)
-        lane->thread = std::thread(&PictureDecoder::work, this, std::ref(*lane));
+        lane->thread = std::thread(&Lane::work, lane.get());
     return true;
 }
 
 void PictureDecoder::setSkip(AVDiscard skip) {
+    skip_ = skip;
     if (single_)
         single_->skip_frame = skip;
 }
 
 void PictureDecoder::send(const AVPacket *packet) {
+    if (packet && alone_ && skip_ >= AVDISCARD_NONREF)
+        return;
     if (single_) {
         avcodec_send_packet(single_.get(), packet);
         return;
@@ -64,14 +82,8 @@ void PictureDecoder::send(const AVPacket *packet) {
         return;
     }
     PacketPtr copy(av_packet_clone(packet));
-    if (!copy)
+    if (!copy || !lanes_[next_]->packets.push(std::move(copy)))
         return;
-    Lane &lane = *lanes_[next_];
-    {
-        std::lock_guard lock(lane.mutex);
-        lane.packets.push_back(std::move(copy));
-    }
-    lane.changed.notify_all();
     order_.push_back(next_);
     next_ = (next_ + 1) % lanes_.size();
 }
@@ -82,13 +94,12 @@ int PictureDecoder::receive(AVFrame *frame) {
     // Two packets per lane under way keep every lane busy while the
     // oldest is taken back.
     while (ready_.empty() && !order_.empty() && (draining_ || order_.size() >= 2 * lanes_.size())) {
-        Lane &lane = *lanes_[order_.front()];
-        std::unique_lock lock(lane.mutex);
-        lane.changed.wait(lock, [&] { return !lane.pictures.empty(); });
-        for (FramePtr &picture : lane.pictures.front())
-            ready_.push_back(std::move(picture));
-        lane.pictures.pop_front();
+        std::vector<FramePtr> decoded;
+        if (!lanes_[order_.front()]->pictures.pop(decoded))
+            break;
         order_.pop_front();
+        for (FramePtr &picture : decoded)
+            ready_.push_back(std::move(picture));
     }
     if (!ready_.empty()) {
         av_frame_move_ref(frame, ready_.front().get());
@@ -103,44 +114,16 @@ void PictureDecoder::flush() {
         avcodec_flush_buffers(single_.get());
         return;
     }
-    for (auto &lane : lanes_) {
-        std::unique_lock lock(lane->mutex);
-        lane->packets.clear();
-        lane->changed.wait(lock, [&] { return !lane->busy; });
-        lane->pictures.clear();
+    // Once every packet under way is taken back, the lanes wait for the
+    // next one and leave their decoders alone.
+    std::vector<FramePtr> decoded;
+    for (; !order_.empty(); order_.pop_front())
+        lanes_[order_.front()]->pictures.pop(decoded);
+    for (auto &lane : lanes_)
         avcodec_flush_buffers(lane->codec.get());
-    }
-    order_.clear();
     ready_.clear();
     next_ = 0;
     draining_ = false;
-}
-
-void PictureDecoder::work(Lane &lane) {
-    for (;;) {
-        PacketPtr packet;
-        {
-            std::unique_lock lock(lane.mutex);
-            lane.changed.wait(lock, [&] { return lane.quit || !lane.packets.empty(); });
-            if (lane.quit)
-                return;
-            packet = std::move(lane.packets.front());
-            lane.packets.pop_front();
-            lane.busy = true;
-        }
-        std::vector<FramePtr> pictures;
-        avcodec_send_packet(lane.codec.get(), packet.get());
-        for (FramePtr picture = makeFrame();
-             picture && avcodec_receive_frame(lane.codec.get(), picture.get()) >= 0;
-             picture = makeFrame())
-            pictures.push_back(std::move(picture));
-        {
-            std::lock_guard lock(lane.mutex);
-            lane.pictures.push_back(std::move(pictures));
-            lane.busy = false;
-        }
-        lane.changed.notify_all();
-    }
 }
 
 } // namespace orvo::encoder

@@ -6,10 +6,8 @@
 // in the packets' order. Used from one thread, like a decoder.
 #include "avhelpers.h"
 
-#include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace orvo::encoder {
@@ -25,7 +23,9 @@ public:
     // allows it. False, with the reason, when the decoder cannot open.
     bool open(const AVStream *stream, std::string *reason, int threads, AVDiscard loopFilter,
               int lowres);
-    // Which pictures the following packets may leave undecoded.
+    // Which pictures the following packets may leave undecoded. Where each
+    // picture is coded alone, none is a reference: skipping the
+    // non-reference pictures keeps their packets from the decoder.
     void setSkip(AVDiscard skip);
     // As avcodec_send_packet and avcodec_receive_frame; a null packet
     // drains. A damaged packet gives no picture.
@@ -36,8 +36,9 @@ public:
 
 private:
     struct Lane;
-    void work(Lane &lane);
 
+    bool alone_ = false; // each picture is coded alone
+    AVDiscard skip_ = AVDISCARD_DEFAULT;
     CodecPtr single_;
     std::vector<std::unique_ptr<Lane>> lanes_;
     std::deque<size_t> order_;   // the lane of each packet sent and not yet taken back

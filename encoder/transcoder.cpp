@@ -122,7 +122,6 @@ private:
     int64_t videoLimit_ = INT64_MAX; // frames
     int64_t nextVideoPts_ = 0;       // for a frame without a time
     bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
-    bool picturesAlone_ = false;     // no picture refers to another
     int64_t lastVideoPts_ = -1;
     // The end of the last picture the rate change drops, in the source's
     // time base from the start point: it may be left undecoded.
@@ -254,7 +253,6 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
-    picturesAlone_ = codesPicturesAlone(videoIn_);
     picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
@@ -534,11 +532,8 @@ void Conversion::demux() {
             // A picture the rate change drops is not decoded, if no other
             // picture refers to it: at 60 fps to 29.97 a part of the source,
             // all of the dropped ones where each picture is coded alone.
-            const bool kept = pictureKept(packet.get());
-            if (kept || !picturesAlone_) {
-                videoDecoder_.setSkip(kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
-                video = decodeVideo(packet.get());
-            }
+            videoDecoder_.setSkip(pictureKept(packet.get()) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
+            video = decodeVideo(packet.get());
         } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
             packet = makePacket();

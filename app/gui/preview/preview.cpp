@@ -10,8 +10,8 @@ Preview::~Preview() {
     Close();
 }
 
-bool Preview::Load(const QString &path) {
-    return player::OpenAndLoad(&m_handle, path, m_window);
+bool Preview::Load(const QString &path, uintptr_t window) {
+    return player::OpenAndLoad(&m_handle, path, window);
 }
 
 bool Preview::Play() {
@@ -32,13 +32,6 @@ void Preview::Stop() {
 
 void Preview::Close() {
     player::Close();
-}
-
-bool Preview::SetWindow(uintptr_t window) {
-    if (!window)
-        return false;
-    m_window = window;
-    return player::SetWindow(window, true);
 }
 
 bool Preview::event(QEvent *event) {

@@ -24,10 +24,13 @@ public:
     ~Preview() override; // closes the core
 
     // Loads path, paused at its start (the core is started the first time),
-    // into the window last given to SetWindow.
+    // to be drawn into window (a native window id), always in the clip's
+    // display shape (its sample aspect included) with bars where the
+    // window's shape differs. The conversion's keep-ratio setting is not the
+    // preview's business: a stretched preview only misleads.
     // False when path is no file or the library refuses; the outcome of a
     // load that was taken comes as ready() or playbackEnded(PLAYER_END_FAILED).
-    bool Load(const QString &path);
+    bool Load(const QString &path, uintptr_t window);
     bool Play(); // false when nothing is loaded
     void Pause();
     void Seek(double seconds);
@@ -35,12 +38,6 @@ public:
     void Stop();
     // Stops and shuts the core down; the next Load starts a new one.
     void Close();
-    // Draws into window (a native window id), always in the clip's display
-    // shape (its sample aspect included) with bars where the window's shape
-    // differs; false for window 0. Kept for the clips loaded later. The
-    // conversion's keep-ratio setting is not the preview's business: a
-    // stretched preview only misleads.
-    bool SetWindow(uintptr_t window);
 
     // The library's notifications, as the library posts them (the boundary
     // with the C library; tests use it to play a notification).
@@ -78,7 +75,6 @@ private:
     void RegisterCallback();
 
     PostingWindowHandle m_handle{this};
-    uintptr_t m_window = 0;
 };
 
 } // namespace orvo

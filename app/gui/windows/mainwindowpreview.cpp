@@ -30,8 +30,7 @@ void TMainWindow::PreviewFirstSelected() {
     if (!clip)
         return;
     m_preview->Stop();
-    m_preview->SetWindow(Panel_Preview->winId());
-    m_preview->Load(clip->FileName());
+    m_preview->Load(clip->FileName(), Panel_Preview->winId());
 }
 
 void TMainWindow::Play() {
