@@ -44,8 +44,10 @@ int FilterChain::buildVideo(const AVFrame *first, AVRational timeBase, const Pic
     const int innerWidth = shape.width - shape.padLeft - shape.padRight;
     const int innerHeight = shape.height - shape.padTop - shape.padBottom;
     // Dropping frames before scaling saves work; repeating them after it does.
-    const std::string fps = "fps=fps=" + rational(shape.rate) + ":start_time=0,";
-    const bool fewerFrames = shape.sourceRate.num && av_cmp_q(shape.sourceRate, shape.rate) > 0;
+    const std::string fps =
+        "fps=fps=" + rational(shape.rate) + (shape.resumes ? "," : ":start_time=0,");
+    const bool fewerFrames =
+        !shape.picked && shape.sourceRate.num && av_cmp_q(shape.sourceRate, shape.rate) > 0;
     std::string chain = "trim=start=0,";
     if (fewerFrames)
         chain += fps;

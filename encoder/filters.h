@@ -16,6 +16,12 @@ struct PictureShape {
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
     const char *scaler = "bicubic"; // swscale's flags
     int rotation = 0;               // clockwise degrees that make the source upright
+    // A later part of a clip in parts: its output times start at its first
+    // frame's, not at 0, and the part before it fills the time up to there.
+    bool resumes = false;
+    // Only the pictures the rate change keeps arrive (a clip in parts): it
+    // comes after the scaler, which then holds no full-size picture.
+    bool picked = false;
 };
 
 struct SoundShape {

@@ -21,7 +21,7 @@ Input::~Input() {
         ::close(fd_);
 }
 
-int Input::open(const std::string &path, const std::atomic<bool> *stop) {
+int Input::open(const std::string &path, const std::atomic<bool> *stop, bool analyse) {
     stop_ = stop;
     // Non-blocking so that opening a pipe without a writer does not hang.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -54,7 +54,8 @@ int Input::open(const std::string &path, const std::atomic<bool> *stop) {
     av_dict_free(&options);
     if (error < 0)
         return error; // avformat_open_input freed the context
-    error = avformat_find_stream_info(format_, nullptr);
+    if (analyse)
+        error = avformat_find_stream_info(format_, nullptr);
     return error < 0 ? error : 0;
 }
 

@@ -17,8 +17,10 @@ public:
     ~Input();
 
     // Opens and analyses the file; stop (may be null) is polled while a read
-    // waits. Returns 0 or an FFmpeg error code.
-    int open(const std::string &path, const std::atomic<bool> *stop);
+    // waits. Returns 0 or an FFmpeg error code. A second reader of a file
+    // already analysed may skip the analysis (which decodes a few frames):
+    // its streams are the same, as the file's header declares them.
+    int open(const std::string &path, const std::atomic<bool> *stop, bool analyse = true);
     // A read that waits longer than this for data fails (0: waits until
     // stopped). Set before open.
     void setIdleLimit(int milliseconds) { idleLimitMs_ = milliseconds; }

@@ -29,6 +29,9 @@ struct Request {
     int channels = 0;         // 0: the source's
     int sampleRate = 0;       // Hz; 0: the source's
     int64_t audioBitRate = 0; // bit/s; 0: the source's
+    // Parts of the picture converted side by side; 0: one per core. Set by
+    // callers inside the engine only.
+    int lanes = 0;
 };
 
 // Reads the vector: argv[0] is the caller's name, the last text is the

@@ -1,15 +1,9 @@
 #include "transcoder.h"
 
-#include "avhelpers.h"
-#include "channel.h"
-#include "filters.h"
+#include "conversion.h"
 #include "geometry.h"
-#include "input.h"
-#include "outputfile.h"
-#include "picturedecoder.h"
 #include "reasons.h"
 #include "status.h"
-#include "timeline.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -27,16 +21,11 @@ extern "C" {
 namespace orvo::encoder {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr auto kReportEvery = std::chrono::milliseconds(250);
 // Muxing waits this long of media for the other stream before it writes
 // out of turn; the threads never drift this far apart, so the packet order
 // (and with it the file) does not depend on their timing.
 constexpr int64_t kInterleaveWindow = 60 * int64_t(AV_TIME_BASE);
-
-struct MuxerFree {
-    void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
-};
 
 // The mpeg4 Simple Profile level that covers a frame size and bit rate.
 int simpleProfileLevel(int width, int height, int64_t bitRate) {
@@ -57,104 +46,36 @@ AVRational sourceFrameRate(const AVStream *stream) {
     return {25, 1};
 }
 
-class Conversion {
-public:
-    Conversion(const Request &request, const std::atomic<bool> &stop, const Reporter &report)
-        : request_(request), stop_(stop), report_(report) {}
-
-    Result run();
-
-private:
-    bool openSource();
-    bool planPicture();
-    bool seekToStart();
-    int64_t firstPicture();
-    bool planSound();
-    bool openOutput();
-    bool openVideoEncoder();
-    bool openAudioEncoder();
-
-    void demux();
-    bool pictureKept(const AVPacket *packet);
-    bool decodeVideo(const AVPacket *packet);
-    void videoLoop();
-    bool drainVideoFilter();
-    bool encodeVideo(AVFrame *frame);
-    void audioLoop();
-    bool decodeAudio(const AVPacket *packet);
-    bool drainAudioFilter();
-    bool encodeAudio(AVFrame *frame);
-    bool writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase);
-
-    void reportProgress(bool last);
-    std::string endedEarly() const;
-    void fail(const std::string &reason);
-    bool halted() const { return aborted_ || stop_; }
-    int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
-
-    const Request &request_;
-    const std::atomic<bool> &stop_;
-    const Reporter &report_;
-
-    Input input_;
-    OutputFile output_;
-    std::unique_ptr<AVFormatContext, MuxerFree> muxer_;
-    std::mutex muxLock_;
-    std::atomic<bool> aborted_{false};
-    std::mutex failLock_;
-    std::string failure_;
-    int64_t offset_ = 0;                 // source time of the cut's start, AV_TIME_BASE units
-    int64_t sourceEnd_ = AV_NOPTS_VALUE; // where the source's data ended, AV_TIME_BASE units
-    double expected_ = 0;                // seconds the output should last, 0 if unknown
-    Clock::time_point started_ = Clock::now();
-    Clock::time_point reported_ = started_;
-
-    // Picture: decoded on the demuxing thread, filtered and encoded on its own.
-    const AVStream *videoIn_ = nullptr;
-    PictureDecoder videoDecoder_;
-    CodecPtr videoEncoder_;
-    AVStream *videoOut_ = nullptr;
-    PictureShape picture_;
-    FilterChain videoFilter_;
-    // Two decoded frames: the decoder's frame threads hold more behind them,
-    // and each 1080p frame is 3 MB.
-    Channel<FramePtr> videoFrames_{2};
-    int64_t videoLimit_ = INT64_MAX; // frames
-    int64_t nextVideoPts_ = 0;       // for a frame without a time
-    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
-    int64_t lastVideoPts_ = -1;
-    // The end of the last picture the rate change drops, in the source's
-    // time base from the start point: it may be left undecoded.
-    std::atomic<int64_t> videoEnd_{AV_NOPTS_VALUE};
-    std::atomic<int64_t> framesWritten_{0};
-    std::atomic<double> quality_{0};
-
-    // Sound: packets handed over by the demuxer, everything else on its thread.
-    const AVStream *audioIn_ = nullptr;
-    CodecPtr audioDecoder_;
-    CodecPtr audioEncoder_;
-    AVStream *audioOut_ = nullptr;
-    SoundShape sound_;
-    FilterChain audioFilter_;
-    Channel<PacketPtr> audioPackets_{64};
-    int64_t audioLimit_ = INT64_MAX; // samples
-    int64_t audioSent_ = 0;          // samples handed to the encoder
-    int64_t nextAudioPts_ = 0;
-};
+} // namespace
 
 Result Conversion::run() {
     struct stat existing {};
     if (stat(request_.destination.c_str(), &existing) == 0)
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
-    const bool ready =
-        openSource() && planPicture() && seekToStart() && planSound() && openOutput();
-    if (ready) {
+    const bool ready = openSource() && planParts() && planPicture() && seekToStart() &&
+                       planSound() && openOutput();
+    if (ready && parts_.empty()) {
         std::thread video(&Conversion::videoLoop, this);
         std::thread audio;
         if (audioIn_)
             audio = std::thread(&Conversion::audioLoop, this);
         demux();
         video.join();
+        if (audio.joinable())
+            audio.join();
+    } else if (ready) {
+        std::vector<std::thread> lanes;
+        for (size_t lane = 0; lane <= lanes_.size(); ++lane)
+            lanes.emplace_back(&Conversion::pictureLane, this, lane);
+        std::thread audio, reader;
+        if (audioIn_) {
+            audio = std::thread(&Conversion::audioLoop, this);
+            reader = std::thread(&Conversion::demuxSound, this);
+        }
+        for (std::thread &lane : lanes)
+            lane.join();
+        if (reader.joinable())
+            reader.join();
         if (audio.joinable())
             audio.join();
     }
@@ -274,12 +195,17 @@ bool Conversion::planPicture() {
     // Shrunk to half or less, the deblocking filter's work is averaged away
     // by the scaler; skipping it saves a fifth of an H.264 decode.
     const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;
+    loopFilter_ = shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+    lowres_ = reducedDecoding(videoIn_, innerWidth, innerHeight);
     std::string reason;
     // One frame thread (or decoder, see PictureDecoder) per core: a third
     // on two cores costs a frame's context and buffers, and buys no speed.
-    if (!videoDecoder_.open(videoIn_, &reason, av_cpu_count(),
-                            shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT,
-                            reducedDecoding(videoIn_, innerWidth, innerHeight))) {
+    // Parts are their own threads: each lane decodes on one.
+    bool opened = videoDecoder_.open(videoIn_, &reason, parts_.empty() ? av_cpu_count() : 1,
+                                     loopFilter_, lowres_);
+    for (auto &lane : lanes_)
+        opened = opened && lane->decoder.open(videoIn_, &reason, 1, loopFilter_, lowres_);
+    if (!opened) {
         fail(std::string("The source's picture is in a format the converter cannot decode (") +
              avcodec_get_name(source->codec_id) + ")");
         return false;
@@ -429,14 +355,19 @@ bool Conversion::openOutput() {
     return true;
 }
 
-bool Conversion::openVideoEncoder() {
+// The picture's encoder; each part of a clip in parts has one alike.
+CodecPtr Conversion::makeVideoEncoder(int &error) const {
     const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
-    videoEncoder_.reset(avcodec_alloc_context3(codec));
-    AVCodecContext *encoder = videoEncoder_.get();
+    CodecPtr made(avcodec_alloc_context3(codec));
+    AVCodecContext *encoder = made.get();
+    if (!encoder) {
+        error = AVERROR(ENOMEM);
+        return nullptr;
+    }
     encoder->width = picture_.width;
     encoder->height = picture_.height;
     encoder->sample_aspect_ratio = {1, 1};
-    encoder->pix_fmt = picture_.format = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+    encoder->pix_fmt = picture_.format;
     encoder->time_base = av_inv_q(picture_.rate);
     encoder->framerate = picture_.rate;
     int64_t bitRate = request_.videoBitRate ? request_.videoBitRate : videoIn_->codecpar->bit_rate;
@@ -452,12 +383,22 @@ bool Conversion::openVideoEncoder() {
     }
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Slices follow the thread count, so identical files need a fixed one.
-    encoder->thread_count = request_.bitexact ? 1 : 0;
+    // Slices follow the thread count, so identical files need a fixed one;
+    // parts are encoded side by side already.
+    encoder->thread_count = request_.bitexact || !parts_.empty() ? 1 : 0;
     if (request_.bitexact)
         encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    int error = avcodec_open2(encoder, codec, nullptr);
-    videoOut_ = error >= 0 ? avformat_new_stream(muxer_.get(), nullptr) : nullptr;
+    error = avcodec_open2(encoder, codec, nullptr);
+    return error < 0 ? nullptr : std::move(made);
+}
+
+bool Conversion::openVideoEncoder() {
+    const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
+    picture_.format = codec && codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+    int error = 0;
+    videoEncoder_ = makeVideoEncoder(error);
+    AVCodecContext *encoder = videoEncoder_.get();
+    videoOut_ = encoder ? avformat_new_stream(muxer_.get(), nullptr) : nullptr;
     if (videoOut_) {
         error = avcodec_parameters_from_context(videoOut_->codecpar, encoder);
         videoOut_->time_base = encoder->time_base;
@@ -504,245 +445,6 @@ bool Conversion::openAudioEncoder() {
     return true;
 }
 
-void Conversion::demux() {
-    Timeline timeline(input_.format());
-    PacketPtr packet = makePacket();
-    bool video = true;
-    bool audio = audioIn_ != nullptr;
-    while (!halted() && (video || audio)) {
-        const int error = av_read_frame(input_.format(), packet.get());
-        if (error == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        if (error < 0)
-            break; // the end, or an unreadable rest, which ends the source as well
-        const int index = packet->stream_index;
-        if (index == videoIn_->index || (audioIn_ && index == audioIn_->index))
-            timeline.place(packet.get(), input_.format()->streams[index]);
-        // Frames before the first key frame after a seek would be decoded
-        // from missing references: a smear.
-        if (index == videoIn_->index && awaitKey_ && !(packet->flags & AV_PKT_FLAG_KEY)) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        if (index == videoIn_->index)
-            awaitKey_ = false;
-        if (video && index == videoIn_->index) {
-            // A picture the rate change drops is not decoded, if no other
-            // picture refers to it: at 60 fps to 29.97 a part of the source,
-            // all of the dropped ones where each picture is coded alone.
-            videoDecoder_.setSkip(pictureKept(packet.get()) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
-            video = decodeVideo(packet.get());
-        } else if (audio && index == audioIn_->index) {
-            audio = audioPackets_.push(std::move(packet));
-            packet = makePacket();
-        }
-        av_packet_unref(packet.get());
-    }
-    if (video && !halted())
-        decodeVideo(nullptr);
-    sourceEnd_ = timeline.end();
-    videoFrames_.close();
-    audioPackets_.close();
-}
-
-// Whether the picture in a packet reaches the encoder: the fps filter keeps,
-// of the pictures that fall on one output tick, only the last, and the trim
-// before it drops those before the start point. Remembers where a dropped
-// picture ends: it may never be decoded, yet the last one's time counts.
-bool Conversion::pictureKept(const AVPacket *packet) {
-    if (packet->pts == AV_NOPTS_VALUE)
-        return true;
-    const AVRational base = videoIn_->time_base;
-    const int64_t length =
-        packet->duration > 0
-            ? packet->duration
-            : std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), base));
-    const int64_t pts = packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, base);
-    const auto tick = [&](int64_t t) {
-        return av_rescale_q_rnd(t, base, av_inv_q(picture_.rate), AV_ROUND_NEAR_INF);
-    };
-    const bool kept = pts >= 0 && tick(pts + length) > tick(pts);
-    if (!kept && (videoEnd_ == AV_NOPTS_VALUE || pts + length > videoEnd_))
-        videoEnd_ = pts + length;
-    return kept;
-}
-
-int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const {
-    int64_t pts = frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE)
-        return guess;
-    return pts - av_rescale_q(offset_, AV_TIME_BASE_Q, stream->time_base);
-}
-
-// False once the picture's thread wants no more frames.
-bool Conversion::decodeVideo(const AVPacket *packet) {
-    // A damaged packet is skipped: the decoder conceals what it can.
-    videoDecoder_.send(packet);
-    FramePtr frame = makeFrame();
-    while (videoDecoder_.receive(frame.get()) >= 0) {
-        frame->pts = rebase(frame.get(), videoIn_, nextVideoPts_);
-        nextVideoPts_ = frame->pts + std::max<int64_t>(frame->pkt_duration, 1);
-        if (!videoFrames_.push(std::move(frame)))
-            return false;
-        frame = makeFrame();
-    }
-    return true;
-}
-
-void Conversion::videoLoop() {
-    FramePtr frame;
-    bool more = true;
-    // Where the last picture ends, so that it is shown for its whole time.
-    const int64_t oneFrame =
-        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
-    int64_t end = AV_NOPTS_VALUE;
-    while (more && !halted() && videoFrames_.pop(frame)) {
-        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
-        end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
-        if (!videoFilter_.built() || !videoFilter_.fits(frame.get())) {
-            std::string reason;
-            if (videoFilter_.buildVideo(frame.get(), videoIn_->time_base, picture_, reason) < 0) {
-                fail(reason);
-                break;
-            }
-        }
-        videoFilter_.push(frame.get());
-        more = drainVideoFilter();
-    }
-    videoFrames_.abort(); // the demuxer may stop decoding pictures
-    if (halted())
-        return;
-    if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
-        end = std::max<int64_t>(end, videoEnd_);
-    if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
-        drainVideoFilter();
-    encodeVideo(nullptr);
-}
-
-// False when the clip's picture is complete or the conversion ends.
-bool Conversion::drainVideoFilter() {
-    FramePtr filtered = makeFrame();
-    int error = 0;
-    while ((error = videoFilter_.pull(filtered.get())) >= 0) {
-        const bool more = encodeVideo(filtered.get());
-        av_frame_unref(filtered.get());
-        if (!more)
-            return false;
-    }
-    return error == AVERROR(EAGAIN) && !halted();
-}
-
-// A null frame drains the encoder. False when no more frames are wanted.
-bool Conversion::encodeVideo(AVFrame *frame) {
-    AVCodecContext *encoder = videoEncoder_.get();
-    if (frame) {
-        const int64_t pts =
-            av_rescale_q(frame->pts, videoFilter_.outputTimeBase(), encoder->time_base);
-        if (pts >= videoLimit_)
-            return false;
-        if (pts <= lastVideoPts_)
-            return true; // times repeated after the picture changed size
-        lastVideoPts_ = frame->pts = pts;
-        frame->pict_type = AV_PICTURE_TYPE_NONE;
-    }
-    int error = avcodec_send_frame(encoder, frame);
-    PacketPtr packet = makePacket();
-    while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0) {
-        size_t size = 0;
-        if (const uint8_t *stats =
-                av_packet_get_side_data(packet.get(), AV_PKT_DATA_QUALITY_STATS, &size);
-            stats && size >= 4)
-            quality_ = AV_RL32(stats) / double(FF_QP2LAMBDA);
-        if (!writePacket(packet.get(), videoOut_, encoder->time_base))
-            return false;
-        ++framesWritten_;
-        reportProgress(false);
-    }
-    if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) {
-        fail("Cannot encode the picture: " + errorText(error));
-        return false;
-    }
-    return !halted();
-}
-
-void Conversion::audioLoop() {
-    PacketPtr packet;
-    bool more = true;
-    while (more && !halted() && audioPackets_.pop(packet))
-        more = decodeAudio(packet.get());
-    audioPackets_.abort(); // the demuxer may stop handing over sound
-    if (halted())
-        return;
-    if (more && decodeAudio(nullptr) && audioFilter_.built() && audioFilter_.push(nullptr) >= 0)
-        drainAudioFilter();
-    encodeAudio(nullptr);
-}
-
-// A null packet drains the decoder. False when no more sound is wanted.
-bool Conversion::decodeAudio(const AVPacket *packet) {
-    avcodec_send_packet(audioDecoder_.get(), packet);
-    FramePtr frame = makeFrame();
-    while (avcodec_receive_frame(audioDecoder_.get(), frame.get()) >= 0) {
-        frame->pts = rebase(frame.get(), audioIn_, nextAudioPts_);
-        nextAudioPts_ = frame->pts + av_rescale_q(frame->nb_samples, {1, frame->sample_rate},
-                                                  audioIn_->time_base);
-        if (!audioFilter_.built() || !audioFilter_.fits(frame.get())) {
-            std::string reason;
-            if (audioFilter_.buildAudio(frame.get(), audioIn_->time_base, sound_, reason) < 0) {
-                fail(reason);
-                return false;
-            }
-        }
-        audioFilter_.push(frame.get());
-        if (!drainAudioFilter())
-            return false;
-    }
-    return !halted();
-}
-
-bool Conversion::drainAudioFilter() {
-    FramePtr filtered = makeFrame();
-    int error = 0;
-    while ((error = audioFilter_.pull(filtered.get())) >= 0) {
-        const bool more = encodeAudio(filtered.get());
-        av_frame_unref(filtered.get());
-        if (!more)
-            return false;
-    }
-    return !halted();
-}
-
-// A null frame drains the encoder. False when no more sound is wanted.
-bool Conversion::encodeAudio(AVFrame *frame) {
-    AVCodecContext *encoder = audioEncoder_.get();
-    bool last = false;
-    if (frame) {
-        // The filter's sound is continuous from 0, so counting samples gives
-        // times that only go forward.
-        const int64_t pts = audioSent_;
-        if (pts >= audioLimit_)
-            return false;
-        if (pts + frame->nb_samples >= audioLimit_) {
-            frame->nb_samples = static_cast<int>(audioLimit_ - pts);
-            last = true;
-        }
-        frame->pts = pts;
-        audioSent_ += frame->nb_samples;
-    }
-    int error = avcodec_send_frame(encoder, frame);
-    PacketPtr packet = makePacket();
-    while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0)
-        if (!writePacket(packet.get(), audioOut_, encoder->time_base))
-            return false;
-    if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) {
-        fail("Cannot encode the sound: " + errorText(error));
-        return false;
-    }
-    return !last && !halted();
-}
-
 bool Conversion::writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase) {
     av_packet_rescale_ts(packet, timeBase, stream->time_base);
     packet->stream_index = stream->index;
@@ -758,6 +460,13 @@ bool Conversion::writePacket(AVPacket *packet, AVStream *stream, AVRational time
 }
 
 void Conversion::reportProgress(bool last) {
+    // The lanes of a clip in parts report in turn; one that finds another
+    // reporting leaves it to that one.
+    std::unique_lock lock(reportLock_, std::try_to_lock);
+    if (!lock.owns_lock() && !last)
+        return;
+    if (!lock.owns_lock())
+        lock.lock();
     const auto now = Clock::now();
     if (!last && now - reported_ < kReportEvery)
         return;
@@ -784,9 +493,8 @@ void Conversion::fail(const std::string &reason) {
     }
     videoFrames_.abort();
     audioPackets_.abort();
+    partChanged_.notify_all();
 }
-
-} // namespace
 
 Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report) {
     return Conversion(request, stop, report).run();

@@ -1,0 +1,160 @@
+#pragma once
+// One clip's conversion, shared by its threads. Setting up and finishing
+// the file are in transcoder.cpp; the picture in one lane (a reader and
+// decoder thread, a filter and encoder thread) in picturepath.cpp; the
+// picture in parts side by side in pictureparts.cpp; the sound in
+// soundpath.cpp.
+#include "avhelpers.h"
+#include "channel.h"
+#include "filters.h"
+#include "input.h"
+#include "outputfile.h"
+#include "picturedecoder.h"
+#include "transcoder.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orvo::encoder {
+
+class Conversion {
+public:
+    Conversion(const Request &request, const std::atomic<bool> &stop, const Reporter &report)
+        : request_(request), stop_(stop), report_(report) {}
+
+    Result run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct MuxerFree {
+        void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
+    };
+
+    // A part of the picture (see parts.h) and what its lane encoded.
+    struct Part {
+        int64_t start = 0; // its key frame's decoding time; the first part: the cut's start
+        std::vector<PacketPtr> packets; // in the encoder's time base, until muxed in turn
+        bool done = false;
+        // Its first picture's time: its encoder counts from there, as its
+        // rate control takes a picture's time for the bits spent so far.
+        int64_t first = AV_NOPTS_VALUE;
+    };
+    // The reader and decoder of a lane after the first, which uses the
+    // conversion's own.
+    struct Lane {
+        Input input;
+        PictureDecoder decoder;
+    };
+
+    bool openSource();
+    bool planParts();
+    bool planPicture();
+    bool seekToStart();
+    int64_t firstPicture();
+    bool planSound();
+    bool openOutput();
+    CodecPtr makeVideoEncoder(int &error) const;
+    bool openVideoEncoder();
+    bool openAudioEncoder();
+
+    void demux();
+    bool pictureKept(int64_t pts, int64_t length) const;
+    bool pictureKept(const AVPacket *packet, int64_t &droppedEnd) const;
+    bool decodeVideo(const AVPacket *packet);
+    void videoLoop();
+    bool buildVideoFilter(FilterChain &filter, const AVFrame *frame, const PictureShape &shape);
+    bool drainVideoFilter(FilterChain &filter, AVCodecContext *encoder, int64_t &last, Part *part);
+    bool encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational timeBase, int64_t &last,
+                     Part *part);
+
+    struct PartRun;
+    bool openReader(Input &input, int keep);
+    void pictureLane(size_t lane);
+    size_t claimPart();
+    void convertPart(size_t index, Input &input, PictureDecoder &decoder);
+    bool takePictures(PictureDecoder &decoder, PartRun &run);
+    void finishPart(size_t index);
+    void demuxSound();
+    void sourceReached(int64_t end);
+
+    void audioLoop();
+    bool decodeAudio(const AVPacket *packet);
+    bool drainAudioFilter();
+    bool encodeAudio(AVFrame *frame);
+    bool writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase);
+
+    void reportProgress(bool last);
+    std::string endedEarly() const;
+    void fail(const std::string &reason);
+    bool halted() const { return aborted_ || stop_; }
+    int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
+
+    const Request &request_;
+    const std::atomic<bool> &stop_;
+    const Reporter &report_;
+
+    Input input_;
+    OutputFile output_;
+    std::unique_ptr<AVFormatContext, MuxerFree> muxer_;
+    std::mutex muxLock_;
+    std::atomic<bool> aborted_{false};
+    std::mutex failLock_;
+    std::string failure_;
+    int64_t offset_ = 0;                 // source time of the cut's start, AV_TIME_BASE units
+    int64_t sourceEnd_ = AV_NOPTS_VALUE; // where the source's data ended, AV_TIME_BASE units
+    std::mutex sourceEndLock_;
+    double expected_ = 0; // seconds the output should last, 0 if unknown
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point reported_ = started_;
+    std::mutex reportLock_;
+
+    // Picture: decoded on the demuxing thread, filtered and encoded on its own.
+    const AVStream *videoIn_ = nullptr;
+    PictureDecoder videoDecoder_;
+    CodecPtr videoEncoder_;
+    AVStream *videoOut_ = nullptr;
+    PictureShape picture_;
+    AVDiscard loopFilter_ = AVDISCARD_DEFAULT;
+    int lowres_ = 0;
+    FilterChain videoFilter_;
+    // Two decoded frames: the decoder's frame threads hold more behind them,
+    // and each 1080p frame is 3 MB.
+    Channel<FramePtr> videoFrames_{2};
+    int64_t videoLimit_ = INT64_MAX; // frames
+    int64_t nextVideoPts_ = 0;       // for a frame without a time
+    bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
+    int64_t lastVideoPts_ = -1;
+    // The end of the last picture the rate change drops, in the source's
+    // time base from the start point: it may be left undecoded.
+    std::atomic<int64_t> videoEnd_{AV_NOPTS_VALUE};
+    std::atomic<int64_t> framesWritten_{0};
+    std::atomic<double> quality_{0};
+
+    // Picture in parts: empty when the clip stays whole.
+    std::vector<Part> parts_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
+    Input soundInput_; // the sound's own reader, from the cut's start to its end
+    std::mutex partLock_;
+    std::condition_variable partChanged_;
+    size_t nextPart_ = 1; // the first lane starts with the first part
+    size_t partsMuxed_ = 0;
+    int64_t muxedUntil_ = 0; // picture muxed so far, AV_TIME_BASE units from the cut's start
+
+    // Sound: packets handed over by the demuxer, everything else on its thread.
+    const AVStream *audioIn_ = nullptr;
+    CodecPtr audioDecoder_;
+    CodecPtr audioEncoder_;
+    AVStream *audioOut_ = nullptr;
+    SoundShape sound_;
+    FilterChain audioFilter_;
+    Channel<PacketPtr> audioPackets_{64};
+    int64_t audioLimit_ = INT64_MAX; // samples
+    int64_t audioSent_ = 0;          // samples handed to the encoder
+    int64_t nextAudioPts_ = 0;
+};
+
+} // namespace orvo::encoder

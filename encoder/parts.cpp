@@ -1,0 +1,65 @@
+#include "parts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvo::encoder {
+namespace {
+// Parts shorter than this spend too much on seeking and starting over;
+// longer ones hold too many finished pictures while an earlier part ends.
+constexpr int64_t kShortest = 2 * int64_t(AV_TIME_BASE);
+constexpr int64_t kLongest = 20 * int64_t(AV_TIME_BASE);
+// Parts per lane: enough that the lanes end close together.
+constexpr int kPartsPerLane = 6;
+
+bool matroska(const AVFormatContext *format) {
+    return format->iformat && std::strncmp(format->iformat->name, "matroska", 8) == 0;
+}
+
+bool indexedFormat(const AVFormatContext *format) {
+    return matroska(format) ||
+           (format->iformat && std::strncmp(format->iformat->name, "mov,", 4) == 0);
+}
+} // namespace
+
+int64_t indexTime(const AVFormatContext *format, const AVPacket *packet) {
+    const int64_t first = matroska(format) ? packet->pts : packet->dts;
+    return first != AV_NOPTS_VALUE ? first : matroska(format) ? packet->dts : packet->pts;
+}
+
+std::vector<int64_t> partStarts(AVFormatContext *format, const AVStream *video, int64_t from,
+                                int64_t to, int lanes) {
+    std::vector<int64_t> starts;
+    if (lanes < 2 || !indexedFormat(format) || !format->pb || !(format->pb->seekable & 1) ||
+        codesPicturesAlone(video))
+        return starts;
+    if (avformat_index_get_entries_count(video) < 2 && matroska(format))
+        avformat_seek_file(format, video->index, INT64_MIN, from, from, 0);
+    // The index is only read; the call takes no const stream.
+    AVStream *indexed = const_cast<AVStream *>(video);
+    const int entries = avformat_index_get_entries_count(video);
+    if (entries < 2)
+        return starts;
+    if (to == INT64_MAX) {
+        const AVIndexEntry *last = avformat_index_get_entry(indexed, entries - 1);
+        to = last->timestamp;
+    }
+    const AVRational base = video->time_base;
+    const int64_t wanted = av_rescale_q(to - from, base, AV_TIME_BASE_Q) / (lanes * kPartsPerLane);
+    const int64_t length =
+        av_rescale_q(std::clamp(wanted, kShortest, kLongest), AV_TIME_BASE_Q, base);
+    // The last part is at least half as long as the others.
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry *entry = avformat_index_get_entry(indexed, i);
+        if (entry->timestamp > to - length / 2)
+            break;
+        if (!(entry->flags & AVINDEX_KEYFRAME))
+            continue;
+        const int64_t previous = starts.empty() ? from : starts.back();
+        if (entry->timestamp >= previous + length)
+            starts.push_back(entry->timestamp);
+    }
+    return starts;
+}
+
+} // namespace orvo::encoder

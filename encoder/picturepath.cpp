@@ -1,0 +1,205 @@
+#include "conversion.h"
+
+#include "timeline.h"
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+#include <algorithm>
+#include <thread>
+
+namespace orvo::encoder {
+
+void Conversion::demux() {
+    Timeline timeline(input_.format());
+    PacketPtr packet = makePacket();
+    bool video = true;
+    bool audio = audioIn_ != nullptr;
+    while (!halted() && (video || audio)) {
+        const int error = av_read_frame(input_.format(), packet.get());
+        if (error == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (error < 0)
+            break; // the end, or an unreadable rest, which ends the source as well
+        const int index = packet->stream_index;
+        if (index == videoIn_->index || (audioIn_ && index == audioIn_->index))
+            timeline.place(packet.get(), input_.format()->streams[index]);
+        // Frames before the first key frame after a seek would be decoded
+        // from missing references: a smear.
+        if (index == videoIn_->index && awaitKey_ && !(packet->flags & AV_PKT_FLAG_KEY)) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        if (index == videoIn_->index)
+            awaitKey_ = false;
+        if (video && index == videoIn_->index) {
+            // A picture the rate change drops is not decoded, if no other
+            // picture refers to it: at 60 fps to 29.97 a part of the source,
+            // all of the dropped ones where each picture is coded alone.
+            int64_t dropped = videoEnd_;
+            const bool kept = pictureKept(packet.get(), dropped);
+            videoEnd_ = dropped;
+            videoDecoder_.setSkip(kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
+            video = decodeVideo(packet.get());
+        } else if (audio && index == audioIn_->index) {
+            audio = audioPackets_.push(std::move(packet));
+            packet = makePacket();
+        }
+        av_packet_unref(packet.get());
+    }
+    if (video && !halted())
+        decodeVideo(nullptr);
+    sourceEnd_ = timeline.end();
+    videoFrames_.close();
+    audioPackets_.close();
+}
+
+// Whether a picture shown from pts (the source's time base, from the cut's
+// start) for length reaches the encoder: the fps filter keeps, of the
+// pictures that fall on one output tick, only the last, and the trim before
+// it drops those before the start point.
+bool Conversion::pictureKept(int64_t pts, int64_t length) const {
+    const auto tick = [&](int64_t t) {
+        return av_rescale_q_rnd(t, videoIn_->time_base, av_inv_q(picture_.rate), AV_ROUND_NEAR_INF);
+    };
+    return pts >= 0 && tick(pts + length) > tick(pts);
+}
+
+// The same for the picture in a packet. Remembers where a dropped picture
+// ends: it may never be decoded, yet the last one's time counts.
+bool Conversion::pictureKept(const AVPacket *packet, int64_t &droppedEnd) const {
+    if (packet->pts == AV_NOPTS_VALUE)
+        return true;
+    const AVRational base = videoIn_->time_base;
+    const int64_t length =
+        packet->duration > 0
+            ? packet->duration
+            : std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), base));
+    const int64_t pts = packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, base);
+    const bool kept = pictureKept(pts, length);
+    if (!kept && (droppedEnd == AV_NOPTS_VALUE || pts + length > droppedEnd))
+        droppedEnd = pts + length;
+    return kept;
+}
+
+int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const {
+    int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        return guess;
+    return pts - av_rescale_q(offset_, AV_TIME_BASE_Q, stream->time_base);
+}
+
+// False once the picture's thread wants no more frames.
+bool Conversion::decodeVideo(const AVPacket *packet) {
+    // A damaged packet is skipped: the decoder conceals what it can.
+    videoDecoder_.send(packet);
+    FramePtr frame = makeFrame();
+    while (videoDecoder_.receive(frame.get()) >= 0) {
+        frame->pts = rebase(frame.get(), videoIn_, nextVideoPts_);
+        nextVideoPts_ = frame->pts + std::max<int64_t>(frame->pkt_duration, 1);
+        if (!videoFrames_.push(std::move(frame)))
+            return false;
+        frame = makeFrame();
+    }
+    return true;
+}
+
+void Conversion::videoLoop() {
+    FramePtr frame;
+    bool more = true;
+    // Where the last picture ends, so that it is shown for its whole time.
+    const int64_t oneFrame =
+        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
+    int64_t end = AV_NOPTS_VALUE;
+    while (more && !halted() && videoFrames_.pop(frame)) {
+        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
+        end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
+        if (!buildVideoFilter(videoFilter_, frame.get(), picture_))
+            break;
+        videoFilter_.push(frame.get());
+        more = drainVideoFilter(videoFilter_, videoEncoder_.get(), lastVideoPts_, nullptr);
+    }
+    videoFrames_.abort(); // the demuxer may stop decoding pictures
+    if (halted())
+        return;
+    if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
+        end = std::max<int64_t>(end, videoEnd_);
+    if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
+        drainVideoFilter(videoFilter_, videoEncoder_.get(), lastVideoPts_, nullptr);
+    encodeVideo(videoEncoder_.get(), nullptr, {}, lastVideoPts_, nullptr);
+}
+
+// Builds the filters for the frame's size and format, again when they change.
+bool Conversion::buildVideoFilter(FilterChain &filter, const AVFrame *frame,
+                                  const PictureShape &shape) {
+    if (filter.built() && filter.fits(frame))
+        return true;
+    std::string reason;
+    if (filter.buildVideo(frame, videoIn_->time_base, shape, reason) >= 0)
+        return true;
+    fail(reason);
+    return false;
+}
+
+// False when the clip's picture is complete or the conversion ends.
+bool Conversion::drainVideoFilter(FilterChain &filter, AVCodecContext *encoder, int64_t &last,
+                                  Part *part) {
+    FramePtr filtered = makeFrame();
+    int error = 0;
+    while ((error = filter.pull(filtered.get())) >= 0) {
+        const bool more = encodeVideo(encoder, filtered.get(), filter.outputTimeBase(), last, part);
+        av_frame_unref(filtered.get());
+        if (!more)
+            return false;
+    }
+    return error == AVERROR(EAGAIN) && !halted();
+}
+
+// A null frame drains the encoder. The packets go to the muxer, or into
+// the part's store until the part before it is muxed. last is the time of
+// the encoder's last frame. False when no more frames are wanted.
+bool Conversion::encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational timeBase,
+                             int64_t &last, Part *part) {
+    if (frame) {
+        const int64_t pts = av_rescale_q(frame->pts, timeBase, encoder->time_base);
+        if (pts >= videoLimit_)
+            return false;
+        if (pts <= last)
+            return true; // times repeated after the picture changed size
+        last = frame->pts = pts;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        if (part && part->first == AV_NOPTS_VALUE)
+            part->first = pts;
+    }
+    const int64_t shift = part && part->first != AV_NOPTS_VALUE ? part->first : 0;
+    if (frame)
+        frame->pts -= shift;
+    int error = avcodec_send_frame(encoder, frame);
+    PacketPtr packet = makePacket();
+    while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0) {
+        size_t size = 0;
+        if (const uint8_t *stats =
+                av_packet_get_side_data(packet.get(), AV_PKT_DATA_QUALITY_STATS, &size);
+            stats && size >= 4)
+            quality_ = AV_RL32(stats) / double(FF_QP2LAMBDA);
+        if (part) {
+            packet->pts += shift;
+            packet->dts += shift;
+            part->packets.push_back(std::move(packet));
+            packet = makePacket();
+        } else if (!writePacket(packet.get(), videoOut_, encoder->time_base)) {
+            return false;
+        }
+        ++framesWritten_;
+        reportProgress(false);
+    }
+    if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) {
+        fail("Cannot encode the picture: " + errorText(error));
+        return false;
+    }
+    return !halted();
+}
+
+} // namespace orvo::encoder

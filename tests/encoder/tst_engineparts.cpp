@@ -1,0 +1,273 @@
+// The picture converted in parts side by side: where a clip may be cut,
+// and that a clip converted in parts shows, picture for picture, what the
+// ffmpeg program's rate change picks from the source, with its sound.
+#include "enginekit.h"
+#include "input.h"
+#include "parts.h"
+#include "request.h"
+#include "support/testmedia.h"
+#include "transcoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <cmath>
+
+using namespace orvo::test;
+namespace engine = orvo::encoder;
+
+namespace {
+
+// Every picture its own level, so that a picture shown at the wrong time
+// or twice is seen.
+const QString kLevels = "color=black:size=96x64:rate=60:duration=24,format=yuv420p,"
+                        "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128";
+const QStringList kTone{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=24"};
+
+// The pictures of a file as the ffmpeg program decodes them, through the
+// filters of chain, as 80x60 grey.
+QList<QByteArray> pictures(const QString &file, const QString &chain) {
+    QByteArray grey;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-vf", chain + "scale=80:60,format=gray",
+                "-f", "rawvideo", "-"},
+               &grey);
+    QList<QByteArray> list;
+    for (qsizetype at = 0; at + 80 * 60 <= grey.size(); at += 80 * 60)
+        list << grey.mid(at, 80 * 60);
+    return list;
+}
+
+// The key frames' showing and decoding times of a file's picture, as
+// ffprobe lists them.
+QSet<qint64> keyFrameTimes(const QString &file) {
+    QByteArray out;
+    runProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts,dts,flags",
+                "-of", "csv=p=0", file},
+               &out);
+    QSet<qint64> keys;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.contains(",K"))
+            keys << line.split(',').value(0).toLongLong() << line.split(',').value(1).toLongLong();
+    return keys;
+}
+
+struct Plan {
+    std::vector<int64_t> starts;
+    int64_t from = 0, to = 0;
+    AVRational base{1, 1};
+};
+
+// Where the engine cuts a file's picture for a cut of the source.
+Plan planOf(const QString &file, int lanes, double start, double length) {
+    engine::Input input;
+    Plan plan;
+    if (input.open(file.toStdString(), nullptr) < 0 || input.videoStream() < 0)
+        return plan;
+    const AVStream *video = input.format()->streams[input.videoStream()];
+    plan.base = video->time_base;
+    const int64_t first =
+        input.format()->start_time == AV_NOPTS_VALUE ? 0 : input.format()->start_time;
+    plan.from = av_rescale_q(first + std::llround(start * AV_TIME_BASE), AV_TIME_BASE_Q, plan.base);
+    plan.to = length > 0 ? plan.from + av_rescale_q(std::llround(length * AV_TIME_BASE),
+                                                    AV_TIME_BASE_Q, plan.base)
+                         : INT64_MAX;
+    plan.starts = engine::partStarts(input.format(), video, plan.from, plan.to, lanes);
+    return plan;
+}
+
+double seconds(const QJsonObject &object) {
+    return object.value("duration").toString().toDouble();
+}
+
+} // namespace
+
+class TestEngineParts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    int outputs_ = 0;
+
+    QString path(const QString &name) const { return folder_.filePath(name); }
+    QString output() { return path(QString("out%1.mp4").arg(++outputs_)); }
+
+    engine::Result convert(const QString &source, const QString &destination, int lanes,
+                           double start, double length, engine::Rate rate,
+                           const std::atomic<bool> &stop, const engine::Reporter &report = {}) {
+        engine::Request request;
+        request.source = source.toStdString();
+        request.destination = destination.toStdString();
+        request.format = "mp4";
+        request.start = start;
+        request.length = length;
+        request.frameRate = rate;
+        request.videoBitRate = 2000000;
+        request.bitexact = true;
+        request.lanes = lanes;
+        return engine::convert(request, stop, report);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        const QStringList h264{"-c:v", "libx264",  "-g",      "60",   "-bf",
+                               "3",    "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        QVERIFY(!makeMedia(path("levels.mp4"),
+                           QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
+                     .isEmpty());
+        QVERIFY(!makeMedia(path("levels.mkv"),
+                           QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
+                     .isEmpty());
+        QVERIFY(!makeMedia(path("levels.ts"),
+                           QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
+                     .isEmpty());
+        // MPEG-2 groups are open: the B-pictures after an I-picture are shown
+        // before it and refer to the group before.
+        QVERIFY(!makeMedia(path("opengop.mp4"), {"-f", "lavfi", "-i", kLevels, "-r", "25", "-c:v",
+                                                 "mpeg2video", "-g", "25", "-bf", "2", "-q:v", "2"})
+                     .isEmpty());
+        // Large enough to take a few of the progress's quarter seconds.
+        QVERIFY(
+            !makeMedia(path("large.mp4"),
+                       {"-f", "lavfi", "-i", "testsrc2=size=960x540:rate=60:duration=24", "-c:v",
+                        "libx264", "-preset", "ultrafast", "-g", "60", "-pix_fmt", "yuv420p"})
+                 .isEmpty());
+        QVERIFY(!makeMedia(path("camera.mov"),
+                           {"-f", "lavfi", "-i", kLevels, "-c:v", "mjpeg", "-q:v", "3"})
+                     .isEmpty());
+    }
+
+    void whereClipsAreCut_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("lanes");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<bool>("inParts");
+        QTest::newRow("MP4, two lanes") << "levels.mp4" << 2 << 0.0 << 0.0 << true;
+        QTest::newRow("MP4, a cut, three lanes") << "levels.mp4" << 3 << 3.5 << 15.0 << true;
+        QTest::newRow("Matroska") << "levels.mkv" << 2 << 0.0 << 0.0 << true;
+        QTest::newRow("one lane") << "levels.mp4" << 1 << 0.0 << 0.0 << false;
+        QTest::newRow("MPEG-TS: no index") << "levels.ts" << 2 << 0.0 << 0.0 << false;
+        QTest::newRow("Motion JPEG: decoded per core") << "camera.mov" << 2 << 0.0 << 0.0 << false;
+        QTest::newRow("a cut too short to share") << "levels.mp4" << 2 << 5.0 << 3.0 << false;
+    }
+    void whereClipsAreCut() {
+        QFETCH(QString, file);
+        QFETCH(int, lanes);
+        QFETCH(double, start);
+        QFETCH(double, length);
+        QFETCH(bool, inParts);
+        const Plan plan = planOf(path(file), lanes, start, length);
+        QCOMPARE(!plan.starts.empty(), inParts);
+        const QSet<qint64> keys = keyFrameTimes(path(file));
+        const int64_t shortest = av_rescale_q(2 * AV_TIME_BASE, AV_TIME_BASE_Q, plan.base);
+        int64_t previous = plan.from;
+        for (const int64_t at : plan.starts) {
+            QVERIFY2(keys.contains(at), qPrintable(QString("%1 is no key frame").arg(at)));
+            QVERIFY2(at >= previous + shortest,
+                     qPrintable(QString("a part of %1 ticks").arg(at - previous)));
+            QVERIFY(at < plan.to);
+            previous = at;
+        }
+    }
+
+    // Three lanes on any machine: the parts run side by side and finish out
+    // of turn, yet the file has every picture once, in order.
+    void partsShowThePicturesOfTheirTime_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("H.264 with B-frames, 60 to 29.97 fps, cut")
+            << "levels.mp4" << 1.5 << 20.0 << "30000/1001";
+        QTest::newRow("H.264, every picture kept") << "levels.mp4" << 0.0 << 0.0 << "60";
+        QTest::newRow("Matroska, 60 to 15 fps, cut") << "levels.mkv" << 2.2 << 18.0 << "15";
+        QTest::newRow("MPEG-2, open groups, every picture kept")
+            << "opengop.mp4" << 0.48 << 20.0 << "25";
+    }
+    void partsShowThePicturesOfTheirTime() {
+        QFETCH(QString, file);
+        QFETCH(double, start);
+        QFETCH(double, length);
+        QFETCH(QString, rate);
+        QVERIFY2(planOf(path(file), 3, start, length).starts.size() >= 2,
+                 "the clip is converted in parts");
+        const QStringList fraction = rate.split('/');
+        const engine::Rate wanted{fraction[0].toInt(), fraction.value(1, "1").toInt()};
+        const QString out = output();
+        std::atomic<bool> stop{false};
+        const engine::Result result = convert(path(file), out, 3, start, length, wanted, stop);
+        QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
+        QString trim = QString("trim=start=%1").arg(start);
+        if (length > 0)
+            trim += QString(":duration=%1").arg(length);
+        const QList<QByteArray> ours = pictures(out, {});
+        const QList<QByteArray> source =
+            pictures(path(file), trim + ",setpts=PTS-STARTPTS,fps=" + rate + ",");
+        QCOMPARE(ours.size(), source.size());
+        for (qsizetype i = 0; i < ours.size(); ++i)
+            QVERIFY2(meanDifference(ours[i], source[i]) < 4,
+                     qPrintable(QString("picture %1 differs by %2 from the source's at its time")
+                                    .arg(i)
+                                    .arg(meanDifference(ours[i], source[i]))));
+        if (file.startsWith("levels")) {
+            const double picture = seconds(probeStream(out, "video"));
+            const double sound = seconds(probeStream(out, "audio"));
+            QVERIFY2(std::abs(picture - sound) < 0.1,
+                     qPrintable(QString("picture %1 s, sound %2 s").arg(picture).arg(sound)));
+        }
+    }
+
+    void stopEndsAClipInPartsAndLeavesNoFile() {
+        QVERIFY(QDir(folder_.path()).mkdir("stopped"));
+        const QString out = path("stopped/out.mp4");
+        std::atomic<bool> stop{false};
+        const engine::Result result = convert(path("large.mp4"), out, 3, 0, 0, {60, 1}, stop,
+                                              [&](const std::string &, int) { stop = true; });
+        QVERIFY(planOf(path("large.mp4"), 3, 0, 0).starts.size() >= 2);
+        QCOMPARE(int(result.outcome), int(engine::Outcome::Stopped));
+        QCOMPARE(filesIn(path("stopped")), QStringList());
+    }
+
+    // A download that stopped: the index names pictures the file no longer
+    // holds. The parts after the end are empty; what is there converts.
+    void sourceCutShortConvertsWhatIsThere() {
+        QVERIFY(!makeMedia(path("whole.mp4"), QStringList{"-f", "lavfi", "-i", kLevels}
+                                                  << kTone << "-c:v"
+                                                  << "libx264"
+                                                  << "-g"
+                                                  << "60"
+                                                  << "-pix_fmt"
+                                                  << "yuv420p"
+                                                  << "-c:a"
+                                                  << "aac"
+                                                  << "-movflags"
+                                                  << "+faststart")
+                     .isEmpty());
+        QFile whole(path("whole.mp4"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(path("cut.mp4"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(whole.size() * 6 / 10));
+        cut.close();
+        QVERIFY(planOf(path("cut.mp4"), 3, 0, 0).starts.size() >= 2);
+        const QString out = output();
+        std::atomic<bool> stop{false};
+        const engine::Result result = convert(path("cut.mp4"), out, 3, 0, 0, {60, 1}, stop);
+        QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
+        QVERIFY2(QString::fromStdString(result.reason).contains("ends early"),
+                 result.reason.c_str());
+        const QList<QByteArray> ours = pictures(out, {});
+        const QList<QByteArray> there = pictures(path("cut.mp4"), {});
+        QVERIFY2(std::abs(ours.size() - there.size()) <= 2,
+                 qPrintable(
+                     QString("%1 pictures, the file holds %2").arg(ours.size()).arg(there.size())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineParts)
+#include "tst_engineparts.moc"
