@@ -30,6 +30,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The picture muxed so far and the sound of a clip in parts stay this
+    // close, either ahead, so that the muxer (whose window is twice this)
+    // interleaves them as when one reader reads both.
+    static constexpr int64_t kDrift = 30 * int64_t(AV_TIME_BASE);
     struct MuxerFree {
         void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
     };
@@ -143,6 +147,9 @@ private:
     size_t nextPart_ = 1; // the first lane starts with the first part
     size_t partsMuxed_ = 0;
     int64_t muxedUntil_ = 0; // picture muxed so far, AV_TIME_BASE units from the cut's start
+    // Sound encoded so far, AV_TIME_BASE units from the cut's start; the
+    // largest time once the sound ends.
+    std::atomic<int64_t> soundDone_{0};
 
     // Sound: packets handed over by the demuxer, everything else on its thread.
     const AVStream *audioIn_ = nullptr;

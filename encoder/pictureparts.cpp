@@ -101,7 +101,14 @@ void Conversion::pictureLane(size_t lane) {
 size_t Conversion::claimPart() {
     std::unique_lock lock(partLock_);
     const size_t ahead = kPartsAhead * (lanes_.size() + 1);
-    while (!halted() && nextPart_ < parts_.size() && nextPart_ >= partsMuxed_ + ahead)
+    const auto waits = [&] {
+        if (nextPart_ >= parts_.size())
+            return false;
+        const int64_t start =
+            av_rescale_q(parts_[nextPart_].start, videoIn_->time_base, AV_TIME_BASE_Q) - offset_;
+        return nextPart_ >= partsMuxed_ + ahead || (audioIn_ && start - kDrift > soundDone_);
+    };
+    while (!halted() && waits())
         partChanged_.wait_for(lock, std::chrono::milliseconds(50)); // a stop does not notify
     if (halted() || nextPart_ >= parts_.size())
         return parts_.size();
@@ -135,6 +142,21 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     const int64_t next = index + 1 < parts_.size() ? parts_[index + 1].start : INT64_MAX;
     bool keyed = index > 0 ? false : !awaitKey_;
     int64_t reached = AV_NOPTS_VALUE;
+    const auto feed = [&](AVPacket *packet) {
+        const int64_t decoding = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (decoding != AV_NOPTS_VALUE) {
+            const int64_t ends = av_rescale_q(decoding + std::max<int64_t>(packet->duration, 0),
+                                              base, AV_TIME_BASE_Q);
+            reached = reached == AV_NOPTS_VALUE ? ends : std::max(reached, ends);
+        }
+        decoder.setSkip(pictureKept(packet, run.dropped) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
+        decoder.send(packet);
+        av_packet_unref(packet);
+        return takePictures(decoder, run);
+    };
+    // The next part's key frame: decoded here only when a picture shown
+    // before it refers to it (open groups).
+    PacketPtr boundary;
     PacketPtr packet = makePacket();
     bool more = true;
     while (more && !halted()) {
@@ -163,18 +185,20 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
                 run.from = shown;
         } else if (run.until == AV_NOPTS_VALUE && key && indexed >= next) {
             run.until = shown;
+            boundary = std::move(packet);
+            packet = makePacket();
+            continue;
         } else if (run.until != AV_NOPTS_VALUE && shown >= run.until) {
             av_packet_unref(packet.get());
             break;
         }
-        const int64_t ends =
-            av_rescale_q(decoding + std::max<int64_t>(packet->duration, 0), base, AV_TIME_BASE_Q);
-        reached = reached == AV_NOPTS_VALUE ? ends : std::max(reached, ends);
-        decoder.setSkip(pictureKept(packet.get(), run.dropped) ? AVDISCARD_DEFAULT
-                                                               : AVDISCARD_NONREF);
-        decoder.send(packet.get());
+        if (boundary) {
+            more = feed(boundary.get());
+            boundary.reset();
+        }
+        if (more)
+            more = feed(packet.get());
         av_packet_unref(packet.get());
-        more = takePictures(decoder, run);
     }
     if (more && !halted()) {
         decoder.send(nullptr);
@@ -227,7 +251,7 @@ void Conversion::finishPart(size_t index) {
     parts_[index].done = true;
     while (partsMuxed_ < parts_.size() && parts_[partsMuxed_].done) {
         for (PacketPtr &packet : parts_[partsMuxed_].packets)
-            if (!halted() && !writePacket(packet.get(), videoOut_, videoEncoder_->time_base))
+            if (!halted() && !writePacket(packet.get(), videoOut_, av_inv_q(picture_.rate)))
                 break;
         std::vector<PacketPtr>().swap(parts_[partsMuxed_].packets);
         ++partsMuxed_;

@@ -2,17 +2,28 @@
 
 #include "timeline.h"
 
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace orvo::encoder {
 namespace {
-// The sound of a clip in parts is read this far ahead of the picture muxed
-// so far and no further, so that the file interleaves the two as closely
-// as when one reader reads both.
-constexpr int64_t kSoundAhead = 30 * int64_t(AV_TIME_BASE);
+// The sound thread's niceness beside the lanes of a clip in parts.
+constexpr int kSoundNice = 10;
 } // namespace
 
 void Conversion::audioLoop() {
+    // The lanes of a clip in parts come first; the sound takes what they
+    // leave, most of all the core a lane leaves when no part is left.
+    if (!parts_.empty())
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kSoundNice);
+    struct Ended {
+        Conversion &conversion;
+        ~Ended() {
+            conversion.soundDone_ = INT64_MAX;
+            conversion.partChanged_.notify_all();
+        }
+    } ended{*this};
     PacketPtr packet;
     bool more = true;
     while (more && !halted() && audioPackets_.pop(packet))
@@ -75,6 +86,7 @@ bool Conversion::encodeAudio(AVFrame *frame) {
         }
         frame->pts = pts;
         audioSent_ += frame->nb_samples;
+        soundDone_ = av_rescale(audioSent_, AV_TIME_BASE, sound_.sampleRate);
     }
     int error = avcodec_send_frame(encoder, frame);
     PacketPtr packet = makePacket();
@@ -113,7 +125,7 @@ void Conversion::demuxSound() {
             const int64_t at =
                 av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q) - offset_;
             std::unique_lock lock(partLock_);
-            while (!halted() && at - kSoundAhead > muxedUntil_)
+            while (!halted() && at - kDrift > muxedUntil_)
                 partChanged_.wait_for(lock, std::chrono::milliseconds(50));
         }
         more = audioPackets_.push(std::move(packet));

@@ -64,6 +64,7 @@ Result Conversion::run() {
         if (audio.joinable())
             audio.join();
     } else if (ready) {
+        videoEncoder_.reset(); // it gave the stream its header; each part has its own
         std::vector<std::thread> lanes;
         for (size_t lane = 0; lane <= lanes_.size(); ++lane)
             lanes.emplace_back(&Conversion::pictureLane, this, lane);

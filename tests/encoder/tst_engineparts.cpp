@@ -222,6 +222,54 @@ private slots:
         }
     }
 
+    // Longer than the picture and the sound may drift apart: whichever is
+    // faster waits, and the file interleaves them as closely as a file
+    // converted whole, picture and sound never more than a second apart.
+    void longClipsStayInterleaved_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("small picture, faster than the sound") << "96x64";
+        QTest::newRow("larger picture") << "640x360";
+    }
+    void longClipsStayInterleaved() {
+        QFETCH(QString, size);
+        const QString source = path("long" + size + ".mp4");
+        QVERIFY(
+            !makeMedia(source,
+                       {"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=100",
+                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=100",
+                        "-c:v", "libx264", "-preset", "ultrafast", "-g", "50", "-pix_fmt",
+                        "yuv420p", "-c:a", "aac"})
+                 .isEmpty());
+        QVERIFY(planOf(source, 2, 0, 0).starts.size() >= 2);
+        const QString out = output();
+        std::atomic<bool> stop{false};
+        const engine::Result result = convert(source, out, 2, 0, 0, {25, 1}, stop);
+        QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
+        QByteArray listing;
+        runProgram("ffprobe",
+                   {"-v", "error", "-show_entries", "packet=stream_index,dts_time,pos", "-of",
+                    "csv=p=0", out},
+                   &listing);
+        QMap<qint64, QPair<int, double>> byPosition;
+        for (const QByteArray &line : listing.split('\n')) {
+            const QList<QByteArray> fields = line.split(',');
+            if (fields.size() >= 3)
+                byPosition.insert(fields[2].toLongLong(),
+                                  {fields[0].toInt(), fields[1].toDouble()});
+        }
+        double latest[2] = {0, 0}, apart = 0;
+        for (const auto &[stream, time] : byPosition) {
+            latest[stream] = time;
+            if (latest[0] > 0 && latest[1] > 0)
+                apart = std::max(apart, std::abs(latest[0] - latest[1]));
+        }
+        QVERIFY2(byPosition.size() > 5000, qPrintable(QString::number(byPosition.size())));
+        QVERIFY2(apart < 1,
+                 qPrintable(QString("picture and sound %1 s apart in the file").arg(apart)));
+        QVERIFY(std::abs(seconds(probeStream(out, "video")) - 100) < 0.1);
+        QVERIFY(std::abs(seconds(probeStream(out, "audio")) - 100) < 0.1);
+    }
+
     void stopEndsAClipInPartsAndLeavesNoFile() {
         QVERIFY(QDir(folder_.path()).mkdir("stopped"));
         const QString out = path("stopped/out.mp4");
