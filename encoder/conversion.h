@@ -147,9 +147,11 @@ private:
     size_t nextPart_ = 1; // the first lane starts with the first part
     size_t partsMuxed_ = 0;
     int64_t muxedUntil_ = 0; // picture muxed so far, AV_TIME_BASE units from the cut's start
-    // Sound encoded so far, AV_TIME_BASE units from the cut's start; the
-    // largest time once the sound ends.
-    std::atomic<int64_t> soundDone_{0};
+    // Where the sound's reader stands (the packet it hands over next, or
+    // waits to), AV_TIME_BASE units from the cut's start; the largest time
+    // once it ends. Counting the packet it waits with, not the sound
+    // encoded, keeps a long hole in the sound from holding both sides.
+    int64_t soundRead_ = 0;
 
     // Sound: packets handed over by the demuxer, everything else on its thread.
     const AVStream *audioIn_ = nullptr;

@@ -106,7 +106,7 @@ size_t Conversion::claimPart() {
             return false;
         const int64_t start =
             av_rescale_q(parts_[nextPart_].start, videoIn_->time_base, AV_TIME_BASE_Q) - offset_;
-        return nextPart_ >= partsMuxed_ + ahead || (audioIn_ && start - kDrift > soundDone_);
+        return nextPart_ >= partsMuxed_ + ahead || (audioIn_ && start - kDrift > soundRead_);
     };
     while (!halted() && waits())
         partChanged_.wait_for(lock, std::chrono::milliseconds(50)); // a stop does not notify

@@ -17,13 +17,6 @@ void Conversion::audioLoop() {
     // leave, most of all the core a lane leaves when no part is left.
     if (!parts_.empty())
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kSoundNice);
-    struct Ended {
-        Conversion &conversion;
-        ~Ended() {
-            conversion.soundDone_ = INT64_MAX;
-            conversion.partChanged_.notify_all();
-        }
-    } ended{*this};
     PacketPtr packet;
     bool more = true;
     while (more && !halted() && audioPackets_.pop(packet))
@@ -86,7 +79,6 @@ bool Conversion::encodeAudio(AVFrame *frame) {
         }
         frame->pts = pts;
         audioSent_ += frame->nb_samples;
-        soundDone_ = av_rescale(audioSent_, AV_TIME_BASE, sound_.sampleRate);
     }
     int error = avcodec_send_frame(encoder, frame);
     PacketPtr packet = makePacket();
@@ -125,6 +117,8 @@ void Conversion::demuxSound() {
             const int64_t at =
                 av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q) - offset_;
             std::unique_lock lock(partLock_);
+            soundRead_ = at;
+            partChanged_.notify_all();
             while (!halted() && at - kDrift > muxedUntil_)
                 partChanged_.wait_for(lock, std::chrono::milliseconds(50));
         }
@@ -133,6 +127,9 @@ void Conversion::demuxSound() {
     }
     sourceReached(timeline.end());
     audioPackets_.close();
+    std::lock_guard lock(partLock_);
+    soundRead_ = INT64_MAX;
+    partChanged_.notify_all();
 }
 
 } // namespace orvo::encoder

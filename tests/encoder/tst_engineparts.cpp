@@ -9,12 +9,15 @@
 #include "transcoder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace orvo::test;
 namespace engine = orvo::encoder;
@@ -268,6 +271,41 @@ private slots:
                  qPrintable(QString("picture and sound %1 s apart in the file").arg(apart)));
         QVERIFY(std::abs(seconds(probeStream(out, "video")) - 100) < 0.1);
         QVERIFY(std::abs(seconds(probeStream(out, "audio")) - 100) < 0.1);
+    }
+
+    // A sound with a hole longer than the two may drift apart: the sound's
+    // reader waits with the packet after the hole for the picture, and the
+    // lanes go on, as the reader stands past the hole.
+    void soundWithALongHoleConverts() {
+        const QString source = path("hole.mp4");
+        QVERIFY(!makeMedia(source, {"-f",       "lavfi",
+                                    "-i",       "testsrc2=size=96x64:rate=25:duration=100",
+                                    "-f",       "lavfi",
+                                    "-i",       "sine=frequency=440:sample_rate=48000:duration=100",
+                                    "-af",      "aselect='lt(t\\,10)+gt(t\\,80)'",
+                                    "-c:v",     "libx264",
+                                    "-preset",  "ultrafast",
+                                    "-g",       "50",
+                                    "-pix_fmt", "yuv420p",
+                                    "-c:a",     "aac"})
+                     .isEmpty());
+        QVERIFY(planOf(source, 2, 0, 0).starts.size() >= 2);
+        const QString out = output();
+        std::atomic<bool> stop{false};
+        QElapsedTimer timer;
+        timer.start();
+        std::thread stopper([&] {
+            while (!stop && timer.elapsed() < 60000)
+                QThread::msleep(50);
+            stop = true; // a conversion held up would end here as stopped
+        });
+        const engine::Result result = convert(source, out, 2, 0, 0, {25, 1}, stop);
+        const bool held = stop.exchange(true);
+        stopper.join();
+        QVERIFY2(!held, "the conversion was held up");
+        QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
+        QVERIFY(std::abs(seconds(probeStream(out, "audio")) - 100) < 0.1);
+        QVERIFY(std::abs(seconds(probeStream(out, "video")) - 100) < 0.1);
     }
 
     void stopEndsAClipInPartsAndLeavesNoFile() {
