@@ -89,6 +89,7 @@ private:
     bool decodeAudio(const AVPacket *packet);
     bool drainAudioFilter();
     bool encodeAudio(AVFrame *frame);
+    int readPacket(AVFormatContext *format, AVPacket *packet) const;
     bool writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase);
 
     void reportProgress(bool last);

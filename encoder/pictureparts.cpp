@@ -7,7 +7,6 @@ extern "C" {
 }
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace orvo::encoder {
 namespace {
@@ -160,12 +159,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     PacketPtr packet = makePacket();
     bool more = true;
     while (more && !halted()) {
-        const int read = av_read_frame(format, packet.get());
-        if (read == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        if (read < 0)
+        if (readPacket(format, packet.get()) < 0)
             break;
         const bool key = packet->flags & AV_PKT_FLAG_KEY;
         const int64_t indexed = indexTime(format, packet.get());

@@ -6,7 +6,6 @@ extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 #include <algorithm>
-#include <thread>
 
 namespace orvo::encoder {
 
@@ -16,11 +15,7 @@ void Conversion::demux() {
     bool video = true;
     bool audio = audioIn_ != nullptr;
     while (!halted() && (video || audio)) {
-        const int error = av_read_frame(input_.format(), packet.get());
-        if (error == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
+        const int error = readPacket(input_.format(), packet.get());
         if (error < 0)
             break; // the end, or an unreadable rest, which ends the source as well
         const int index = packet->stream_index;

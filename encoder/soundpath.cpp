@@ -3,7 +3,6 @@
 #include "timeline.h"
 
 #include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
 
 namespace orvo::encoder {
@@ -101,12 +100,7 @@ void Conversion::demuxSound() {
     PacketPtr packet = makePacket();
     bool more = true;
     while (more && !halted()) {
-        const int error = av_read_frame(format, packet.get());
-        if (error == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        if (error < 0)
+        if (readPacket(format, packet.get()) < 0)
             break;
         if (packet->stream_index != stream->index) {
             av_packet_unref(packet.get());

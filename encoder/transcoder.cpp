@@ -446,6 +446,17 @@ bool Conversion::openAudioEncoder() {
     return true;
 }
 
+// av_read_frame that waits out a source with no data yet (a pipe) until
+// the conversion ends.
+int Conversion::readPacket(AVFormatContext *format, AVPacket *packet) const {
+    for (;;) {
+        const int error = av_read_frame(format, packet);
+        if (error != AVERROR(EAGAIN) || halted())
+            return error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 bool Conversion::writePacket(AVPacket *packet, AVStream *stream, AVRational timeBase) {
     av_packet_rescale_ts(packet, timeBase, stream->time_base);
     packet->stream_index = stream->index;

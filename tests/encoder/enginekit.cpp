@@ -176,6 +176,10 @@ int streamCount(const QString &file) {
     return probeAll(file).value("streams").toArray().size();
 }
 
+double seconds(const QJsonObject &object) {
+    return object.value("duration").toString().toDouble();
+}
+
 QByteArray firstFrameGrey(const QString &file, double at) {
     QByteArray out;
     runProgram("ffmpeg",

@@ -54,6 +54,8 @@ private:
 QJsonObject probeFormat(const QString &file);
 QJsonObject probeStream(const QString &file, const QString &type);
 int streamCount(const QString &file);
+// The "duration" of ffprobe's format or stream object, in seconds.
+double seconds(const QJsonObject &object);
 
 // The first video frame of a file as 8-bit grey, decoded by the ffmpeg program.
 QByteArray firstFrameGrey(const QString &file, double at = 0);

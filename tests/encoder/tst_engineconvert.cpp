@@ -49,10 +49,6 @@ double rateOf(const QString &rate) {
     return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rate.toDouble();
 }
 
-double seconds(const QJsonObject &object) {
-    return object.value("duration").toString().toDouble();
-}
-
 } // namespace
 
 class TestEngineConvert : public QObject {

@@ -83,10 +83,6 @@ Plan planOf(const QString &file, int lanes, double start, double length) {
     return plan;
 }
 
-double seconds(const QJsonObject &object) {
-    return object.value("duration").toString().toDouble();
-}
-
 } // namespace
 
 class TestEngineParts : public QObject {
