@@ -11,6 +11,10 @@ constexpr int64_t kShortest = 2 * int64_t(AV_TIME_BASE);
 constexpr int64_t kLongest = 20 * int64_t(AV_TIME_BASE);
 // Parts per lane: enough that the lanes end close together.
 constexpr int kPartsPerLane = 6;
+// What the lanes' decoders may hold together, and how many pictures one
+// holds (references, reordering, the one decoding, the one handed out).
+constexpr int64_t kDecoderBudget = 400 << 20;
+constexpr int kPicturesPerDecoder = 8;
 
 bool matroska(const AVFormatContext *format) {
     return format->iformat && std::strncmp(format->iformat->name, "matroska", 8) == 0;
@@ -21,6 +25,14 @@ bool indexedFormat(const AVFormatContext *format) {
            (format->iformat && std::strncmp(format->iformat->name, "mov,", 4) == 0);
 }
 } // namespace
+
+int laneCount(const AVStream *video, int cores) {
+    const AVCodecParameters *picture = video->codecpar;
+    const int64_t bytes =
+        int64_t(std::max(picture->width, 16)) * std::max(picture->height, 16) * 3 / 2;
+    const int64_t fits = kDecoderBudget / (kPicturesPerDecoder * bytes);
+    return static_cast<int>(std::clamp<int64_t>(fits, 1, std::max(cores, 1)));
+}
 
 int64_t indexTime(const AVFormatContext *format, const AVPacket *packet) {
     const int64_t first = matroska(format) ? packet->pts : packet->dts;

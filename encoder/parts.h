@@ -18,6 +18,12 @@ namespace orvo::encoder {
 // qualify), a reader that cannot seek, or a cut too short to share.
 // Matroska reads its index at the first seek: its reader is sought to the
 // cut's start (the key frame before it) first.
+// How many lanes convert a clip of this picture side by side: one per core,
+// as long as their decoders' pictures stay within a budget (each keeps
+// its own references: a 4K clip on eight cores would otherwise hold
+// nearly a gigabyte).
+int laneCount(const AVStream *video, int cores);
+
 // The time a format's index gives the packet: the decoding time in MP4,
 // the showing time in Matroska.
 int64_t indexTime(const AVFormatContext *format, const AVPacket *packet);

@@ -48,7 +48,7 @@ bool Conversion::openReader(Input &input, int keep) {
 // Each lane after the first and the sound get readers of their own; if one
 // cannot open, the clip stays whole.
 bool Conversion::planParts() {
-    const int lanes = request_.lanes > 0 ? request_.lanes : av_cpu_count();
+    const int lanes = request_.lanes > 0 ? request_.lanes : laneCount(videoIn_, av_cpu_count());
     const AVRational base = videoIn_->time_base;
     const int64_t from = av_rescale_q(offset_, AV_TIME_BASE_Q, base);
     const int64_t to = request_.length > 0

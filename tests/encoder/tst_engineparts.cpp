@@ -174,6 +174,33 @@ private slots:
         }
     }
 
+    // One lane per core while the decoders' pictures stay within their
+    // budget: a large picture gets fewer lanes on a large machine.
+    void lanesFollowCoresAndPictureSize_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("lanes");
+        QTest::newRow("1080p, 2 cores") << 1920 << 1080 << 2 << 2;
+        QTest::newRow("1080p, 16 cores") << 1920 << 1080 << 16 << 16;
+        QTest::newRow("4K, 16 cores") << 3840 << 2160 << 16 << 4;
+        QTest::newRow("8K, 16 cores") << 7680 << 4320 << 16 << 1;
+        QTest::newRow("4K, 1 core") << 3840 << 2160 << 1 << 1;
+    }
+    void lanesFollowCoresAndPictureSize() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, cores);
+        QFETCH(int, lanes);
+        AVCodecParameters *picture = avcodec_parameters_alloc();
+        picture->width = width;
+        picture->height = height;
+        AVStream stream{};
+        stream.codecpar = picture;
+        QCOMPARE(engine::laneCount(&stream, cores), lanes);
+        avcodec_parameters_free(&picture);
+    }
+
     // Three lanes on any machine: the parts run side by side and finish out
     // of turn, yet the file has every picture once, in order.
     void partsShowThePicturesOfTheirTime_data() {
