@@ -375,8 +375,11 @@ CodecPtr Conversion::makeVideoEncoder(int &error) const {
     if (bitRate <= 0 && input_.format()->bit_rate > 0)
         bitRate = input_.format()->bit_rate * 9 / 10;
     encoder->bit_rate = bitRate > 0 ? std::clamp<int64_t>(bitRate, 32000, 40000000) : 1000000;
-    // The default tolerance lets a short clip drift far from the asked rate.
-    encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(encoder->bit_rate, INT_MAX));
+    // The default tolerance lets a short clip drift far from the asked rate;
+    // a part of a few seconds, whose rate control starts afresh, came out
+    // 5-20 % above it with a second's bits, 1-3 % with a quarter second's.
+    const int64_t tolerance = parts_.empty() ? encoder->bit_rate : encoder->bit_rate / 4;
+    encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(tolerance, INT_MAX));
     encoder->max_b_frames = 0;
     if (codec->id == AV_CODEC_ID_MPEG4) {
         encoder->profile = FF_PROFILE_MPEG4_SIMPLE;

@@ -331,6 +331,28 @@ private slots:
         QVERIFY(std::abs(seconds(probeStream(out, "video")) - 100) < 0.1);
     }
 
+    // Each part's encoder starts its rate control afresh; the parts
+    // together still keep the asked rate.
+    void partsKeepTheAskedRate() {
+        QVERIFY(planOf(path("large.mp4"), 2, 0, 0).starts.size() >= 5);
+        engine::Request request;
+        request.source = path("large.mp4").toStdString();
+        request.destination = output().toStdString();
+        request.format = "mp4";
+        request.width = 320;
+        request.height = 240;
+        request.frameRate = {30, 1};
+        request.videoBitRate = 300000;
+        request.bitexact = true;
+        request.lanes = 2;
+        std::atomic<bool> stop{false};
+        const engine::Result result = engine::convert(request, stop, {});
+        QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
+        const QJsonObject video = probeStream(QString::fromStdString(request.destination), "video");
+        const double rate = video.value("bit_rate").toString().toDouble();
+        QVERIFY2(std::abs(rate / 300000 - 1) < 0.05, qPrintable(QString("%1 bit/s").arg(rate)));
+    }
+
     void stopEndsAClipInPartsAndLeavesNoFile() {
         QVERIFY(QDir(folder_.path()).mkdir("stopped"));
         const QString out = path("stopped/out.mp4");
