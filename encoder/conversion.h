@@ -31,9 +31,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     // The picture muxed so far and the sound of a clip in parts stay this
-    // close, either ahead, so that the muxer (whose window is twice this)
-    // interleaves them as when one reader reads both.
-    static constexpr int64_t kDrift = 30 * int64_t(AV_TIME_BASE);
+    // close, either ahead, so that the muxer (whose window is six times
+    // this) interleaves them as when one reader reads both; at 30 s the
+    // muxer held 2 MB more of a 720p clip's picture waiting for its sound.
+    static constexpr int64_t kDrift = 10 * int64_t(AV_TIME_BASE);
     struct MuxerFree {
         void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
     };
