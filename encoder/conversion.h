@@ -31,10 +31,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     // The picture muxed so far and the sound of a clip in parts stay this
-    // close, either ahead, so that the muxer (whose window is six times
-    // this) interleaves them as when one reader reads both; at 30 s the
-    // muxer held 2 MB more of a 720p clip's picture waiting for its sound.
-    static constexpr int64_t kDrift = 10 * int64_t(AV_TIME_BASE);
+    // close, either ahead, so that the muxer (whose window is three times
+    // this) interleaves them as when one reader reads both. At 30 s the
+    // muxer held 1-2 MB more of a 720p clip's picture waiting for its
+    // sound; at 10 s the sound kept pace with the lanes instead of filling
+    // the core a lane leaves at the end (5 % longer).
+    static constexpr int64_t kDrift = 20 * int64_t(AV_TIME_BASE);
     struct MuxerFree {
         void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
     };
