@@ -208,6 +208,27 @@ double meanDifference(const QByteArray &a, const QByteArray &b) {
     return sum / a.size();
 }
 
+QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain) {
+    QByteArray grey;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-vf", chain + "scale=80:60,format=gray",
+                "-f", "rawvideo", "-"},
+               &grey);
+    QList<QByteArray> list;
+    for (qsizetype at = 0; at + 80 * 60 <= grey.size(); at += 80 * 60)
+        list << grey.mid(at, 80 * 60);
+    return list;
+}
+
+QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &wanted) {
+    if (ours.size() != wanted.size())
+        return QString("%1 pictures, %2 wanted").arg(ours.size()).arg(wanted.size());
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        if (const double by = meanDifference(ours[i], wanted[i]); by >= 4)
+            return QString("picture %1 differs by %2 from the source's at its time").arg(i).arg(by);
+    return {};
+}
+
 double soundLevel(const QString &file) {
     QByteArray out;
     runProgram("ffmpeg",

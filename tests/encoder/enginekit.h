@@ -66,6 +66,12 @@ QByteArray smallGreyFrame(const QString &file, double at, const QString &vf = {}
 // Mean absolute difference of two grey pictures of the same size; 255 when
 // they differ in size.
 double meanDifference(const QByteArray &a, const QByteArray &b);
+// Every picture of a file as the ffmpeg program decodes it, through the
+// filters of chain (which ends in a comma), as 80x60 grey.
+QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain = {});
+// Empty when the two lists hold as many pictures and each differs from its
+// pair by less than 4 levels; otherwise which one differs, and by how much.
+QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &wanted);
 // Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
 double soundLevel(const QString &file);
 // Files in a folder, hidden ones included.

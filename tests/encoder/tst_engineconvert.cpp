@@ -332,26 +332,11 @@ private slots:
         const auto end = engine_.convert(
             EngineKit::vector(path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
-        const auto frames = [](const QString &file, const QString &chain) {
-            QByteArray grey;
-            runProgram("ffmpeg",
-                       {"-nostdin", "-v", "error", "-i", file, "-vf",
-                        chain + "scale=80:60,format=gray", "-f", "rawvideo", "-"},
-                       &grey);
-            QList<QByteArray> list;
-            for (qsizetype at = 0; at + 80 * 60 <= grey.size(); at += 80 * 60)
-                list << grey.mid(at, 80 * 60);
-            return list;
-        };
-        const QList<QByteArray> ours = frames(out, {});
-        const QList<QByteArray> wanted = frames(
-            path(source), "trim=start=1:duration=3,setpts=PTS-STARTPTS,fps=" + filterRate + ",");
-        QCOMPARE(ours.size(), wanted.size());
-        for (qsizetype i = 0; i < ours.size(); ++i)
-            QVERIFY2(meanDifference(ours[i], wanted[i]) < 4,
-                     qPrintable(QString("picture %1 differs by %2 from the source's at its time")
-                                    .arg(i)
-                                    .arg(meanDifference(ours[i], wanted[i]))));
+        const QString differs = picturesDiffer(
+            smallGreyPictures(out),
+            smallGreyPictures(path(source), "trim=start=1:duration=3,setpts=PTS-STARTPTS,fps=" +
+                                                filterRate + ","));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // A source far larger than the target. Codecs that code each picture

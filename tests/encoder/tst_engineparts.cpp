@@ -30,20 +30,6 @@ const QString kLevels = "color=black:size=96x64:rate=60:duration=24,format=yuv42
                         "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128";
 const QStringList kTone{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=24"};
 
-// The pictures of a file as the ffmpeg program decodes them, through the
-// filters of chain, as 80x60 grey.
-QList<QByteArray> pictures(const QString &file, const QString &chain) {
-    QByteArray grey;
-    runProgram("ffmpeg",
-               {"-nostdin", "-v", "error", "-i", file, "-vf", chain + "scale=80:60,format=gray",
-                "-f", "rawvideo", "-"},
-               &grey);
-    QList<QByteArray> list;
-    for (qsizetype at = 0; at + 80 * 60 <= grey.size(); at += 80 * 60)
-        list << grey.mid(at, 80 * 60);
-    return list;
-}
-
 // The key frames' showing and decoding times of a file's picture, as
 // ffprobe lists them.
 QSet<qint64> keyFrameTimes(const QString &file) {
@@ -231,15 +217,10 @@ private slots:
         QString trim = QString("trim=start=%1").arg(start);
         if (length > 0)
             trim += QString(":duration=%1").arg(length);
-        const QList<QByteArray> ours = pictures(out, {});
-        const QList<QByteArray> source =
-            pictures(path(file), trim + ",setpts=PTS-STARTPTS,fps=" + rate + ",");
-        QCOMPARE(ours.size(), source.size());
-        for (qsizetype i = 0; i < ours.size(); ++i)
-            QVERIFY2(meanDifference(ours[i], source[i]) < 4,
-                     qPrintable(QString("picture %1 differs by %2 from the source's at its time")
-                                    .arg(i)
-                                    .arg(meanDifference(ours[i], source[i]))));
+        const QString differs = picturesDiffer(
+            smallGreyPictures(out),
+            smallGreyPictures(path(file), trim + ",setpts=PTS-STARTPTS,fps=" + rate + ","));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         if (file.startsWith("levels")) {
             const double picture = seconds(probeStream(out, "video"));
             const double sound = seconds(probeStream(out, "audio"));
@@ -392,8 +373,8 @@ private slots:
         QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
         QVERIFY2(QString::fromStdString(result.reason).contains("ends early"),
                  result.reason.c_str());
-        const QList<QByteArray> ours = pictures(out, {});
-        const QList<QByteArray> there = pictures(path("cut.mp4"), {});
+        const QList<QByteArray> ours = smallGreyPictures(out);
+        const QList<QByteArray> there = smallGreyPictures(path("cut.mp4"));
         QVERIFY2(std::abs(ours.size() - there.size()) <= 2,
                  qPrintable(
                      QString("%1 pictures, the file holds %2").arg(ours.size()).arg(there.size())));
