@@ -80,6 +80,7 @@ private:
 
     struct PartRun;
     bool openReader(Input &input, int keep);
+    int64_t partTime(size_t index) const;
     void pictureLane(size_t lane);
     size_t claimPart();
     void convertPart(size_t index, Input &input, PictureDecoder &decoder);
@@ -100,6 +101,7 @@ private:
     void fail(const std::string &reason);
     bool halted() const { return aborted_ || stop_; }
     int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
+    int64_t sourceFrameLength() const;
 
     const Request &request_;
     const std::atomic<bool> &stop_;

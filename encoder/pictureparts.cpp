@@ -13,6 +13,12 @@ namespace {
 // A lane may run this many parts ahead of the oldest part not yet muxed
 // (per lane): their encoded pictures wait in memory.
 constexpr size_t kPartsAhead = 2;
+
+// Lets a reader read one stream only.
+void readOnly(AVFormatContext *format, int keep) {
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = int(i) == keep ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
 } // namespace
 
 // What one part's conversion keeps while it runs.
@@ -39,9 +45,13 @@ bool Conversion::openReader(Input &input, int keep) {
         format->streams[keep]->codecpar->codec_id != own->codecpar->codec_id ||
         av_cmp_q(format->streams[keep]->time_base, own->time_base) != 0)
         return false;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = int(i) == keep ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    readOnly(format, keep);
     return true;
+}
+
+// Where a part starts, AV_TIME_BASE units from the cut's start.
+int64_t Conversion::partTime(size_t index) const {
+    return av_rescale_q(parts_[index].start, videoIn_->time_base, AV_TIME_BASE_Q) - offset_;
 }
 
 // Cuts the picture into parts where the source allows it (see parts.h).
@@ -73,9 +83,7 @@ bool Conversion::planParts() {
     // it, the filters drop what comes earlier.
     if (audioIn_ && request_.start > 0)
         avformat_seek_file(soundInput_.format(), -1, INT64_MIN, offset_, offset_, 0);
-    AVFormatContext *format = input_.format();
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = int(i) == videoIn_->index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    readOnly(input_.format(), videoIn_->index);
     parts_.resize(starts.size() + 1);
     for (size_t i = 0; i < starts.size(); ++i)
         parts_[i + 1].start = starts[i];
@@ -101,11 +109,9 @@ size_t Conversion::claimPart() {
     std::unique_lock lock(partLock_);
     const size_t ahead = kPartsAhead * (lanes_.size() + 1);
     const auto waits = [&] {
-        if (nextPart_ >= parts_.size())
-            return false;
-        const int64_t start =
-            av_rescale_q(parts_[nextPart_].start, videoIn_->time_base, AV_TIME_BASE_Q) - offset_;
-        return nextPart_ >= partsMuxed_ + ahead || (audioIn_ && start - kDrift > soundRead_);
+        return nextPart_ < parts_.size() &&
+               (nextPart_ >= partsMuxed_ + ahead ||
+                (audioIn_ && partTime(nextPart_) - kDrift > soundRead_));
     };
     while (!halted() && waits())
         partChanged_.wait_for(lock, std::chrono::milliseconds(50)); // a stop does not notify
@@ -214,8 +220,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
 // Hands the part's pictures on to its filters and encoder. False when the
 // clip's picture is complete or the conversion ends.
 bool Conversion::takePictures(PictureDecoder &decoder, PartRun &run) {
-    const int64_t oneFrame =
-        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
+    const int64_t oneFrame = sourceFrameLength();
     FramePtr frame = makeFrame();
     while (decoder.receive(frame.get()) >= 0) {
         frame->pts = rebase(frame.get(), videoIn_, run.guess);
@@ -249,11 +254,7 @@ void Conversion::finishPart(size_t index) {
                 break;
         std::vector<PacketPtr>().swap(parts_[partsMuxed_].packets);
         ++partsMuxed_;
-        muxedUntil_ =
-            partsMuxed_ < parts_.size()
-                ? av_rescale_q(parts_[partsMuxed_].start, videoIn_->time_base, AV_TIME_BASE_Q) -
-                      offset_
-                : INT64_MAX;
+        muxedUntil_ = partsMuxed_ < parts_.size() ? partTime(partsMuxed_) : INT64_MAX;
     }
     partChanged_.notify_all();
 }

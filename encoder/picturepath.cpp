@@ -68,15 +68,19 @@ bool Conversion::pictureKept(const AVPacket *packet, int64_t &droppedEnd) const 
     if (packet->pts == AV_NOPTS_VALUE)
         return true;
     const AVRational base = videoIn_->time_base;
-    const int64_t length =
-        packet->duration > 0
-            ? packet->duration
-            : std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), base));
+    const int64_t length = packet->duration > 0 ? packet->duration : sourceFrameLength();
     const int64_t pts = packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, base);
     const bool kept = pictureKept(pts, length);
     if (!kept && (droppedEnd == AV_NOPTS_VALUE || pts + length > droppedEnd))
         droppedEnd = pts + length;
     return kept;
+}
+
+// One source picture's time at the source's rate, in its stream's time
+// base: the length of a picture that gives none.
+int64_t Conversion::sourceFrameLength() const {
+    return std::max<int64_t>(1,
+                             av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
 }
 
 int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const {
@@ -105,8 +109,7 @@ void Conversion::videoLoop() {
     FramePtr frame;
     bool more = true;
     // Where the last picture ends, so that it is shown for its whole time.
-    const int64_t oneFrame =
-        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(picture_.sourceRate), videoIn_->time_base));
+    const int64_t oneFrame = sourceFrameLength();
     int64_t end = AV_NOPTS_VALUE;
     while (more && !halted() && videoFrames_.pop(frame)) {
         const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
