@@ -2,7 +2,6 @@
 // Owning handles for the FFmpeg objects the engine uses, and error texts.
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 }
@@ -20,14 +19,10 @@ struct PacketFree {
 struct CodecFree {
     void operator()(AVCodecContext *codec) const { avcodec_free_context(&codec); }
 };
-struct GraphFree {
-    void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
-};
 
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
-using GraphPtr = std::unique_ptr<AVFilterGraph, GraphFree>;
 
 inline FramePtr makeFrame() {
     return FramePtr(av_frame_alloc());

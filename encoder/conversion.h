@@ -6,10 +6,11 @@
 // soundpath.cpp.
 #include "avhelpers.h"
 #include "channel.h"
-#include "filters.h"
 #include "input.h"
 #include "outputfile.h"
 #include "picturedecoder.h"
+#include "picturefilter.h"
+#include "soundfilter.h"
 #include "transcoder.h"
 
 #include <atomic>
@@ -73,8 +74,9 @@ private:
     bool pictureKept(const AVPacket *packet, int64_t &droppedEnd) const;
     bool decodeVideo(const AVPacket *packet);
     void videoLoop();
-    bool buildVideoFilter(FilterChain &filter, const AVFrame *frame, const PictureShape &shape);
-    bool drainVideoFilter(FilterChain &filter, AVCodecContext *encoder, int64_t &last, Part *part);
+    bool buildVideoFilter(PictureFilter &filter, const PictureShape &shape);
+    bool drainVideoFilter(PictureFilter &filter, AVCodecContext *encoder, int64_t &last,
+                          Part *part);
     bool encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational timeBase, int64_t &last,
                      Part *part);
 
@@ -130,7 +132,7 @@ private:
     PictureShape picture_;
     AVDiscard loopFilter_ = AVDISCARD_DEFAULT;
     int lowres_ = 0;
-    FilterChain videoFilter_;
+    PictureFilter videoFilter_;
     // Two decoded frames: the decoder's frame threads hold more behind them,
     // and each 1080p frame is 3 MB.
     Channel<FramePtr> videoFrames_{2};
@@ -165,7 +167,7 @@ private:
     CodecPtr audioEncoder_;
     AVStream *audioOut_ = nullptr;
     SoundShape sound_;
-    FilterChain audioFilter_;
+    SoundFilter audioFilter_;
     Channel<PacketPtr> audioPackets_{64};
     int64_t audioLimit_ = INT64_MAX; // samples
     int64_t audioSent_ = 0;          // samples handed to the encoder

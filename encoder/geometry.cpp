@@ -5,6 +5,7 @@ extern "C" {
 }
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orvo::encoder {
 
@@ -44,6 +45,47 @@ int reducedDecoding(const AVStream *stream, int width, int height) {
            source->height >> (steps + 1) >= height)
         ++steps;
     return steps;
+}
+
+namespace {
+template <int Bytes>
+void turnElements(const uint8_t *from, int fromStride, int width, int height, int bytes,
+                  int rotation, uint8_t *to, int toStride) {
+    const int size = Bytes ? Bytes : bytes; // a constant size lets the copy inline
+    const bool quarter = rotation % 180 != 0;
+    const int turnedWidth = quarter ? height : width;
+    const int turnedHeight = quarter ? width : height;
+    for (int y = 0; y < turnedHeight; ++y) {
+        uint8_t *row = to + ptrdiff_t(y) * toStride;
+        for (int x = 0; x < turnedWidth; ++x) {
+            // The stored element shown at (x, y) once the picture is upright.
+            int column = x, line = y;
+            if (rotation == 90) {
+                column = y;
+                line = height - 1 - x;
+            } else if (rotation == 180) {
+                column = width - 1 - x;
+                line = height - 1 - y;
+            } else if (rotation == 270) {
+                column = width - 1 - y;
+                line = x;
+            }
+            std::memcpy(row + ptrdiff_t(x) * size,
+                        from + ptrdiff_t(line) * fromStride + ptrdiff_t(column) * size,
+                        Bytes ? Bytes : bytes);
+        }
+    }
+}
+} // namespace
+
+void turnPlane(const uint8_t *from, int fromStride, int width, int height, int bytes, int rotation,
+               uint8_t *to, int toStride) {
+    if (bytes == 1)
+        turnElements<1>(from, fromStride, width, height, bytes, rotation, to, toStride);
+    else if (bytes == 2)
+        turnElements<2>(from, fromStride, width, height, bytes, rotation, to, toStride);
+    else
+        turnElements<0>(from, fromStride, width, height, bytes, rotation, to, toStride);
 }
 
 } // namespace orvo::encoder

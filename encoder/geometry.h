@@ -19,4 +19,10 @@ void displaySize(const AVStream *stream, int &width, int &height);
 // be the references, and the error would build up to the next key frame.
 int reducedDecoding(const AVStream *stream, int width, int height);
 
+// Turns a picture's plane clockwise by rotation degrees (0, 90, 180, 270):
+// from holds width x height elements of `bytes` bytes each; to gets the
+// turned plane (height x width for a quarter turn).
+void turnPlane(const uint8_t *from, int fromStride, int width, int height, int bytes, int rotation,
+               uint8_t *to, int toStride);
+
 } // namespace orvo::encoder

@@ -25,7 +25,7 @@ void readOnly(AVFormatContext *format, int keep) {
 struct Conversion::PartRun {
     Part &part;
     PictureShape shape;
-    FilterChain filter;
+    PictureFilter filter;
     CodecPtr encoder;
     int64_t last = -1;                // the encoder's last time
     int64_t from = INT64_MIN;         // the part's first picture, from the cut's start
@@ -142,7 +142,6 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
         return;
     }
     run.shape.resumes = index > 0;
-    run.shape.picked = true;
     const int64_t cut = av_rescale_q(offset_, AV_TIME_BASE_Q, base);
     const int64_t next = index + 1 < parts_.size() ? parts_[index + 1].start : INT64_MAX;
     bool keyed = index > 0 ? false : !awaitKey_;
@@ -235,7 +234,7 @@ bool Conversion::takePictures(PictureDecoder &decoder, PartRun &run) {
         }
         run.end = run.end == AV_NOPTS_VALUE ? frame->pts + length
                                             : std::max(run.end, frame->pts + length);
-        if (!buildVideoFilter(run.filter, frame.get(), run.shape))
+        if (!buildVideoFilter(run.filter, run.shape))
             return false;
         run.filter.push(frame.get());
         if (!drainVideoFilter(run.filter, run.encoder.get(), run.last, &run.part))

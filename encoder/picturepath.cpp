@@ -52,9 +52,9 @@ void Conversion::demux() {
 }
 
 // Whether a picture shown from pts (the source's time base, from the cut's
-// start) for length reaches the encoder: the fps filter keeps, of the
-// pictures that fall on one output tick, only the last, and the trim before
-// it drops those before the start point.
+// start) for length reaches the encoder: the rate change keeps, of the
+// pictures that fall on one output tick, only the last, and drops those
+// before the start point.
 bool Conversion::pictureKept(int64_t pts, int64_t length) const {
     const auto tick = [&](int64_t t) {
         return av_rescale_q_rnd(t, videoIn_->time_base, av_inv_q(picture_.rate), AV_ROUND_NEAR_INF);
@@ -114,7 +114,10 @@ void Conversion::videoLoop() {
     while (more && !halted() && videoFrames_.pop(frame)) {
         const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
         end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
-        if (!buildVideoFilter(videoFilter_, frame.get(), picture_))
+        // Pictures the rate change drops are let go before they are scaled.
+        if (!pictureKept(frame->pts, length))
+            continue;
+        if (!buildVideoFilter(videoFilter_, picture_))
             break;
         videoFilter_.push(frame.get());
         more = drainVideoFilter(videoFilter_, videoEncoder_.get(), lastVideoPts_, nullptr);
@@ -129,20 +132,19 @@ void Conversion::videoLoop() {
     encodeVideo(videoEncoder_.get(), nullptr, {}, lastVideoPts_, nullptr);
 }
 
-// Builds the filters for the frame's size and format, again when they change.
-bool Conversion::buildVideoFilter(FilterChain &filter, const AVFrame *frame,
-                                  const PictureShape &shape) {
-    if (filter.built() && filter.fits(frame))
+// Sets the picture's filter up before its first frame.
+bool Conversion::buildVideoFilter(PictureFilter &filter, const PictureShape &shape) {
+    if (filter.built())
         return true;
     std::string reason;
-    if (filter.buildVideo(frame, videoIn_->time_base, shape, reason) >= 0)
+    if (filter.build(videoIn_->time_base, shape, reason) >= 0)
         return true;
     fail(reason);
     return false;
 }
 
 // False when the clip's picture is complete or the conversion ends.
-bool Conversion::drainVideoFilter(FilterChain &filter, AVCodecContext *encoder, int64_t &last,
+bool Conversion::drainVideoFilter(PictureFilter &filter, AVCodecContext *encoder, int64_t &last,
                                   Part *part) {
     FramePtr filtered = makeFrame();
     int error = 0;
@@ -152,6 +154,8 @@ bool Conversion::drainVideoFilter(FilterChain &filter, AVCodecContext *encoder, 
         if (!more)
             return false;
     }
+    if (error != AVERROR(EAGAIN) && error != AVERROR_EOF)
+        fail("Cannot scale the picture: " + errorText(error));
     return error == AVERROR(EAGAIN) && !halted();
 }
 

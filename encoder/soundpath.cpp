@@ -38,12 +38,15 @@ bool Conversion::decodeAudio(const AVPacket *packet) {
                                                   audioIn_->time_base);
         if (!audioFilter_.built() || !audioFilter_.fits(frame.get())) {
             std::string reason;
-            if (audioFilter_.buildAudio(frame.get(), audioIn_->time_base, sound_, reason) < 0) {
+            if (audioFilter_.build(frame.get(), audioIn_->time_base, sound_, reason) < 0) {
                 fail(reason);
                 return false;
             }
         }
-        audioFilter_.push(frame.get());
+        if (const int error = audioFilter_.push(frame.get()); error < 0) {
+            fail("Cannot convert the sound: " + errorText(error));
+            return false;
+        }
         if (!drainAudioFilter())
             return false;
     }

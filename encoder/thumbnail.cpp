@@ -68,19 +68,7 @@ private:
         if (rotation_ == 0)
             return std::move(stored);
         std::vector<uint8_t> turned(stored.size());
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                int column = w - 1 - x, row = h - 1 - y; // half a turn
-                if (rotation_ == 90) {
-                    column = y;
-                    row = h - 1 - x;
-                } else if (rotation_ == 270) {
-                    column = w - 1 - y;
-                    row = x;
-                }
-                std::copy_n(&stored[(size_t(row) * w + column) * 3], 3,
-                            &turned[(size_t(y) * width_ + x) * 3]);
-            }
+        turnPlane(stored.data(), w * 3, w, h, 3, rotation_, turned.data(), width_ * 3);
         return turned;
     }
 

@@ -192,7 +192,7 @@ bool Conversion::planPicture() {
         std::swap(uprightWidth, uprightHeight);
     // Averaging is as good as bicubic when shrinking, and four times cheaper.
     if (innerWidth <= uprightWidth && innerHeight <= uprightHeight)
-        picture_.scaler = "area";
+        picture_.scaler = SWS_AREA;
     // Shrunk to half or less, the deblocking filter's work is averaged away
     // by the scaler; skipping it saves a fifth of an H.264 decode.
     const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;

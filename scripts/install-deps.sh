@@ -3,7 +3,7 @@
 # Debian 12. Idempotent: installs only the packages that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
-  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libavutil-dev libmpv-dev libjpeg62-turbo-dev xvfb xauth ffmpeg x11-apps imagemagick
   clang-format fonts-dejavu-core libxcb1-dev ccache desktop-file-utils appstream
   picom xdotool x11-utils libx11-dev clang libclang-rt-14-dev dbus-daemon)

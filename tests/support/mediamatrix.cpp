@@ -218,7 +218,7 @@ QList<MatrixClip> allClips() {
          {"mpeg2video", "mp2"}},
         {"portrait.mp4",
          "shape",
-         picture("160x96") + tone() + kX264 + kAac + QStringList{"-metadata:s:v:0", "rotate=90"},
+         picture("160x96") + tone() + kX264 + kAac,
          {"libx264"},
          Finish::None,
          0,
@@ -335,6 +335,8 @@ QString makeMatrixClip(const MatrixClip &clip, const QString &folder, QString *m
         made = cutAtLast(path, QByteArray::fromHex("1C53BB6B"));
     if (made && clip.finish == Finish::CutHalf)
         made = cutHalf(path);
+    if (made && clip.rotated)
+        made = turnQuarter(path);
     if (!made) {
         *missing = "the ffmpeg program could not make it";
         return {};

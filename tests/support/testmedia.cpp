@@ -1,6 +1,8 @@
 #include "support/testmedia.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QtEndian>
 #include <cstdio>
 
 namespace orvo::test {
@@ -46,6 +48,25 @@ QString makeClip(const QString &output, int seconds, int width, int height, bool
          << "-flags:a"
          << "+bitexact";
     return makeMedia(output, args);
+}
+
+bool turnQuarter(const QString &file) {
+    QFile mp4(file);
+    if (!mp4.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = mp4.readAll();
+    const qsizetype box = data.indexOf("tkhd") - 4;
+    if (box < 0 || box + 100 > data.size())
+        return false;
+    // The matrix follows the times, track id and duration (8 bytes each for
+    // times and duration in version 1), then layer, group and volume.
+    const qsizetype matrix = box + (data[box + 8] == 1 ? 60 : 48);
+    const quint32 height = qFromBigEndian<quint32>(data.constData() + matrix + 40);
+    // a b u / c d v / x y w in 16.16 (u, v, w 2.30): a quarter turn clockwise.
+    const quint32 turn[9] = {0, 0x10000, 0, 0xFFFF0000u, 0, 0, height, 0, 0x40000000};
+    for (int i = 0; i < 9; ++i)
+        qToBigEndian(turn[i], data.data() + matrix + 4 * i);
+    return mp4.seek(0) && mp4.write(data) == data.size();
 }
 
 QByteArray probeJson(const QString &file) {

@@ -15,6 +15,11 @@ QString makeMedia(const QString &output, const QStringList &args);
 QString makeClip(const QString &output, int seconds, int width = 320, int height = 240,
                  bool audio = true, const QStringList &extra = {});
 
+// Marks an MP4/MOV file's first track (the picture, which the ffmpeg
+// program writes first) as stored sideways: players turn it a quarter
+// clockwise. This ffmpeg program writes no rotation of its own.
+bool turnQuarter(const QString &file);
+
 // Runs ffprobe with `-of json -show_format -show_streams` and returns its JSON.
 QByteArray probeJson(const QString &file);
 

@@ -1,0 +1,223 @@
+#include "picturefilter.h"
+
+#include "geometry.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+#include <algorithm>
+
+namespace orvo::encoder {
+namespace {
+
+bool fullRange(AVPixelFormat format) {
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a quarter turn of each plane keeps the format's shape: its
+// chroma is as wide as it is high, and each element is whole bytes.
+bool turnsWhole(const AVPixFmtDescriptor *format) {
+    return format->log2_chroma_w == format->log2_chroma_h &&
+           !(format->flags &
+             (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL));
+}
+
+// The bytes of one element of a plane, and whether the plane is chroma.
+int planeBytes(const AVPixFmtDescriptor *format, int plane) {
+    int bytes = 0;
+    for (int c = 0; c < format->nb_components; ++c)
+        if (format->comp[c].plane == plane)
+            bytes = std::max(bytes, format->comp[c].step);
+    return bytes;
+}
+bool chromaPlane(const AVPixFmtDescriptor *format, int plane) {
+    return !(format->flags & AV_PIX_FMT_FLAG_RGB) && plane != format->comp[0].plane &&
+           format->nb_components >= 3 &&
+           (plane == format->comp[1].plane || plane == format->comp[2].plane);
+}
+
+// Turns every plane of from into planes (room for the turned shape).
+void turnPicture(const AVFrame *from, uint8_t *const planes[4], const int strides[4],
+                 int rotation) {
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(AVPixelFormat(from->format));
+    for (int plane = 0; plane < 4 && from->data[plane]; ++plane) {
+        const bool chroma = chromaPlane(format, plane);
+        const int width = chroma ? AV_CEIL_RSHIFT(from->width, format->log2_chroma_w) : from->width;
+        const int height =
+            chroma ? AV_CEIL_RSHIFT(from->height, format->log2_chroma_h) : from->height;
+        turnPlane(from->data[plane], from->linesize[plane], width, height,
+                  planeBytes(format, plane), rotation, planes[plane], strides[plane]);
+    }
+}
+
+FramePtr pictureFrame(int width, int height, AVPixelFormat format) {
+    FramePtr frame = makeFrame();
+    if (!frame)
+        return frame;
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        frame.reset();
+    return frame;
+}
+
+} // namespace
+
+int PictureFilter::Scaler::run(const AVFrame *from, uint8_t *const planes[4], const int strides[4],
+                               int width, int height, AVPixelFormat format, int flags) {
+    // Phones and cameras mark full-range pictures on the frame only.
+    const bool full = from->color_range == AVCOL_RANGE_JPEG;
+    const int key[8] = {from->width, from->height, from->format, width,
+                        height,      format,       flags,        full};
+    if (!context_ || !std::equal(key, key + 8, key_)) {
+        sws_freeContext(context_);
+        context_ = sws_getContext(from->width, from->height, AVPixelFormat(from->format), width,
+                                  height, format, flags, nullptr, nullptr, nullptr);
+        if (!context_)
+            return AVERROR(EINVAL);
+        std::copy(key, key + 8, key_);
+        int *inverse = nullptr, *table = nullptr;
+        int sourceFull = 0, targetFull = 0, brightness = 0, contrast = 0, saturation = 0;
+        if (full && sws_getColorspaceDetails(context_, &inverse, &sourceFull, &table, &targetFull,
+                                             &brightness, &contrast, &saturation) >= 0)
+            sws_setColorspaceDetails(context_, inverse, 1, table, targetFull, brightness, contrast,
+                                     saturation);
+    }
+    const int lines =
+        sws_scale(context_, from->data, from->linesize, 0, from->height, planes, strides);
+    return lines > 0 ? 0 : AVERROR(EINVAL);
+}
+
+int PictureFilter::build(AVRational timeBase, const PictureShape &shape, std::string &reason) {
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(shape.format);
+    if (!format || !sws_isSupportedOutput(shape.format)) {
+        reason = std::string("Cannot make pictures in the encoder's format (") +
+                 (format ? format->name : "none") + ")";
+        return AVERROR(EINVAL);
+    }
+    timeBase_ = timeBase;
+    shape_ = shape;
+    turnFormat_ = turnsWhole(format) ? shape.format : AV_PIX_FMT_YUV444P;
+    next_ = shape.resumes ? AV_NOPTS_VALUE : 0;
+    built_ = true;
+    return 0;
+}
+
+// A source time in output ticks, to the nearest.
+int64_t PictureFilter::tick(int64_t pts) const {
+    return av_rescale_q_rnd(pts, timeBase_, av_inv_q(shape_.rate),
+                            AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+}
+
+int PictureFilter::push(AVFrame *frame) {
+    FramePtr shaped;
+    // Frames before the cut's start are not shown.
+    const int error = ended_ || frame->pts < 0 ? 0 : shape(frame, shaped);
+    if (shaped) {
+        shaped->pts = tick(frame->pts);
+        waiting_.push_back(std::move(shaped));
+    }
+    av_frame_unref(frame);
+    return error;
+}
+
+int PictureFilter::close(int64_t pts) {
+    ended_ = true;
+    end_ = tick(pts);
+    return 0;
+}
+
+int PictureFilter::pull(AVFrame *frame) {
+    for (;;) {
+        if (waiting_.empty())
+            return ended_ ? AVERROR_EOF : AVERROR(EAGAIN);
+        if (waiting_.size() < 2 && !ended_)
+            return AVERROR(EAGAIN); // the next frame says how long this one lasts
+        if (next_ == AV_NOPTS_VALUE)
+            next_ = waiting_.front()->pts;
+        // A frame whose successor is due by the next tick is dropped, as is
+        // what waits when the input ended by it.
+        if ((waiting_.size() >= 2 && waiting_[1]->pts <= next_) || (ended_ && end_ <= next_)) {
+            waiting_.pop_front();
+            continue;
+        }
+        const int error = av_frame_ref(frame, waiting_.front().get());
+        if (error < 0)
+            return error;
+        frame->pts = next_++;
+        return 0;
+    }
+}
+
+// A source frame scaled, turned upright and inside its pads.
+int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
+    FramePtr out = pictureFrame(shape_.width, shape_.height, shape_.format);
+    if (!out)
+        return AVERROR(ENOMEM);
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(shape_.format);
+    const int innerWidth = shape_.width - shape_.padLeft - shape_.padRight;
+    const int innerHeight = shape_.height - shape_.padTop - shape_.padBottom;
+    if (innerWidth != shape_.width || innerHeight != shape_.height) {
+        ptrdiff_t lines[4];
+        for (int plane = 0; plane < 4; ++plane)
+            lines[plane] = out->linesize[plane];
+        av_image_fill_black(out->data, lines, shape_.format,
+                            fullRange(shape_.format) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG,
+                            shape_.width, shape_.height);
+    }
+    // The picture's corner, on the chroma's grid.
+    const int left = shape_.padLeft & ~((1 << format->log2_chroma_w) - 1);
+    const int top = shape_.padTop & ~((1 << format->log2_chroma_h) - 1);
+    uint8_t *planes[4] = {};
+    int strides[4] = {};
+    for (int plane = 0; plane < 4 && out->data[plane]; ++plane) {
+        const bool chroma = chromaPlane(format, plane);
+        const int x = chroma ? left >> format->log2_chroma_w : left;
+        const int y = chroma ? top >> format->log2_chroma_h : top;
+        planes[plane] = out->data[plane] + ptrdiff_t(y) * out->linesize[plane] +
+                        ptrdiff_t(x) * planeBytes(format, plane);
+        strides[plane] = out->linesize[plane];
+    }
+    int error = 0;
+    if (shape_.rotation == 0) {
+        error = scaler_.run(source, planes, strides, innerWidth, innerHeight, shape_.format,
+                            shape_.scaler);
+    } else {
+        const bool quarter = shape_.rotation % 180 != 0;
+        const int storedWidth = quarter ? innerHeight : innerWidth;
+        const int storedHeight = quarter ? innerWidth : innerHeight;
+        if (!stored_ || stored_->width != storedWidth || stored_->height != storedHeight) {
+            stored_ = pictureFrame(storedWidth, storedHeight, turnFormat_);
+            turned_ = pictureFrame(innerWidth, innerHeight, turnFormat_);
+            if (!stored_ || !turned_)
+                return AVERROR(ENOMEM);
+        }
+        error = scaler_.run(source, stored_->data, stored_->linesize, storedWidth, storedHeight,
+                            turnFormat_, shape_.scaler);
+        if (error >= 0 && turnFormat_ == shape_.format) {
+            turnPicture(stored_.get(), planes, strides, shape_.rotation); // into the pads
+        } else if (error >= 0) {
+            turnPicture(stored_.get(), turned_->data, turned_->linesize, shape_.rotation);
+            error = converter_.run(turned_.get(), planes, strides, innerWidth, innerHeight,
+                                   shape_.format, shape_.scaler);
+        }
+    }
+    if (error < 0)
+        return error;
+    out->sample_aspect_ratio = {1, 1};
+    shaped = std::move(out);
+    return 0;
+}
+
+} // namespace orvo::encoder

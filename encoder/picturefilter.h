@@ -1,0 +1,87 @@
+#pragma once
+// The picture between decoder and encoder: the rate change, the turn that
+// makes it upright, the scaling and the pads, in the encoder's format.
+// Decoded frames arrive with their times counted from the cut's start, so
+// frames before it are dropped and the output's ticks start at 0.
+#include "avhelpers.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+#include <deque>
+#include <string>
+
+namespace orvo::encoder {
+
+struct PictureShape {
+    int width = 0, height = 0; // final frame, pads included
+    int padTop = 0, padBottom = 0, padLeft = 0, padRight = 0;
+    AVRational rate{25, 1};
+    AVRational sourceRate{0, 1};
+    AVPixelFormat format = AV_PIX_FMT_YUV420P;
+    int scaler = SWS_BICUBIC; // swscale's flags
+    int rotation = 0;         // clockwise degrees that make the source upright
+    // A later part of a clip in parts: its output ticks start at its first
+    // frame's, not at 0, and the part before it fills the time up to there.
+    bool resumes = false;
+};
+
+class PictureFilter {
+public:
+    PictureFilter() = default;
+    PictureFilter(const PictureFilter &) = delete;
+    PictureFilter &operator=(const PictureFilter &) = delete;
+
+    // Sets the filter up for frames whose times are in timeBase.
+    int build(AVRational timeBase, const PictureShape &shape, std::string &reason);
+    bool built() const { return built_; }
+
+    // Hands a frame over: it is shaped at once, so that no full-size
+    // picture waits here (its data is let go).
+    int push(AVFrame *frame);
+    // Ends the input at pts (the input's time base): the last frame lasts
+    // until then.
+    int close(int64_t pts);
+    // 0 with a frame, AVERROR(EAGAIN) when more input is needed,
+    // AVERROR_EOF at the end. Its time counts output ticks.
+    int pull(AVFrame *frame);
+    AVRational outputTimeBase() const { return av_inv_q(shape_.rate); }
+
+private:
+    // One swscale context, made again when sizes, formats or range change.
+    class Scaler {
+    public:
+        Scaler() = default;
+        Scaler(const Scaler &) = delete;
+        Scaler &operator=(const Scaler &) = delete;
+        ~Scaler() { sws_freeContext(context_); }
+        int run(const AVFrame *from, uint8_t *const planes[4], const int strides[4], int width,
+                int height, AVPixelFormat format, int flags);
+
+    private:
+        SwsContext *context_ = nullptr;
+        int key_[8] = {};
+    };
+
+    int64_t tick(int64_t pts) const;
+    int shape(const AVFrame *source, FramePtr &out);
+
+    bool built_ = false;
+    AVRational timeBase_{1, 1};
+    PictureShape shape_;
+    // The rate change keeps a shaped frame until the next one is due: each
+    // tick shows the last frame whose time has come.
+    std::deque<FramePtr> waiting_;  // times in output ticks
+    int64_t next_ = AV_NOPTS_VALUE; // the next output tick
+    int64_t end_ = AV_NOPTS_VALUE;  // the tick the input ended at
+    bool ended_ = false;
+    Scaler scaler_;
+    // A picture that needs a turn is scaled to its stored shape first, in a
+    // format whose turn keeps its chroma's shape, and converted after it
+    // where that is not the encoder's.
+    AVPixelFormat turnFormat_ = AV_PIX_FMT_NONE;
+    FramePtr stored_, turned_;
+    Scaler converter_;
+};
+
+} // namespace orvo::encoder
