@@ -349,29 +349,41 @@ private slots:
         QTest::addColumn<QStringList>("codec");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("turned");
         QTest::newRow("Motion JPEG") << QStringList{"-c:v", "mjpeg", "-q:v", "2"} << "big.avi"
-                                     << "160x120";
+                                     << "160x120" << false;
         QTest::newRow("Motion JPEG turned a quarter")
-            << QStringList{"-c:v", "mjpeg", "-q:v", "2", "-metadata:s:v", "rotate=90"}
-            << "turned.mov"
-            << "120x160";
+            << QStringList{"-c:v", "mjpeg", "-q:v", "2"} << "turned.mov"
+            << "120x160" << true;
+        // Into a lossless encoder whose chroma is half as wide but as high:
+        // the picture is turned in a format whose chroma a turn keeps, then
+        // converted.
+        QTest::newRow("H.264 turned a quarter into 4:2:2")
+            << QStringList{"-c:v", "libx264", "-qp", "0"} << "turned422.mov"
+            << "120x160" << true;
         QTest::newRow("MPEG-4, one key frame")
             << QStringList{"-c:v", "mpeg4", "-g", "250", "-bf", "0", "-q:v", "2"} << "big.m4v.avi"
-            << "160x120";
+            << "160x120" << false;
         QTest::newRow("MPEG-2, one key frame")
             << QStringList{"-c:v", "mpeg2video", "-g", "250", "-bf", "0", "-q:v", "2"} << "big.mpg"
-            << "160x120";
+            << "160x120" << false;
     }
     void largeSourcesKeepTheirDetail() {
         QFETCH(QStringList, codec);
         QFETCH(QString, file);
         QFETCH(QString, size);
+        QFETCH(bool, turned);
         make(file, QStringList{"-f", "lavfi", "-i",
                                "testsrc2=size=640x480:rate=25:duration=3,noise=alls=6:allf=t"}
                        << codec);
-        const QString out = outputFolder() + "/large.mp4";
-        const auto end = engine_.convert(
-            EngineKit::vector(path(file), out, {{"-s", size}, {"-r", "25"}, {"-b", "3000"}}));
+        if (turned)
+            QVERIFY(turnQuarter(path(file)));
+        const bool chroma422 = file == "turned422.mov";
+        const QString out = outputFolder() + (chroma422 ? "/large.mov" : "/large.mp4");
+        QMap<QString, QString> options{{"-s", size}, {"-r", "25"}, {"-b", "3000"}};
+        if (chroma422)
+            options.insert({{"-vcodec", "huffyuv"}, {"-f", "mov"}});
+        const auto end = engine_.convert(EngineKit::vector(path(file), out, options));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const QString scaled = "scale=" + QString(size).replace('x', ':') + ":flags=area";
         QByteArray report; // a line per picture: "n:1 Y:... All:0.99 (...)"
@@ -422,6 +434,32 @@ private slots:
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const double measured = soundLevel(out) / soundLevel(path("wide.mp4"));
         QVERIFY2(std::abs(measured / ratio - 1) < 0.05, qPrintable(QString::number(measured)));
+    }
+
+    // A recording whose sound changes half-way (stereo at 44.1 kHz, then
+    // mono at 48 kHz, as when two broadcasts are joined): the sound carries
+    // on from where it stood, with no silence put in for the time before.
+    void soundChangingHalfWayStaysInTime() {
+        const QString picture = "testsrc2=size=160x120:rate=25:duration=2";
+        make("first.ts", {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
+                          "sine=frequency=440:sample_rate=44100:duration=2", "-ac", "2", "-c:v",
+                          "mpeg2video", "-c:a", "aac"});
+        make("second.ts", {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
+                           "sine=frequency=880:sample_rate=48000:duration=2", "-ac", "1", "-c:v",
+                           "mpeg2video", "-c:a", "aac"});
+        QFile list(path("joined.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("file first.ts\nfile second.ts\n");
+        list.close();
+        make("joined.ts", {"-f", "concat", "-i", path("joined.txt"), "-c", "copy"});
+        const QString out = outputFolder() + "/joined.mp4";
+        const auto end = engine_.convert(
+            EngineKit::vector(path("joined.ts"), out, {{"-ar", "48000"}, {"-s", "160x120"}}));
+        QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
+        const double shown = seconds(probeStream(out, "video"));
+        const double sound = seconds(probeStream(out, "audio"));
+        QVERIFY2(std::abs(shown - 4) < 0.15 && std::abs(sound - shown) < 0.15,
+                 qPrintable(QString("picture %1 s, sound %2 s").arg(shown).arg(sound)));
     }
 
     void bitexactTwiceIsIdentical() {
