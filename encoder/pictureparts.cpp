@@ -212,7 +212,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     if (end == AV_NOPTS_VALUE && run.end != AV_NOPTS_VALUE)
         end = run.dropped == AV_NOPTS_VALUE ? run.end : std::max(run.end, run.dropped);
     if (more && run.filter.built() && end != AV_NOPTS_VALUE && run.filter.close(end) >= 0)
-        drainVideoFilter(run.filter, run.encoder.get(), run.last, &part);
+        filterVideo(run.filter, run.shape, nullptr, run.encoder.get(), run.last, &part);
     encodeVideo(run.encoder.get(), nullptr, {}, run.last, &part);
 }
 
@@ -234,10 +234,8 @@ bool Conversion::takePictures(PictureDecoder &decoder, PartRun &run) {
         }
         run.end = run.end == AV_NOPTS_VALUE ? frame->pts + length
                                             : std::max(run.end, frame->pts + length);
-        if (!buildVideoFilter(run.filter, run.shape))
-            return false;
-        run.filter.push(frame.get());
-        if (!drainVideoFilter(run.filter, run.encoder.get(), run.last, &run.part))
+        if (!filterVideo(run.filter, run.shape, frame.get(), run.encoder.get(), run.last,
+                         &run.part))
             return false;
     }
     return !halted();

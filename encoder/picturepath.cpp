@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavutil/intreadwrite.h>
+#include <libavutil/pixdesc.h>
 }
 #include <algorithm>
 
@@ -117,10 +118,8 @@ void Conversion::videoLoop() {
         // Pictures the rate change drops are let go before they are scaled.
         if (!pictureKept(frame->pts, length))
             continue;
-        if (!buildVideoFilter(videoFilter_, picture_))
-            break;
-        videoFilter_.push(frame.get());
-        more = drainVideoFilter(videoFilter_, videoEncoder_.get(), lastVideoPts_, nullptr);
+        more = filterVideo(videoFilter_, picture_, frame.get(), videoEncoder_.get(), lastVideoPts_,
+                           nullptr);
     }
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
@@ -128,26 +127,28 @@ void Conversion::videoLoop() {
     if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
         end = std::max<int64_t>(end, videoEnd_);
     if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
-        drainVideoFilter(videoFilter_, videoEncoder_.get(), lastVideoPts_, nullptr);
+        filterVideo(videoFilter_, picture_, nullptr, videoEncoder_.get(), lastVideoPts_, nullptr);
     encodeVideo(videoEncoder_.get(), nullptr, {}, lastVideoPts_, nullptr);
 }
 
-// Sets the picture's filter up before its first frame.
-bool Conversion::buildVideoFilter(PictureFilter &filter, const PictureShape &shape) {
-    if (filter.built())
-        return true;
-    std::string reason;
-    if (filter.build(videoIn_->time_base, shape, reason) >= 0)
-        return true;
-    fail(reason);
-    return false;
-}
-
+// Hands a decoded frame to the picture's filter (set up at the first one),
+// or none once the filter is closed, and what comes out to the encoder.
 // False when the clip's picture is complete or the conversion ends.
-bool Conversion::drainVideoFilter(PictureFilter &filter, AVCodecContext *encoder, int64_t &last,
-                                  Part *part) {
+bool Conversion::filterVideo(PictureFilter &filter, const PictureShape &shape, AVFrame *frame,
+                             AVCodecContext *encoder, int64_t &last, Part *part) {
+    std::string reason;
+    if (frame && !filter.built() && filter.build(videoIn_->time_base, shape, reason) < 0) {
+        fail(reason);
+        return false;
+    }
+    const char *format = frame ? av_get_pix_fmt_name(AVPixelFormat(frame->format)) : nullptr;
+    int error = frame ? filter.push(frame) : 0;
+    if (error < 0) {
+        fail(std::string("Cannot scale the picture (") + (format ? format : "no format") +
+             "): " + errorText(error));
+        return false;
+    }
     FramePtr filtered = makeFrame();
-    int error = 0;
     while ((error = filter.pull(filtered.get())) >= 0) {
         const bool more = encodeVideo(encoder, filtered.get(), filter.outputTimeBase(), last, part);
         av_frame_unref(filtered.get());
