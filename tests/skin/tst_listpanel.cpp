@@ -540,18 +540,27 @@ private slots:
         Fill(10);
         QElapsedTimer clock;
         QList<qint64> moves;
+        QList<int> intervals;
         clock.start();
         QTest::mousePress(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(ThumbTop(), 17);
-        connect(m_list->RepeatTimer(), &QTimer::timeout, this,
-                [&] { moves.append(clock.elapsed()); });
+        connect(m_list->RepeatTimer(), &QTimer::timeout, this, [&] {
+            moves.append(clock.elapsed());
+            intervals.append(m_list->RepeatTimer()->interval());
+        });
         QTRY_VERIFY(moves.size() >= 3);
+        const qint64 held = clock.elapsed();
         QTest::mouseRelease(m_list->DownButton(), Qt::LeftButton, {}, QPoint(8, 8));
         // Coarse timers may fire up to 5 % early, and both clocks count
-        // whole milliseconds (474 was seen).
-        QVERIFY2(moves[0] >= 470, qPrintable(QString::number(moves[0])));
-        QVERIFY2(moves[1] - moves[0] >= 93 && moves[2] - moves[1] >= 93,
-                 qPrintable(QString("%1 %2 %3").arg(moves[0]).arg(moves[1]).arg(moves[2])));
+        // whole milliseconds (474 was seen). A busy machine delivers a
+        // repeat late, after which the next seems closer (75 ms was seen
+        // under the sanitizers); it never delivers more repeats than one
+        // at 500 ms and one per 100 ms after it.
+        const QString seen =
+            QString("%1 %2 %3, held %4 ms").arg(moves[0]).arg(moves[1]).arg(moves[2]).arg(held);
+        QVERIFY2(moves[0] >= 470, qPrintable(seen));
+        QVERIFY2(intervals == QList<int>(intervals.size(), 100), qPrintable(seen));
+        QVERIFY2(moves.size() <= 1 + (held - 470) / 95, qPrintable(seen));
         QCOMPARE(ThumbTop(), 17 + int(moves.size()));
         const int stoppedAt = ThumbTop();
         QTest::qWait(250);
