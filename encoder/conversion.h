@@ -74,8 +74,8 @@ private:
     bool pictureKept(const AVPacket *packet, int64_t &droppedEnd) const;
     bool decodeVideo(const AVPacket *packet);
     void videoLoop();
-    bool filterVideo(PictureFilter &filter, const PictureShape &shape, AVFrame *frame,
-                     AVCodecContext *encoder, int64_t &last, Part *part);
+    bool filterVideo(PictureFilter &filter, AVFrame *frame, AVCodecContext *encoder, int64_t &last,
+                     Part *part);
     bool encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational timeBase, int64_t &last,
                      Part *part);
 

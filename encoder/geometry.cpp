@@ -71,8 +71,7 @@ void turnElements(const uint8_t *from, int fromStride, int width, int height, in
                 line = x;
             }
             std::memcpy(row + ptrdiff_t(x) * size,
-                        from + ptrdiff_t(line) * fromStride + ptrdiff_t(column) * size,
-                        Bytes ? Bytes : bytes);
+                        from + ptrdiff_t(line) * fromStride + ptrdiff_t(column) * size, size);
         }
     }
 }

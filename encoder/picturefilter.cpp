@@ -110,7 +110,6 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, std::st
     shape_ = shape;
     turnFormat_ = turnsWhole(format) ? shape.format : AV_PIX_FMT_YUV444P;
     next_ = shape.resumes ? AV_NOPTS_VALUE : 0;
-    built_ = true;
     return 0;
 }
 
@@ -132,10 +131,9 @@ int PictureFilter::push(AVFrame *frame) {
     return error;
 }
 
-int PictureFilter::close(int64_t pts) {
+void PictureFilter::close(int64_t pts) {
     ended_ = true;
     end_ = tick(pts);
-    return 0;
 }
 
 int PictureFilter::pull(AVFrame *frame) {
@@ -197,15 +195,18 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
         const bool quarter = shape_.rotation % 180 != 0;
         const int storedWidth = quarter ? innerHeight : innerWidth;
         const int storedHeight = quarter ? innerWidth : innerHeight;
-        if (!stored_ || stored_->width != storedWidth || stored_->height != storedHeight) {
+        const bool converted = turnFormat_ != shape_.format;
+        if (!stored_) {
             stored_ = pictureFrame(storedWidth, storedHeight, turnFormat_);
-            turned_ = pictureFrame(innerWidth, innerHeight, turnFormat_);
-            if (!stored_ || !turned_)
+            turned_ = converted ? pictureFrame(innerWidth, innerHeight, turnFormat_) : nullptr;
+            if (!stored_ || (converted && !turned_)) {
+                stored_.reset();
                 return AVERROR(ENOMEM);
+            }
         }
         error = scaler_.run(source, stored_->data, stored_->linesize, storedWidth, storedHeight,
                             turnFormat_, shape_.scaler);
-        if (error >= 0 && turnFormat_ == shape_.format) {
+        if (error >= 0 && !converted) {
             turnPicture(stored_.get(), planes, strides, shape_.rotation); // into the pads
         } else if (error >= 0) {
             turnPicture(stored_.get(), turned_->data, turned_->linesize, shape_.rotation);

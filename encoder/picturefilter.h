@@ -32,16 +32,16 @@ public:
     PictureFilter(const PictureFilter &) = delete;
     PictureFilter &operator=(const PictureFilter &) = delete;
 
-    // Sets the filter up for frames whose times are in timeBase.
+    // Sets the filter up for frames whose times are in timeBase; fails
+    // when swscale cannot make the encoder's format.
     int build(AVRational timeBase, const PictureShape &shape, std::string &reason);
-    bool built() const { return built_; }
 
     // Hands a frame over: it is shaped at once, so that no full-size
     // picture waits here (its data is let go).
     int push(AVFrame *frame);
     // Ends the input at pts (the input's time base): the last frame lasts
     // until then.
-    int close(int64_t pts);
+    void close(int64_t pts);
     // 0 with a frame, AVERROR(EAGAIN) when more input is needed,
     // AVERROR_EOF at the end. Its time counts output ticks.
     int pull(AVFrame *frame);
@@ -66,7 +66,6 @@ private:
     int64_t tick(int64_t pts) const;
     int shape(const AVFrame *source, FramePtr &out);
 
-    bool built_ = false;
     AVRational timeBase_{1, 1};
     PictureShape shape_;
     // The rate change keeps a shaped frame until the next one is due: each
@@ -80,7 +79,7 @@ private:
     // format whose turn keeps its chroma's shape, and converted after it
     // where that is not the encoder's.
     AVPixelFormat turnFormat_ = AV_PIX_FMT_NONE;
-    FramePtr stored_, turned_;
+    FramePtr stored_, turned_; // turned_ only where the formats differ
     Scaler converter_;
 };
 

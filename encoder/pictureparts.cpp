@@ -24,7 +24,6 @@ void readOnly(AVFormatContext *format, int keep) {
 // What one part's conversion keeps while it runs.
 struct Conversion::PartRun {
     Part &part;
-    PictureShape shape;
     PictureFilter filter;
     CodecPtr encoder;
     int64_t last = -1;                // the encoder's last time
@@ -80,7 +79,7 @@ bool Conversion::planParts() {
         return true;
     }
     // The sound's reader starts at the cut; where the seek lands before
-    // it, the filters drop what comes earlier.
+    // it, the sound's filter drops what comes earlier.
     if (audioIn_ && request_.start > 0)
         avformat_seek_file(soundInput_.format(), -1, INT64_MIN, offset_, offset_, 0);
     readOnly(input_.format(), videoIn_->index);
@@ -136,12 +135,18 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
         decoder.flush();
     }
     int error = 0;
-    PartRun run{part, picture_, {}, makeVideoEncoder(error)};
+    PartRun run{part, {}, makeVideoEncoder(error)};
     if (!run.encoder) {
         fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
         return;
     }
-    run.shape.resumes = index > 0;
+    PictureShape shape = picture_;
+    shape.resumes = index > 0;
+    std::string reason;
+    if (run.filter.build(base, shape, reason) < 0) {
+        fail(reason);
+        return;
+    }
     const int64_t cut = av_rescale_q(offset_, AV_TIME_BASE_Q, base);
     const int64_t next = index + 1 < parts_.size() ? parts_[index + 1].start : INT64_MAX;
     bool keyed = index > 0 ? false : !awaitKey_;
@@ -211,8 +216,10 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     int64_t end = run.until;
     if (end == AV_NOPTS_VALUE && run.end != AV_NOPTS_VALUE)
         end = run.dropped == AV_NOPTS_VALUE ? run.end : std::max(run.end, run.dropped);
-    if (more && run.filter.built() && end != AV_NOPTS_VALUE && run.filter.close(end) >= 0)
-        filterVideo(run.filter, run.shape, nullptr, run.encoder.get(), run.last, &part);
+    if (more && end != AV_NOPTS_VALUE) {
+        run.filter.close(end);
+        filterVideo(run.filter, nullptr, run.encoder.get(), run.last, &part);
+    }
     encodeVideo(run.encoder.get(), nullptr, {}, run.last, &part);
 }
 
@@ -234,8 +241,7 @@ bool Conversion::takePictures(PictureDecoder &decoder, PartRun &run) {
         }
         run.end = run.end == AV_NOPTS_VALUE ? frame->pts + length
                                             : std::max(run.end, frame->pts + length);
-        if (!filterVideo(run.filter, run.shape, frame.get(), run.encoder.get(), run.last,
-                         &run.part))
+        if (!filterVideo(run.filter, frame.get(), run.encoder.get(), run.last, &run.part))
             return false;
     }
     return !halted();

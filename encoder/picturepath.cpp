@@ -118,33 +118,30 @@ void Conversion::videoLoop() {
         // Pictures the rate change drops are let go before they are scaled.
         if (!pictureKept(frame->pts, length))
             continue;
-        more = filterVideo(videoFilter_, picture_, frame.get(), videoEncoder_.get(), lastVideoPts_,
-                           nullptr);
+        more = filterVideo(videoFilter_, frame.get(), videoEncoder_.get(), lastVideoPts_, nullptr);
     }
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
         return;
     if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
         end = std::max<int64_t>(end, videoEnd_);
-    if (more && videoFilter_.built() && videoFilter_.close(end) >= 0)
-        filterVideo(videoFilter_, picture_, nullptr, videoEncoder_.get(), lastVideoPts_, nullptr);
+    if (more && end != AV_NOPTS_VALUE) {
+        videoFilter_.close(end);
+        filterVideo(videoFilter_, nullptr, videoEncoder_.get(), lastVideoPts_, nullptr);
+    }
     encodeVideo(videoEncoder_.get(), nullptr, {}, lastVideoPts_, nullptr);
 }
 
-// Hands a decoded frame to the picture's filter (set up at the first one),
-// or none once the filter is closed, and what comes out to the encoder.
-// False when the clip's picture is complete or the conversion ends.
-bool Conversion::filterVideo(PictureFilter &filter, const PictureShape &shape, AVFrame *frame,
-                             AVCodecContext *encoder, int64_t &last, Part *part) {
-    std::string reason;
-    if (frame && !filter.built() && filter.build(videoIn_->time_base, shape, reason) < 0) {
-        fail(reason);
-        return false;
-    }
-    const char *format = frame ? av_get_pix_fmt_name(AVPixelFormat(frame->format)) : nullptr;
+// Hands a decoded frame to the picture's filter, or none once the filter
+// is closed, and what comes out to the encoder. False when the clip's
+// picture is complete or the conversion ends.
+bool Conversion::filterVideo(PictureFilter &filter, AVFrame *frame, AVCodecContext *encoder,
+                             int64_t &last, Part *part) {
+    const int format = frame ? frame->format : AV_PIX_FMT_NONE; // the push lets the frame go
     int error = frame ? filter.push(frame) : 0;
     if (error < 0) {
-        fail(std::string("Cannot scale the picture (") + (format ? format : "no format") +
+        const char *name = av_get_pix_fmt_name(AVPixelFormat(format));
+        fail(std::string("Cannot scale the picture (") + (name ? name : "no format") +
              "): " + errorText(error));
         return false;
     }

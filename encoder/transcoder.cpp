@@ -413,6 +413,13 @@ bool Conversion::openVideoEncoder() {
         fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
         return false;
     }
+    // Also tells, before any part starts, whether the pictures can be made
+    // in the encoder's format.
+    std::string reason;
+    if (videoFilter_.build(videoIn_->time_base, picture_, reason) < 0) {
+        fail(reason);
+        return false;
+    }
     return true;
 }
 
