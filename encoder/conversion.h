@@ -8,6 +8,7 @@
 #include "channel.h"
 #include "input.h"
 #include "outputfile.h"
+#include "picturechoice.h"
 #include "picturedecoder.h"
 #include "picturefilter.h"
 #include "soundfilter.h"
@@ -70,8 +71,7 @@ private:
     bool openAudioEncoder();
 
     void demux();
-    bool pictureKept(int64_t pts, int64_t length) const;
-    bool pictureKept(const AVPacket *packet, int64_t &droppedEnd) const;
+    PictureChoice pictureChoice() const;
     bool decodeVideo(const AVPacket *packet);
     void videoLoop();
     bool filterVideo(PictureFilter &filter, AVFrame *frame, AVCodecContext *encoder, int64_t &last,
@@ -103,6 +103,7 @@ private:
     bool halted() const { return aborted_ || stop_; }
     int64_t rebase(AVFrame *frame, const AVStream *stream, int64_t guess) const;
     int64_t sourceFrameLength() const;
+    int64_t sourcePts(const AVPacket *packet) const;
 
     const Request &request_;
     const std::atomic<bool> &stop_;
@@ -132,6 +133,7 @@ private:
     AVDiscard loopFilter_ = AVDISCARD_DEFAULT;
     int lowres_ = 0;
     PictureFilter videoFilter_;
+    PictureChoice videoChoice_; // the demuxer's
     // Two decoded frames: the decoder's frame threads hold more behind them,
     // and each 1080p frame is 3 MB.
     Channel<FramePtr> videoFrames_{2};
@@ -139,8 +141,8 @@ private:
     int64_t nextVideoPts_ = 0;       // for a frame without a time
     bool awaitKey_ = false;          // after a seek: decoding starts at a key frame
     int64_t lastVideoPts_ = -1;
-    // The end of the last picture the rate change drops, in the source's
-    // time base from the start point: it may be left undecoded.
+    // Where the last picture, decoded or left undecoded, ends, in the
+    // source's time base from the start point; set when the demuxer ends.
     std::atomic<int64_t> videoEnd_{AV_NOPTS_VALUE};
     std::atomic<int64_t> framesWritten_{0};
     std::atomic<double> quality_{0};

@@ -26,12 +26,12 @@ struct Conversion::PartRun {
     Part &part;
     PictureFilter filter;
     CodecPtr encoder;
-    int64_t last = -1;                // the encoder's last time
-    int64_t from = INT64_MIN;         // the part's first picture, from the cut's start
-    int64_t until = AV_NOPTS_VALUE;   // the next part's first picture
-    int64_t end = AV_NOPTS_VALUE;     // where the last picture decoded ends
-    int64_t dropped = AV_NOPTS_VALUE; // where the last picture dropped ends
-    int64_t guess = 0;                // the time of a picture without one
+    PictureChoice choice;
+    int64_t last = -1;              // the encoder's last time
+    int64_t from = INT64_MIN;       // the part's first picture, from the cut's start
+    int64_t until = AV_NOPTS_VALUE; // the next part's first picture
+    bool shown = false;             // a picture went on to the filter
+    int64_t guess = 0;              // the time of a picture without one
 };
 
 // Opens a second reader of the source that reads one stream only.
@@ -135,7 +135,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
         decoder.flush();
     }
     int error = 0;
-    PartRun run{part, {}, makeVideoEncoder(error)};
+    PartRun run{part, {}, makeVideoEncoder(error), pictureChoice()};
     if (!run.encoder) {
         fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
         return;
@@ -158,7 +158,8 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
                                               base, AV_TIME_BASE_Q);
             reached = reached == AV_NOPTS_VALUE ? ends : std::max(reached, ends);
         }
-        decoder.setSkip(pictureKept(packet, run.dropped) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
+        const bool wanted = run.choice.wanted(packet, sourcePts(packet));
+        decoder.setSkip(wanted ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
         decoder.send(packet);
         av_packet_unref(packet);
         return takePictures(decoder, run);
@@ -212,10 +213,11 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     if (halted())
         return;
     // The part's last picture lasts up to the next part's first; the clip's
-    // last one for its whole time, or up to the last picture dropped.
+    // last one for its whole time, or up to the end of the last one left
+    // undecoded.
     int64_t end = run.until;
-    if (end == AV_NOPTS_VALUE && run.end != AV_NOPTS_VALUE)
-        end = run.dropped == AV_NOPTS_VALUE ? run.end : std::max(run.end, run.dropped);
+    if (end == AV_NOPTS_VALUE && run.shown)
+        end = run.choice.end();
     if (more && end != AV_NOPTS_VALUE) {
         run.filter.close(end);
         filterVideo(run.filter, nullptr, run.encoder.get(), run.last, &part);
@@ -235,12 +237,11 @@ bool Conversion::takePictures(PictureDecoder &decoder, PartRun &run) {
         // Pictures shown before the part's key frame belong to the part
         // before, as do those from the next part's key frame on.
         if (frame->pts < run.from || (run.until != AV_NOPTS_VALUE && frame->pts >= run.until) ||
-            !pictureKept(frame->pts, length)) {
+            !run.choice.shown(frame->pts, length)) {
             av_frame_unref(frame.get());
             continue;
         }
-        run.end = run.end == AV_NOPTS_VALUE ? frame->pts + length
-                                            : std::max(run.end, frame->pts + length);
+        run.shown = true;
         if (!filterVideo(run.filter, frame.get(), run.encoder.get(), run.last, &run.part))
             return false;
     }

@@ -33,11 +33,10 @@ void Conversion::demux() {
         if (video && index == videoIn_->index) {
             // A picture the rate change drops is not decoded, if no other
             // picture refers to it: at 60 fps to 29.97 a part of the source,
-            // all of the dropped ones where each picture is coded alone.
-            int64_t dropped = videoEnd_;
-            const bool kept = pictureKept(packet.get(), dropped);
-            videoEnd_ = dropped;
-            videoDecoder_.setSkip(kept ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
+            // all of the dropped ones where each picture is coded alone
+            // (which ones: picturechoice.h).
+            const bool wanted = videoChoice_.wanted(packet.get(), sourcePts(packet.get()));
+            videoDecoder_.setSkip(wanted ? AVDISCARD_DEFAULT : AVDISCARD_NONREF);
             video = decodeVideo(packet.get());
         } else if (audio && index == audioIn_->index) {
             audio = audioPackets_.push(std::move(packet));
@@ -47,34 +46,21 @@ void Conversion::demux() {
     }
     if (video && !halted())
         decodeVideo(nullptr);
+    videoEnd_ = videoChoice_.end();
     sourceEnd_ = timeline.end();
     videoFrames_.close();
     audioPackets_.close();
 }
 
-// Whether a picture shown from pts (the source's time base, from the cut's
-// start) for length reaches the encoder: the rate change keeps, of the
-// pictures that fall on one output tick, only the last, and drops those
-// before the start point.
-bool Conversion::pictureKept(int64_t pts, int64_t length) const {
-    const auto tick = [&](int64_t t) {
-        return av_rescale_q_rnd(t, videoIn_->time_base, av_inv_q(picture_.rate), AV_ROUND_NEAR_INF);
-    };
-    return pts >= 0 && tick(pts + length) > tick(pts);
+PictureChoice Conversion::pictureChoice() const {
+    return PictureChoice(videoIn_, picture_.rate, sourceFrameLength());
 }
 
-// The same for the picture in a packet. Remembers where a dropped picture
-// ends: it may never be decoded, yet the last one's time counts.
-bool Conversion::pictureKept(const AVPacket *packet, int64_t &droppedEnd) const {
+// A packet's time from the cut's start, in its stream's time base.
+int64_t Conversion::sourcePts(const AVPacket *packet) const {
     if (packet->pts == AV_NOPTS_VALUE)
-        return true;
-    const AVRational base = videoIn_->time_base;
-    const int64_t length = packet->duration > 0 ? packet->duration : sourceFrameLength();
-    const int64_t pts = packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, base);
-    const bool kept = pictureKept(pts, length);
-    if (!kept && (droppedEnd == AV_NOPTS_VALUE || pts + length > droppedEnd))
-        droppedEnd = pts + length;
-    return kept;
+        return AV_NOPTS_VALUE;
+    return packet->pts - av_rescale_q(offset_, AV_TIME_BASE_Q, videoIn_->time_base);
 }
 
 // One source picture's time at the source's rate, in its stream's time
@@ -95,10 +81,17 @@ int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess
 bool Conversion::decodeVideo(const AVPacket *packet) {
     // A damaged packet is skipped: the decoder conceals what it can.
     videoDecoder_.send(packet);
+    const int64_t oneFrame = sourceFrameLength();
     FramePtr frame = makeFrame();
     while (videoDecoder_.receive(frame.get()) >= 0) {
         frame->pts = rebase(frame.get(), videoIn_, nextVideoPts_);
         nextVideoPts_ = frame->pts + std::max<int64_t>(frame->pkt_duration, 1);
+        // Pictures the rate change drops are let go before they are scaled.
+        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
+        if (!videoChoice_.shown(frame->pts, length)) {
+            av_frame_unref(frame.get());
+            continue;
+        }
         if (!videoFrames_.push(std::move(frame)))
             return false;
         frame = makeFrame();
@@ -109,22 +102,14 @@ bool Conversion::decodeVideo(const AVPacket *packet) {
 void Conversion::videoLoop() {
     FramePtr frame;
     bool more = true;
-    // Where the last picture ends, so that it is shown for its whole time.
-    const int64_t oneFrame = sourceFrameLength();
-    int64_t end = AV_NOPTS_VALUE;
-    while (more && !halted() && videoFrames_.pop(frame)) {
-        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
-        end = end == AV_NOPTS_VALUE ? frame->pts + length : std::max(end, frame->pts + length);
-        // Pictures the rate change drops are let go before they are scaled.
-        if (!pictureKept(frame->pts, length))
-            continue;
+    while (more && !halted() && videoFrames_.pop(frame))
         more = filterVideo(videoFilter_, frame.get(), videoEncoder_.get(), lastVideoPts_, nullptr);
-    }
     videoFrames_.abort(); // the demuxer may stop decoding pictures
     if (halted())
         return;
-    if (videoEnd_ != AV_NOPTS_VALUE && end != AV_NOPTS_VALUE)
-        end = std::max<int64_t>(end, videoEnd_);
+    // The last picture is shown for its whole time, or up to the end of the
+    // last one left undecoded.
+    const int64_t end = videoEnd_;
     if (more && end != AV_NOPTS_VALUE) {
         videoFilter_.close(end);
         filterVideo(videoFilter_, nullptr, videoEncoder_.get(), lastVideoPts_, nullptr);

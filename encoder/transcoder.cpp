@@ -420,6 +420,7 @@ bool Conversion::openVideoEncoder() {
         fail(reason);
         return false;
     }
+    videoChoice_ = pictureChoice();
     return true;
 }
 

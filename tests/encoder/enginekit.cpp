@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QWaitCondition>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -208,16 +209,35 @@ double meanDifference(const QByteArray &a, const QByteArray &b) {
     return sum / a.size();
 }
 
-QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain) {
+namespace {
+QList<QByteArray> greyPictures(const QString &file, const QString &chain, bool referencesOnly) {
+    QStringList words{"-nostdin", "-v", "error"};
+    if (referencesOnly)
+        words << "-skip_frame"
+              << "noref";
+    words << "-i" << file << "-vf" << chain + "scale=80:60,format=gray";
+    if (referencesOnly)
+        words << "-fps_mode"
+              << "passthrough";
     QByteArray grey;
     runProgram("ffmpeg",
-               {"-nostdin", "-v", "error", "-i", file, "-vf", chain + "scale=80:60,format=gray",
-                "-f", "rawvideo", "-"},
+               words << "-f"
+                     << "rawvideo"
+                     << "-",
                &grey);
     QList<QByteArray> list;
     for (qsizetype at = 0; at + 80 * 60 <= grey.size(); at += 80 * 60)
         list << grey.mid(at, 80 * 60);
     return list;
+}
+} // namespace
+
+QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain) {
+    return greyPictures(file, chain, false);
+}
+
+QList<QByteArray> smallGreyReferencePictures(const QString &file, const QString &chain) {
+    return greyPictures(file, chain, true);
 }
 
 QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &wanted) {
@@ -226,6 +246,49 @@ QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &w
     for (qsizetype i = 0; i < ours.size(); ++i)
         if (const double by = meanDifference(ours[i], wanted[i]); by >= 4)
             return QString("picture %1 differs by %2 from the source's at its time").arg(i).arg(by);
+    return {};
+}
+
+QString picturesDifferOrStandIn(const QList<QByteArray> &ours, const QList<QByteArray> &wanted,
+                                const QList<QByteArray> &every, const QList<QByteArray> &references,
+                                int *standIns) {
+    *standIns = 0;
+    if (ours.size() != wanted.size())
+        return QString("%1 pictures, %2 wanted").arg(ours.size()).arg(wanted.size());
+    const auto same = [](const QByteArray &a, const QByteArray &b) {
+        return meanDifference(a, b) < 4;
+    };
+    // The references are every picture less those nothing refers to.
+    QList<bool> referred;
+    qsizetype found = 0;
+    for (const QByteArray &picture : every) {
+        referred << (found < references.size() && same(picture, references[found]));
+        found += referred.last();
+    }
+    if (found != references.size())
+        return QString("%1 of %2 reference pictures found among the source's")
+            .arg(found)
+            .arg(references.size());
+    qsizetype previous = -1; // where the picture wanted one place before stands in `every`
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        qsizetype at = std::max<qsizetype>(previous, 0);
+        while (at < every.size() && !same(every[at], wanted[i]))
+            ++at;
+        if (at == every.size())
+            return QString("wanted picture %1 is none of the source's").arg(i);
+        if (!same(ours[i], wanted[i])) {
+            bool standsIn = false;
+            for (qsizetype earlier = previous + 1; !referred[at] && earlier < at; ++earlier)
+                standsIn = standsIn || (referred[earlier] && same(ours[i], every[earlier]));
+            if (!standsIn)
+                return QString("picture %1 differs by %2 from the source's at its time, and from "
+                               "every reference picture of its tick")
+                    .arg(i)
+                    .arg(meanDifference(ours[i], wanted[i]));
+            ++*standIns;
+        }
+        previous = at;
+    }
     return {};
 }
 

@@ -297,6 +297,8 @@ private slots:
     // left undecoded (H.264: those nothing refers to; Motion JPEG: all of
     // them), yet every picture of the output is the one the ffmpeg
     // program's fps filter picks for its time, and the cut keeps its length.
+    // Where H.264's pick is a picture nothing refers to, a picture of the
+    // same tick that others refer to may stand in for it.
     void lowerRateKeepsTheRightPictures_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("rate");
@@ -310,6 +312,15 @@ private slots:
             QTest::newRow(codec + ", 60 to 14.985 fps") << source << "14.985"
                                                         << "15000/1001";
         }
+        // Units after start codes, not after their lengths.
+        QTest::newRow("H.264 in MPEG-TS, 60 to 29.97 fps") << "levels60.ts"
+                                                           << "29.97"
+                                                           << "30000/1001";
+        // Runs of B-pictures nothing refers to: a tick may hold nothing
+        // else, and its last picture is decoded.
+        QTest::newRow("H.264, no B-picture referred to, 60 to 29.97 fps") << "levels60flat.mp4"
+                                                                          << "29.97"
+                                                                          << "30000/1001";
         // Every picture kept: Motion JPEG is decoded by one decoder per
         // core, whose pictures must come back in order.
         QTest::newRow("Motion JPEG, 60 fps kept") << "levels60.avi"
@@ -322,21 +333,33 @@ private slots:
         QFETCH(QString, filterRate);
         const QString levels = "color=black:size=96x64:rate=60:duration=5,format=yuv420p,"
                                "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128";
-        if (!QFile::exists(path("levels60.mp4")))
-            make("levels60.mp4", {"-f", "lavfi", "-i", levels, "-c:v", "libx264", "-g", "30", "-bf",
-                                  "3", "-pix_fmt", "yuv420p"});
-        if (!QFile::exists(path("levels60.avi")))
-            make("levels60.avi", {"-f", "lavfi", "-i", levels, "-c:v", "mjpeg", "-q:v", "2",
-                                  "-pix_fmt", "yuvj420p"});
+        const QStringList h264{"-c:v", "libx264", "-g", "30", "-bf", "3", "-pix_fmt", "yuv420p"};
+        const QMap<QString, QStringList> codecs{
+            {"levels60.mp4", h264},
+            {"levels60.ts", h264},
+            {"levels60flat.mp4", h264 + QStringList{"-x264-params", "b-pyramid=none"}},
+            {"levels60.avi", {"-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p"}}};
+        if (!QFile::exists(path(source)))
+            make(source, QStringList{"-f", "lavfi", "-i", levels} << codecs[source]);
         const QString out = outputFolder() + "/rate.mp4";
         const auto end = engine_.convert(
             EngineKit::vector(path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
-        const QString differs = picturesDiffer(
-            smallGreyPictures(out),
-            smallGreyPictures(path(source), "trim=start=1:duration=3,setpts=PTS-STARTPTS,fps=" +
-                                                filterRate + ","));
+        const QString span = "trim=start=1:end=4,setpts=PTS-STARTPTS,";
+        const QList<QByteArray> ours = smallGreyPictures(out);
+        const QList<QByteArray> picked =
+            smallGreyPictures(path(source), span + "fps=" + filterRate + ",");
+        if (source.endsWith(".avi")) {
+            const QString differs = picturesDiffer(ours, picked);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+            return;
+        }
+        int standIns = 0;
+        const QString differs =
+            picturesDifferOrStandIn(ours, picked, smallGreyPictures(path(source), span),
+                                    smallGreyReferencePictures(path(source), span), &standIns);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QVERIFY2(standIns > 0, "no picture nothing refers to was left out");
     }
 
     // A source far larger than the target. Codecs that code each picture

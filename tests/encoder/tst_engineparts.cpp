@@ -188,24 +188,28 @@ private slots:
     }
 
     // Three lanes on any machine: the parts run side by side and finish out
-    // of turn, yet the file has every picture once, in order.
+    // of turn, yet the file has every picture once, in order. Where the rate
+    // drops, a picture of the same tick may stand in for the ffmpeg
+    // program's pick if that one is a picture nothing refers to.
     void partsShowThePicturesOfTheirTime_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("length");
         QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("standIns");
         QTest::newRow("H.264 with B-frames, 60 to 29.97 fps, cut")
-            << "levels.mp4" << 1.5 << 20.0 << "30000/1001";
-        QTest::newRow("H.264, every picture kept") << "levels.mp4" << 0.0 << 0.0 << "60";
-        QTest::newRow("Matroska, 60 to 15 fps, cut") << "levels.mkv" << 2.2 << 18.0 << "15";
+            << "levels.mp4" << 1.5 << 20.0 << "30000/1001" << true;
+        QTest::newRow("H.264, every picture kept") << "levels.mp4" << 0.0 << 0.0 << "60" << false;
+        QTest::newRow("Matroska, 60 to 15 fps, cut") << "levels.mkv" << 2.2 << 18.0 << "15" << true;
         QTest::newRow("MPEG-2, open groups, every picture kept")
-            << "opengop.mp4" << 0.48 << 20.0 << "25";
+            << "opengop.mp4" << 0.48 << 20.0 << "25" << false;
     }
     void partsShowThePicturesOfTheirTime() {
         QFETCH(QString, file);
         QFETCH(double, start);
         QFETCH(double, length);
         QFETCH(QString, rate);
+        QFETCH(bool, standIns);
         QVERIFY2(planOf(path(file), 3, start, length).starts.size() >= 2,
                  "the clip is converted in parts");
         const QStringList fraction = rate.split('/');
@@ -214,13 +218,23 @@ private slots:
         std::atomic<bool> stop{false};
         const engine::Result result = convert(path(file), out, 3, start, length, wanted, stop);
         QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
-        QString trim = QString("trim=start=%1").arg(start);
-        if (length > 0)
-            trim += QString(":duration=%1").arg(length);
-        const QString differs = picturesDiffer(
-            smallGreyPictures(out),
-            smallGreyPictures(path(file), trim + ",setpts=PTS-STARTPTS,fps=" + rate + ","));
-        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QString span = QString("trim=start=%1").arg(start);
+        if (length > 0) // an end, as the first reference picture may come after the start
+            span += QString(":end=%1").arg(start + length);
+        span += ",setpts=PTS-STARTPTS,";
+        const QList<QByteArray> ours = smallGreyPictures(out);
+        const QList<QByteArray> picked = smallGreyPictures(path(file), span + "fps=" + rate + ",");
+        if (standIns) {
+            int replaced = 0;
+            const QString differs =
+                picturesDifferOrStandIn(ours, picked, smallGreyPictures(path(file), span),
+                                        smallGreyReferencePictures(path(file), span), &replaced);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+            QVERIFY2(replaced > 0, "no picture nothing refers to was left out");
+        } else {
+            const QString differs = picturesDiffer(ours, picked);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
         if (file.startsWith("levels")) {
             const double picture = seconds(probeStream(out, "video"));
             const double sound = seconds(probeStream(out, "audio"));
