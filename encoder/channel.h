@@ -12,6 +12,9 @@ template <class T> class Channel {
 public:
     explicit Channel(size_t capacity) : capacity_(capacity) {}
 
+    // Before either end uses it.
+    void setCapacity(size_t capacity) { capacity_ = capacity; }
+
     // False when the channel was aborted: the item is dropped.
     bool push(T item) {
         std::unique_lock lock(mutex_);

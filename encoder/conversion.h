@@ -169,7 +169,8 @@ private:
     AVStream *audioOut_ = nullptr;
     SoundShape sound_;
     SoundFilter audioFilter_;
-    Channel<PacketPtr> audioPackets_{64};
+    static constexpr size_t kSoundPackets = 64; // for a clip kept whole
+    Channel<PacketPtr> audioPackets_{kSoundPackets};
     int64_t audioLimit_ = INT64_MAX; // samples
     int64_t audioSent_ = 0;          // samples handed to the encoder
     int64_t nextAudioPts_ = 0;

@@ -13,6 +13,14 @@ namespace {
 // A lane may run this many parts ahead of the oldest part not yet muxed
 // (per lane): their encoded pictures wait in memory.
 constexpr size_t kPartsAhead = 2;
+// Seconds of sound its reader may hand over ahead of the sound's thread,
+// in at most so many packets. That thread runs behind the lanes and takes
+// what they leave; the lanes wait on where the reader stands. With 64
+// packets (1.4 s of AAC) they soon waited on the sound's thread, a core
+// half idle meanwhile: a 60 s 720p clip took 3 % longer. 20 s of AAC's
+// packets take under 1 MB.
+constexpr int kSoundQueued = 20;
+constexpr size_t kSoundPacketsMost = 1024;
 
 // Lets a reader read one stream only.
 void readOnly(AVFormatContext *format, int keep) {
@@ -78,6 +86,11 @@ bool Conversion::planParts() {
         lanes_.clear();
         return true;
     }
+    const AVCodecParameters *sound = audioIn_ ? audioIn_->codecpar : nullptr;
+    if (sound && sound->frame_size > 0 && sound->sample_rate > 0)
+        audioPackets_.setCapacity(
+            std::clamp(size_t(kSoundQueued) * sound->sample_rate / sound->frame_size, kSoundPackets,
+                       kSoundPacketsMost));
     // The sound's reader starts at the cut; where the seek lands before
     // it, the sound's filter drops what comes earlier.
     if (audioIn_ && request_.start > 0)
