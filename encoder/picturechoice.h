@@ -4,7 +4,7 @@
 // the others need no scaling, nor decoding where nothing refers to them.
 // Where the last one is a picture nothing refers to and an earlier picture
 // of the same tick is decoded anyway, as others refer to it, that one
-// stands in and the last is never decoded. From a phone's 60 fps H.264 to
+// stands in and the last is never decoded. From a phone's 60 fps clip to
 // 29.97 the last picture of a tick is, for half of the clip, one of the
 // B-pictures nothing refers to: none of those is decoded now. The picture
 // shown stays one of its own tick's, at most a tick's time from the last.

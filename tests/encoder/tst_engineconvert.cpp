@@ -316,6 +316,12 @@ private slots:
         QTest::newRow("H.264 in MPEG-TS, 60 to 29.97 fps") << "levels60.ts"
                                                            << "29.97"
                                                            << "30000/1001";
+        QTest::newRow("HEVC, 60 to 29.97 fps") << "levels60hevc.mp4"
+                                               << "29.97"
+                                               << "30000/1001";
+        QTest::newRow("HEVC in MPEG-TS, 60 to 15 fps") << "levels60hevc.ts"
+                                                       << "15"
+                                                       << "15";
         // Runs of B-pictures nothing refers to: a tick may hold nothing
         // else, and its last picture is decoded.
         QTest::newRow("H.264, no B-picture referred to, 60 to 29.97 fps") << "levels60flat.mp4"
@@ -334,9 +340,13 @@ private slots:
         const QString levels = "color=black:size=96x64:rate=60:duration=5,format=yuv420p,"
                                "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128";
         const QStringList h264{"-c:v", "libx264", "-g", "30", "-bf", "3", "-pix_fmt", "yuv420p"};
+        const QStringList hevc{"-c:v", "libx265", "-x265-params", "log-level=error", "-g", "30",
+                               "-bf",  "3",       "-pix_fmt",     "yuv420p"};
         const QMap<QString, QStringList> codecs{
             {"levels60.mp4", h264},
             {"levels60.ts", h264},
+            {"levels60hevc.mp4", hevc},
+            {"levels60hevc.ts", hevc},
             {"levels60flat.mp4", h264 + QStringList{"-x264-params", "b-pyramid=none"}},
             {"levels60.avi", {"-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p"}}};
         if (!QFile::exists(path(source)))
