@@ -11,7 +11,7 @@ minutes=${1:?usage: bench/fuzz.sh MINUTES [target...]}
 shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
-  targets=(fuzz_inifile fuzz_skinfield fuzz_profiletext fuzz_statusline fuzz_probe)
+  targets=(fuzz_inifile fuzz_skinfield fuzz_profiletext fuzz_statusline fuzz_probe fuzz_references)
 
 launcher=()
 if command -v ccache >/dev/null; then
