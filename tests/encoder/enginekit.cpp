@@ -236,10 +236,6 @@ QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain) {
     return greyPictures(file, chain, false);
 }
 
-QList<QByteArray> smallGreyReferencePictures(const QString &file, const QString &chain) {
-    return greyPictures(file, chain, true);
-}
-
 QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &wanted) {
     if (ours.size() != wanted.size())
         return QString("%1 pictures, %2 wanted").arg(ours.size()).arg(wanted.size());
@@ -249,6 +245,13 @@ QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &w
     return {};
 }
 
+namespace {
+// As picturesDiffer, except that where the wanted picture is one nothing
+// refers to, ours may be a picture of the same tick that others refer to:
+// one of `every` (the source's pictures over the same span, none dropped)
+// after the picture wanted one place before, and among `references` (the
+// same, decoding only the pictures others refer to). Counts those in
+// standIns. Each picture must differ in level from its neighbours.
 QString picturesDifferOrStandIn(const QList<QByteArray> &ours, const QList<QByteArray> &wanted,
                                 const QList<QByteArray> &every, const QList<QByteArray> &references,
                                 int *standIns) {
@@ -290,6 +293,22 @@ QString picturesDifferOrStandIn(const QList<QByteArray> &ours, const QList<QByte
         previous = at;
     }
     return {};
+}
+
+} // namespace
+
+QString picturesOfTheirTimeDiffer(const QString &out, const QString &source, const QString &span,
+                                  const QString &rate, bool standIns) {
+    const QList<QByteArray> ours = smallGreyPictures(out);
+    const QList<QByteArray> picked = smallGreyPictures(source, span + "fps=" + rate + ",");
+    if (!standIns)
+        return picturesDiffer(ours, picked);
+    int replaced = 0;
+    const QString differs = picturesDifferOrStandIn(ours, picked, smallGreyPictures(source, span),
+                                                    greyPictures(source, span, true), &replaced);
+    if (differs.isEmpty() && replaced == 0)
+        return "no picture nothing refers to was left out";
+    return differs;
 }
 
 double soundLevel(const QString &file) {

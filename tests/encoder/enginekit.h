@@ -69,21 +69,15 @@ double meanDifference(const QByteArray &a, const QByteArray &b);
 // Every picture of a file as the ffmpeg program decodes it, through the
 // filters of chain (which ends in a comma), as 80x60 grey.
 QList<QByteArray> smallGreyPictures(const QString &file, const QString &chain = {});
-// The same for the pictures other pictures refer to: the decoder skips
-// the rest, and nothing is repeated in their place.
-QList<QByteArray> smallGreyReferencePictures(const QString &file, const QString &chain);
 // Empty when the two lists hold as many pictures and each differs from its
 // pair by less than 4 levels; otherwise which one differs, and by how much.
 QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &wanted);
-// As picturesDiffer, except that where the wanted picture is one nothing
-// refers to, ours may be a picture of the same tick that others refer to:
-// one of `every` (the source's pictures over the same span, none dropped)
-// after the picture wanted one place before, and among `references` (the
-// same, decoding only the pictures others refer to). Counts those in
-// standIns. Each picture must differ in level from its neighbours.
-QString picturesDifferOrStandIn(const QList<QByteArray> &ours, const QList<QByteArray> &wanted,
-                                const QList<QByteArray> &every, const QList<QByteArray> &references,
-                                int *standIns);
+// Empty when every picture of `out` is the one the ffmpeg program's fps
+// filter picks at `rate` from `source` through span (filters ending in a
+// comma), or, with standIns, a picture of the same tick standing in for a
+// pick nothing refers to, which must then happen at least once.
+QString picturesOfTheirTimeDiffer(const QString &out, const QString &source, const QString &span,
+                                  const QString &rate, bool standIns);
 // Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
 double soundLevel(const QString &file);
 // Files in a folder, hidden ones included.

@@ -356,20 +356,10 @@ private slots:
             EngineKit::vector(path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const QString span = "trim=start=1:end=4,setpts=PTS-STARTPTS,";
-        const QList<QByteArray> ours = smallGreyPictures(out);
-        const QList<QByteArray> picked =
-            smallGreyPictures(path(source), span + "fps=" + filterRate + ",");
-        if (source.endsWith(".avi")) {
-            const QString differs = picturesDiffer(ours, picked);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
-            return;
-        }
-        int standIns = 0;
-        const QString differs =
-            picturesDifferOrStandIn(ours, picked, smallGreyPictures(path(source), span),
-                                    smallGreyReferencePictures(path(source), span), &standIns);
+        // Motion JPEG codes each picture alone: none stands in for another.
+        const QString differs = picturesOfTheirTimeDiffer(out, path(source), span, filterRate,
+                                                          !source.endsWith(".avi"));
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        QVERIFY2(standIns > 0, "no picture nothing refers to was left out");
     }
 
     // A source far larger than the target. Codecs that code each picture

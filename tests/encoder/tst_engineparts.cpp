@@ -222,19 +222,8 @@ private slots:
         if (length > 0) // an end, as the first reference picture may come after the start
             span += QString(":end=%1").arg(start + length);
         span += ",setpts=PTS-STARTPTS,";
-        const QList<QByteArray> ours = smallGreyPictures(out);
-        const QList<QByteArray> picked = smallGreyPictures(path(file), span + "fps=" + rate + ",");
-        if (standIns) {
-            int replaced = 0;
-            const QString differs =
-                picturesDifferOrStandIn(ours, picked, smallGreyPictures(path(file), span),
-                                        smallGreyReferencePictures(path(file), span), &replaced);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
-            QVERIFY2(replaced > 0, "no picture nothing refers to was left out");
-        } else {
-            const QString differs = picturesDiffer(ours, picked);
-            QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        }
+        const QString differs = picturesOfTheirTimeDiffer(out, path(file), span, rate, standIns);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         if (file.startsWith("levels")) {
             const double picture = seconds(probeStream(out, "video"));
             const double sound = seconds(probeStream(out, "audio"));
