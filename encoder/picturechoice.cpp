@@ -5,11 +5,11 @@
 namespace orvo::encoder {
 
 PictureChoice::PictureChoice(const AVStream *source, AVRational rate, int64_t frameLength)
-    : references_(source->codecpar), base_(source->time_base), tick_(av_inv_q(rate)),
+    : references_(source->codecpar), base_(source->time_base), rate_(rate),
       frameLength_(frameLength) {}
 
 int64_t PictureChoice::tick(int64_t pts) const {
-    return av_rescale_q_rnd(pts, base_, tick_, AV_ROUND_NEAR_INF);
+    return outputTick(pts, base_, rate_);
 }
 
 // The rate change keeps, of the pictures that fall on one output tick, the
@@ -50,6 +50,8 @@ bool PictureChoice::wanted(const AVPacket *packet, int64_t pts) {
 }
 
 bool PictureChoice::shown(int64_t pts, int64_t length) {
+    if (length <= 0)
+        length = frameLength_;
     reach(pts + length);
     // Pictures come out in the order they are shown: any waiting before this
     // one came out already or never will (a damaged packet).

@@ -10,6 +10,7 @@
 // shown stays one of its own tick's, at most a tick's time from the last.
 // Used from one thread: packets in their decoding order, and the pictures
 // as they come out of the decoder.
+#include "picturefilter.h"
 #include "references.h"
 
 #include <vector>
@@ -26,8 +27,8 @@ public:
     // (AV_NOPTS_VALUE if it has none). False when its picture is not
     // wanted: the decoder may leave it undecoded if nothing refers to it.
     bool wanted(const AVPacket *packet, int64_t pts);
-    // For each picture decoded, with its time from the cut's start: whether
-    // it goes on to the filter.
+    // For each picture decoded, with its time from the cut's start and its
+    // length (0 if it gives none): whether it goes on to the filter.
     bool shown(int64_t pts, int64_t length);
     // Where the last picture, decoded or not, ends; AV_NOPTS_VALUE before any.
     int64_t end() const { return end_; }
@@ -46,7 +47,7 @@ private:
 
     ReferenceReader references_;
     AVRational base_{1, 1};
-    AVRational tick_{1, 1}; // the output's picture time
+    AVRational rate_{1, 1};
     int64_t frameLength_ = 1;
     std::vector<Waiting> waiting_;
     int64_t end_ = AV_NOPTS_VALUE;

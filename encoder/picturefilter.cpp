@@ -32,7 +32,7 @@ bool turnsWhole(const AVPixFmtDescriptor *format) {
              (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL));
 }
 
-// The bytes of one element of a plane, and whether the plane is chroma.
+// The bytes of one element of a plane.
 int planeBytes(const AVPixFmtDescriptor *format, int plane) {
     int bytes = 0;
     for (int c = 0; c < format->nb_components; ++c)
@@ -40,10 +40,11 @@ int planeBytes(const AVPixFmtDescriptor *format, int plane) {
             bytes = std::max(bytes, format->comp[c].step);
     return bytes;
 }
-bool chromaPlane(const AVPixFmtDescriptor *format, int plane) {
-    return !(format->flags & AV_PIX_FMT_FLAG_RGB) && plane != format->comp[0].plane &&
-           format->nb_components >= 3 &&
-           (plane == format->comp[1].plane || plane == format->comp[2].plane);
+
+// Planes 1 and 2 are the ones the chroma shifts apply to, as libavutil
+// counts them (a format without smaller chroma has shifts of 0).
+bool chromaPlane(int plane) {
+    return plane == 1 || plane == 2;
 }
 
 // Turns every plane of from into planes (room for the turned shape).
@@ -51,7 +52,7 @@ void turnPicture(const AVFrame *from, uint8_t *const planes[4], const int stride
                  int rotation) {
     const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(AVPixelFormat(from->format));
     for (int plane = 0; plane < 4 && from->data[plane]; ++plane) {
-        const bool chroma = chromaPlane(format, plane);
+        const bool chroma = chromaPlane(plane);
         const int width = chroma ? AV_CEIL_RSHIFT(from->width, format->log2_chroma_w) : from->width;
         const int height =
             chroma ? AV_CEIL_RSHIFT(from->height, format->log2_chroma_h) : from->height;
@@ -113,10 +114,13 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, std::st
     return 0;
 }
 
-// A source time in output ticks, to the nearest.
-int64_t PictureFilter::tick(int64_t pts) const {
-    return av_rescale_q_rnd(pts, timeBase_, av_inv_q(shape_.rate),
+int64_t outputTick(int64_t pts, AVRational timeBase, AVRational rate) {
+    return av_rescale_q_rnd(pts, timeBase, av_inv_q(rate),
                             AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+}
+
+int64_t PictureFilter::tick(int64_t pts) const {
+    return outputTick(pts, timeBase_, shape_.rate);
 }
 
 int PictureFilter::push(AVFrame *frame) {
@@ -180,7 +184,7 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
     uint8_t *planes[4] = {};
     int strides[4] = {};
     for (int plane = 0; plane < 4 && out->data[plane]; ++plane) {
-        const bool chroma = chromaPlane(format, plane);
+        const bool chroma = chromaPlane(plane);
         const int x = chroma ? left >> format->log2_chroma_w : left;
         const int y = chroma ? top >> format->log2_chroma_h : top;
         planes[plane] = out->data[plane] + ptrdiff_t(y) * out->linesize[plane] +

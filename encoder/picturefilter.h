@@ -26,6 +26,11 @@ struct PictureShape {
     bool resumes = false;
 };
 
+// A source time (in timeBase) as the output tick it falls on, to the
+// nearest: the rate change shows on each tick the last picture that falls
+// on it.
+int64_t outputTick(int64_t pts, AVRational timeBase, AVRational rate);
+
 class PictureFilter {
 public:
     PictureFilter() = default;

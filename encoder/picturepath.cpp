@@ -81,14 +81,12 @@ int64_t Conversion::rebase(AVFrame *frame, const AVStream *stream, int64_t guess
 bool Conversion::decodeVideo(const AVPacket *packet) {
     // A damaged packet is skipped: the decoder conceals what it can.
     videoDecoder_.send(packet);
-    const int64_t oneFrame = sourceFrameLength();
     FramePtr frame = makeFrame();
     while (videoDecoder_.receive(frame.get()) >= 0) {
         frame->pts = rebase(frame.get(), videoIn_, nextVideoPts_);
         nextVideoPts_ = frame->pts + std::max<int64_t>(frame->pkt_duration, 1);
         // Pictures the rate change drops are let go before they are scaled.
-        const int64_t length = frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame;
-        if (!videoChoice_.shown(frame->pts, length)) {
+        if (!videoChoice_.shown(frame->pts, frame->pkt_duration)) {
             av_frame_unref(frame.get());
             continue;
         }
