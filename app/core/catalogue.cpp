@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 
+#include "core/devicefamily.h"
 #include "core/programcontext.h"
 #include "platform/inifile.h"
 
@@ -12,19 +13,37 @@
 namespace orvo {
 
 QString CatalogueSection(int family) {
-    static const char *const sections[] = {"3gp", "psp", "ipod", "pda", "mp4"};
-    if (family < 0 || family >= int(std::size(sections)))
-        return {};
-    return QString::fromLatin1(sections[family]);
+    const DeviceFamily *device = DeviceFamilyAt(family);
+    return device ? device->section : QString();
 }
 
 ProfileCatalogue::ProfileCatalogue(const ProgramContext &program)
     : m_config(program.path_Config), m_file(m_config + kCatalogueName) {
     const QString shipped = program.path_Shipped + kCatalogueName;
-    if (shipped != m_file && !QFileInfo::exists(m_file) && QFileInfo::exists(shipped)) {
-        m_shipped = shipped;
-        m_file = shipped;
-    }
+    if (shipped == m_file || !QFileInfo::exists(shipped))
+        return;
+    if (QFileInfo::exists(m_file))
+        m_later = shipped;
+    else
+        m_shipped = m_file = shipped;
+}
+
+QString ProfileCatalogue::fileFor(const QString &section) const {
+    if (m_later.isEmpty() || !IniFile(m_file).keys(section).isEmpty())
+        return m_file;
+    return IniFile(m_later).keys(section).isEmpty() ? m_file : m_later;
+}
+
+bool ProfileCatalogue::takeShippedSection(const QString &section) const {
+    if (fileFor(section) == m_file)
+        return true;
+    const IniFile shipped(m_later);
+    IniFile own(m_file);
+    for (const QString &key : shipped.keys(section))
+        if (!own.hasKey(section, key) &&
+            !own.writeString(section, key, shipped.readString(section, key, QString())))
+            return false;
+    return true;
 }
 
 ProfileCatalogue::ProfileCatalogue(QString file) : m_file(std::move(file)) {}
@@ -47,16 +66,16 @@ bool ProfileCatalogue::makeOwnCopy() const {
 
 QString ProfileCatalogue::readText(const QString &section, const QString &key,
                                    const QString &def) const {
-    return IniFile(m_file).readString(section, key, def);
+    return IniFile(fileFor(section)).readString(section, key, def);
 }
 
 int ProfileCatalogue::readInteger(const QString &section, const QString &key, int def) const {
-    return IniFile(m_file).readInteger(section, key, def);
+    return IniFile(fileFor(section)).readInteger(section, key, def);
 }
 
 bool ProfileCatalogue::writeText(const QString &section, const QString &key,
                                  const QString &text) const {
-    if (!makeOwnCopy()) {
+    if (!makeOwnCopy() || !takeShippedSection(section)) {
         m_file = m_config + kCatalogueName; // named in the refusal
         return false;
     }
@@ -64,7 +83,7 @@ bool ProfileCatalogue::writeText(const QString &section, const QString &key,
 }
 
 bool ProfileCatalogue::writeInteger(const QString &section, const QString &key, int value) const {
-    if (!makeOwnCopy()) {
+    if (!makeOwnCopy() || !takeShippedSection(section)) {
         m_file = m_config + kCatalogueName;
         return false;
     }
@@ -109,16 +128,16 @@ QStringList ProfileCatalogue::texts(const QList<NumberedEntry> &entries) {
 }
 
 QStringList ProfileCatalogue::readEntries(const QString &section, const QString &word) const {
-    return texts(entries(IniFile(m_file), section, word));
+    return texts(entries(IniFile(fileFor(section)), section, word));
 }
 
 QList<NumberedEntry> ProfileCatalogue::readNumberedEntries(const QString &section,
                                                            const QString &word) const {
-    return entries(IniFile(m_file), section, word);
+    return entries(IniFile(fileFor(section)), section, word);
 }
 
 ChoiceList ProfileCatalogue::readList(const QString &section, const QString &word) const {
-    const IniFile ini(m_file);
+    const IniFile ini(fileFor(section));
     ChoiceList list;
     list.items = texts(entries(ini, section, word));
     const int index = ini.readInteger(section, word + QLatin1String("Index"), 0);

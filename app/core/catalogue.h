@@ -3,7 +3,9 @@
 // file with one section per device family holding its profiles and the
 // choices the profile editor offers. An installed program reads the shipped
 // catalogue until the user's first save, which copies it into the user's
-// folder; from then on the user's copy is read and written. Every operation opens the file by name
+// folder; from then on the user's copy is read and written. A section the
+// user's copy lacks (a family newer than the copy) is read from the shipped
+// catalogue, and copied into the user's at its first change. Every operation opens the file by name
 // and releases it before returning; nothing is cached.
 #include <QList>
 #include <QString>
@@ -18,8 +20,8 @@ inline constexpr char kCatalogueName[] = "Output.dll";
 // The value of an absent list entry; an entry written so is skipped too.
 inline constexpr char kNoData[] = "NoData";
 
-// Section of device family 0 to 4 ("3gp", "psp", "ipod", "pda", "mp4");
-// empty outside.
+// Section of a device family ("3gp", "psp", "ipod", "pda", "mp4", "phone",
+// ...; see devicefamily.h); empty outside.
 QString CatalogueSection(int family);
 
 // A listed entry and the number of its key (word + number).
@@ -70,10 +72,16 @@ private:
     // Copies the shipped catalogue into the user's folder before its first
     // change; false when that folder or file cannot be made.
     bool makeOwnCopy() const;
+    // The file a section is read from: the user's copy, or the shipped
+    // catalogue where only that has the section.
+    QString fileFor(const QString &section) const;
+    // Copies a section only the shipped catalogue has into the user's copy.
+    bool takeShippedSection(const QString &section) const;
 
     QString m_config; // the user's folder, which a first save makes
     mutable QString m_file;
     mutable QString m_shipped; // set while m_file is the shipped catalogue
+    QString m_later;           // the shipped catalogue while m_file is the user's older copy
 };
 
 } // namespace orvo

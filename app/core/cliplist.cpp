@@ -4,6 +4,21 @@
 
 namespace orvo {
 
+ClipRecord ClipRecordFromInfo(const ClipInfo &info) {
+    const auto text = [](const char *engineText) {
+        return engineText ? QString::fromUtf8(engineText) : QString();
+    };
+    ClipRecord r;
+    r.path = text(info.path);
+    r.duration = info.duration;
+    r.videoFormat = text(info.video_format);
+    r.audioFormat = text(info.audio_format);
+    r.media = {info.width,     info.height,    info.values[0], info.values[1],
+               info.values[2], info.values[3], info.values[4], info.values[5]};
+    r.stopPoint = r.duration;
+    return r;
+}
+
 const ClipRecord *ClipList::at(int index) const {
     return index >= 0 && index < m_clips.size() ? &m_clips[index] : nullptr;
 }

@@ -7,6 +7,8 @@
 // the record, so it moves with the clip when earlier clips are removed; it
 // is cleared when the clip's range changes and for every clip when a run
 // starts.
+#include "orvo/orvo_api.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -33,6 +35,9 @@ struct ClipRecord {
     int32_t frameWidth() const { return media[0]; }
     int32_t frameHeight() const { return media[1]; }
 };
+
+// A new clip of what the engine's probe reported: its whole range, no outcome.
+ClipRecord ClipRecordFromInfo(const ClipInfo &info);
 
 class ClipList : public QObject {
     Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include "core/cliplist.h"
 #include "core/engine.h"
-#include "core/profiletext.h"
 #include "core/runmath.h"
 #include "core/timetext.h"
 
@@ -13,24 +12,6 @@ namespace orvo {
 const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, then convert it!";
 const char *const kStoppedText = "Stop converting process by user!";
 const char *const kFailedClipsText = "These clips could not be converted:";
-
-bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
-                      int32_t &height) {
-    request.VideoCodec = QStringLiteral("mpeg4");
-    request.AudioCodec = QStringLiteral("aac");
-    const ProfileFields fields = CutProfileText(profileText);
-    if (fields.frameSize.size() < 3)
-        return false;
-    width = fields.frameWidth;
-    height = fields.frameHeight;
-    request.FrameSize = fields.frameSize.toLower();
-    request.VideoBitRate = fields.videoBitRate.toLower();
-    request.FrameRate = fields.frameRate.toLower();
-    request.AudioBitRate = fields.audioBitRate;
-    request.AudioSampleRate = SampleRateText(fields.sampleRate);
-    request.AudioChannels = fields.channels;
-    return true;
-}
 
 void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
                     int32_t height) {
@@ -71,6 +52,20 @@ ConversionQueue::ConversionQueue(Engine &engine, ClipList &clips, QObject *paren
 
 bool ConversionQueue::applyProfile(const QString &profileText) {
     return ApplyProfileText(m_request, profileText, m_targetWidth, m_targetHeight);
+}
+
+bool ConversionQueue::applyProfile(const OutputProfile &profile, const QString &problem) {
+    const DeviceFamily *device = DeviceFamilyAt(profile.family);
+    if (!device || !device->modern)
+        return applyProfile(profile.text);
+    if (!profile.modern) {
+        emit notice(NoticeKind::Error, problem);
+        return false;
+    }
+    ApplyModernProfile(m_request, *profile.modern);
+    // The picture keeps its own shape inside the box: nothing to pad.
+    m_targetWidth = m_targetHeight = 0;
+    return true;
 }
 
 bool ConversionQueue::start(const RunTarget &target) {

@@ -6,6 +6,7 @@
 // notice() and answered by the window layer. It marks each clip of the list
 // with how the run ended for it (the marks of the last run go at a start).
 #include "core/convertdef.h"
+#include "core/outputprofile.h"
 
 #include <QObject>
 #include <QStringList>
@@ -33,10 +34,6 @@ struct RunTarget {
 
 struct ClipRecord;
 
-// The profile text's fields into request, its frame size into width and
-// height; false when the text has no usable frame size.
-bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &width,
-                      int32_t &height);
 // The per-clip fields of request for clip, converted into target at a frame
 // of width x height.
 void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget &target,
@@ -53,6 +50,9 @@ public:
     // The profile text's fields into the request; false when it has no
     // usable frame size.
     bool applyProfile(const QString &profileText);
+    // The profile's fields into the request. A profile of today's families
+    // that could not be read is refused with an error notice.
+    bool applyProfile(const OutputProfile &profile, const QString &problem = {});
     // Starts at the first clip; false (with a notice when the list is
     // empty) when there is nothing to run or a run is going.
     bool start(const RunTarget &target);

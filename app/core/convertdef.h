@@ -32,12 +32,25 @@ struct ConvertDef {
     QString AudioBitRate;
     QString AudioSampleRate;
     QString Format;
+
+    // Today's families only. Each set one adds its option and value to the
+    // vector, just before the destination; the first five families set
+    // none, so their vector keeps its 38 texts.
+    QString Quality;         // -crf: constant quality in the encoder's scale
+    QString Speed;           // -preset: faster, balanced, smaller
+    QString VideoProfile;    // -vprofile: high, main, main10
+    QString Level;           // -level: auto or a level
+    QString FitSize;         // -fit: the box the picture fits inside, WxH
+    QString MaxFrameRate;    // -rmax: the frame rate's ceiling
+    QString MovFlags;        // -movflags: +faststart
+    QString HardwareEncoder; // -hwenc: auto or none
 };
 
 inline constexpr int kConvertArgCount = 38;
 
-// The engine's argument vector as UTF-8 texts: always kConvertArgCount
-// entries, an empty field as an empty text.
+// The engine's argument vector as UTF-8 texts: kConvertArgCount entries,
+// an empty field as an empty text, plus two for each set field of today's
+// families.
 QList<QByteArray> BuildConvertArgs(const ConvertDef &def);
 
 // Zero-terminated pointers into texts, for the engine's call; valid while

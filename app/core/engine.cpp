@@ -36,7 +36,7 @@ void Engine::convert(const ConvertDef &request) {
     const QList<QByteArray> texts = BuildConvertArgs(request);
     std::vector<const char *> argv = ArgPointers(texts);
     const bool accepted =
-        m_binding.DllConvert && m_binding.DllConvert(&m_handle, kConvertArgCount, argv.data()) == 0;
+        m_binding.DllConvert && m_binding.DllConvert(&m_handle, int(argv.size()), argv.data()) == 0;
     if (!accepted)
         PostMessage(this, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_FAILED,
                     reinterpret_cast<intptr_t>(kRefusedRequestText));

@@ -22,6 +22,9 @@ struct ProgramContext {
     bool b_KeepRatio =
         false; // pad conversions to keep the aspect ratio ("KeepRatio"); the preview always does
     QString path_LastAdd; // the folder clips were last added from ("LastAddFolder")
+    // The section of the device family last chosen ("DeviceFamily"); empty
+    // before the first choice, which starts with the PSP.
+    QString s_DeviceFamily;
 
     // Shown by the about window and sent with an error report.
     QString g_s_Version = QString::fromLatin1(kVersionText);

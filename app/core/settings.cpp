@@ -13,6 +13,7 @@ namespace {
 const char *const kOutputFolder = "OutputFolder";
 const char *const kKeepRatio = "KeepRatio";
 const char *const kLastAddFolder = "LastAddFolder";
+const char *const kDeviceFamily = "DeviceFamily";
 
 // Opens the store; throws when its folder cannot be created, returns false
 // when the file cannot be opened with full access.
@@ -51,6 +52,8 @@ void LoadSettings(ProgramContext &program) {
         program.b_KeepRatio = keep != 0;
     if (store.contains(kLastAddFolder))
         program.path_LastAdd = store.text(kLastAddFolder);
+    if (store.contains(kDeviceFamily))
+        program.s_DeviceFamily = store.text(kDeviceFamily);
 }
 
 void SaveSettings(const ProgramContext &program) {
@@ -61,19 +64,34 @@ void SaveSettings(const ProgramContext &program) {
     store.setInteger(kKeepRatio, program.b_KeepRatio ? 1 : 0);
     if (!program.path_LastAdd.isEmpty())
         store.setText(kLastAddFolder, program.path_LastAdd);
+    if (!program.s_DeviceFamily.isEmpty())
+        store.setText(kDeviceFamily, program.s_DeviceFamily);
     store.flush();
 }
+
+namespace {
+// Kept at once: the next start has it even after a crash.
+void StoreNow(const char *name, const QString &value) {
+    SettingsStore store;
+    if (store.open() != SettingsStore::Access::Ok)
+        return;
+    store.setText(name, value);
+    store.flush();
+}
+} // namespace
 
 void RememberAddFolder(ProgramContext &program, const QString &folder) {
     if (folder == program.path_LastAdd)
         return;
     program.path_LastAdd = folder;
-    // Kept at once: the next start's dialog opens there even after a crash.
-    SettingsStore store;
-    if (store.open() != SettingsStore::Access::Ok)
+    StoreNow(kLastAddFolder, folder);
+}
+
+void RememberFamily(ProgramContext &program, const QString &section) {
+    if (section == program.s_DeviceFamily)
         return;
-    store.setText(kLastAddFolder, program.path_LastAdd);
-    store.flush();
+    program.s_DeviceFamily = section;
+    StoreNow(kDeviceFamily, section);
 }
 
 bool PrepareFolders(ProgramContext &program, QString *unwritable) {

@@ -1,6 +1,6 @@
 #pragma once
-// The two settings that survive a restart ("OutputFolder", "KeepRatio")
-// and the preparation of the program's folders.
+// The settings that survive a restart ("OutputFolder", "KeepRatio",
+// "LastAddFolder", "DeviceFamily") and the preparation of the program's folders.
 #include "core/programcontext.h"
 
 #include <QString>
@@ -15,14 +15,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads program's path_Work, b_KeepRatio and path_LastAdd; absent or unreadable values keep the
-// defaults, and so does a settings file that cannot be opened for writing.
+// Loads program's path_Work, b_KeepRatio, path_LastAdd and s_DeviceFamily; absent or unreadable
+// values keep the defaults, and so does a settings file that cannot be opened for writing.
 void LoadSettings(ProgramContext &program);
 // Writes the values; writes nothing when the file cannot be opened.
 void SaveSettings(const ProgramContext &program);
 // Sets path_LastAdd and stores it at once (nothing when the settings
 // cannot be opened; they are reported at start-up and shutdown).
 void RememberAddFolder(ProgramContext &program, const QString &folder);
+// Sets s_DeviceFamily (a catalogue section) and stores it at once.
+void RememberFamily(ProgramContext &program, const QString &section);
 // Makes the configuration, snapshot and output folders; when the output
 // folder cannot be made, falls back to the default one. No message: a
 // snapshot folder that cannot be made or written is named in `unwritable`

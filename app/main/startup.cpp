@@ -7,6 +7,7 @@
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
+#include "main/commandline.h"
 #include "main/splash.h"
 #include "platform/singleinstance.h"
 #include "platform/termsignal.h"
@@ -70,6 +71,12 @@ void DestroyForms() {
 }
 
 int RunProgram(int argc, char **argv) {
+    // Options ask for the command-line mode, which needs no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (WantsCommandLine(arguments))
+        return RunCommandLine(argc, argv);
     OrvoApplication app(argc, argv);
     // Files named on the command line (a file manager's "Open with") go to
     // the running converter when there is one.

@@ -44,8 +44,13 @@ private slots:
         QTest::newRow("2") << 2 << "ipod";
         QTest::newRow("3") << 3 << "pda";
         QTest::newRow("4") << 4 << "mp4";
+        QTest::newRow("5") << 5 << "phone";
+        QTest::newRow("6") << 6 << "newphone";
+        QTest::newRow("7") << 7 << "web";
+        QTest::newRow("8") << 8 << "tv";
+        QTest::newRow("9") << 9 << "keepsize";
         QTest::newRow("-1") << -1 << "";
-        QTest::newRow("5") << 5 << "";
+        QTest::newRow("10") << 10 << "";
     }
 
     void sections() {
@@ -221,6 +226,38 @@ private slots:
         QVERIFY(!refused.writeText("psp", "Profile1", "lost"));
         QCOMPARE(refused.file(), m_program.path_Config + kCatalogueName);
         QCOMPARE(readAll(shipped + kCatalogueName), original);
+    }
+
+    // A user copy made before a family existed lacks its section: that
+    // section is read from the shipped catalogue, and its first change takes
+    // the shipped section into the copy, keeping the user's own profiles of
+    // the other families and the shipped file as they were.
+    void olderUserCopyTakesNewSectionsFromTheShipped() {
+        const QString shipped = m_dir.filePath("newer/");
+        QVERIFY(QDir().mkpath(shipped));
+        const QByteArray newer = "[psp]\nProfileCount=1\nProfile0=shipped psp\n"
+                                 "[web]\nProfileCount=1\nProfile0=shipped web\nCodec=libvpx-vp9\n";
+        writeAll(shipped + kCatalogueName, newer);
+        m_program.path_Shipped = shipped;
+        m_program.path_Config = m_dir.filePath("older/");
+        QVERIFY(QDir().mkpath(m_program.path_Config));
+        const QString own = m_program.path_Config + kCatalogueName;
+        writeAll(own, "[psp]\nProfileCount=2\nProfile0=shipped psp\nProfile1=my psp\n");
+
+        const ProfileCatalogue reading(m_program);
+        QCOMPARE(reading.readEntries("psp", "Profile"), (QStringList{"shipped psp", "my psp"}));
+        QCOMPARE(reading.readEntries("web", "Profile"), QStringList{"shipped web"});
+        QCOMPARE(reading.readText("web", "Codec", ""), QString("libvpx-vp9"));
+        QCOMPARE(reading.readEntries("tv", "Profile"), QStringList{});
+
+        QVERIFY(reading.writeText("web", "Profile1", "my web"));
+        QVERIFY(reading.writeInteger("web", "ProfileCount", 2));
+        const ProfileCatalogue next(m_program);
+        QCOMPARE(next.readEntries("web", "Profile"), (QStringList{"shipped web", "my web"}));
+        QCOMPARE(next.readText("web", "Codec", ""), QString("libvpx-vp9"));
+        QCOMPARE(next.readEntries("psp", "Profile"), (QStringList{"shipped psp", "my psp"}));
+        QVERIFY(readAll(own).contains("Codec=libvpx-vp9"));
+        QCOMPARE(readAll(shipped + kCatalogueName), newer);
     }
 };
 

@@ -2,6 +2,8 @@
 // predefined profiles its devices play, and every profile cuts back into
 // exactly the pieces it was composed from.
 #include "core/catalogue.h"
+#include "core/devicefamily.h"
+#include "core/modernprofile.h"
 #include "core/profiletext.h"
 
 #include <QFileInfo>
@@ -117,10 +119,73 @@ private slots:
         }
     }
 
+    // Today's families: every profile reads as the run reads it, names a
+    // codec and container that go together, reads back as the editor
+    // composes it, and the editor finds each of its pieces among its choices.
+    void todaysFamilies_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QStringList>("codecs"); // codec/profile/container/sound
+        QTest::newRow("phones and tablets") << kFamilyPhone << QStringList{"libx264/high/mp4/aac"};
+        QTest::newRow("newer phones")
+            << 6 << QStringList{"libx265/main/mp4/aac", "libx265/main10/mp4/aac"};
+        QTest::newRow("web") << 7
+                             << QStringList{"libvpx-vp9//webm/libopus", "libsvtav1//webm/libopus",
+                                            "libsvtav1//mp4/libopus"};
+        QTest::newRow("tv") << 8 << QStringList{"libx264/high/mp4/aac"};
+        QTest::newRow("keep size") << kFamilyKeepSize << QStringList{"libx264/high/mp4/aac"};
+    }
+    void todaysFamilies() {
+        QFETCH(int, family);
+        QFETCH(QStringList, codecs);
+        const ProfileCatalogue catalogue(kShipped);
+        const QString section = CatalogueSection(family);
+        QVERIFY(DeviceFamilyAt(family)->modern);
+        const ChoiceList sizes = catalogue.readList(section, "Resolution");
+        const ChoiceList rates = catalogue.readList(section, "VideoFrameRate");
+        const ChoiceList audioRates = catalogue.readList(section, "AudioQuality");
+        const ChoiceList sampleRates = catalogue.readList(section, "AudioFrameRate");
+        for (const ChoiceList *list : {&sizes, &rates, &audioRates, &sampleRates})
+            QVERIFY(!list->items.isEmpty() && list->index >= 0);
+        QVERIFY(!catalogue.readText(section, "DefaultName", "").isEmpty());
+        QVERIFY(catalogue.readInteger(section, "Quality", -1) >= 0);
+
+        const QList<NumberedEntry> profiles = catalogue.readNumberedEntries(section, "Profile");
+        QVERIFY(profiles.size() >= 2);
+        QCOMPARE(profiles.size(), catalogue.readInteger(section, "ProfileCount", 0));
+        QSet<QString> seen;
+        for (const NumberedEntry &entry : profiles) {
+            QString problem;
+            const std::optional<ModernProfile> p =
+                ReadModernProfile(catalogue, section, entry.number, entry.text, &problem);
+            QVERIFY2(p, qPrintable(problem));
+            const QString kind =
+                QStringList{p->codec, p->videoProfile, p->container, p->audioCodec}.join('/');
+            QVERIFY2(codecs.contains(kind), qPrintable(kind));
+            seen.insert(kind);
+            QCOMPARE(ComposeModernText(*p), entry.text);
+            QVERIFY2(p->name.size() <= 15, qPrintable(entry.text));
+            QVERIFY(p->boxWidth % 2 == 0 && p->boxHeight % 2 == 0);
+            QVERIFY(p->quality >= 0 && p->quality <= QualityScaleTop(p->codec));
+            const QString size = p->keepsSize()
+                                     ? "source size"
+                                     : QString("%1x%2").arg(p->boxWidth).arg(p->boxHeight);
+            QVERIFY2(sizes.items.contains(size), qPrintable(entry.text));
+            const QString rate =
+                p->maxFrameRate.isEmpty() ? "source fps" : "up to " + p->maxFrameRate + " fps";
+            QVERIFY2(rates.items.contains(rate), qPrintable(entry.text));
+            QVERIFY2(audioRates.items.contains(p->audioBitRate), qPrintable(entry.text));
+            QVERIFY2(sampleRates.items.contains(p->sampleRate), qPrintable(entry.text));
+            // Opus takes 48 kHz only.
+            if (p->audioCodec == "libopus")
+                QCOMPARE(p->sampleRate, QString("48"));
+        }
+        QCOMPARE(seen.size(), codecs.size());
+    }
+
     void programFolderHasTheCatalogue() {
         const ProfileCatalogue catalogue(ORVO_PROGRAM_DIR "/Output.dll");
         QVERIFY(QFileInfo::exists(catalogue.file()));
-        for (int family = 0; family < 5; ++family)
+        for (int family = 0; family < kDeviceFamilyCount; ++family)
             QVERIFY(!catalogue.readEntries(CatalogueSection(family), "Profile").isEmpty());
     }
 };

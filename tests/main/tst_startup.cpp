@@ -1,5 +1,6 @@
 // The start-up and shutdown order against test engines, the error report
 // and the splash.
+#include "core/devicefamily.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "gui/application.h"
@@ -14,6 +15,7 @@
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -119,6 +121,40 @@ private slots:
         QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
         QCOMPARE(stored.value("OutputFolder").toString(), m_home.path() + "/chosen/");
         QCOMPARE(stored.value("KeepRatio").toInt(), 1);
+    }
+
+    // The first start shows the PSP family; a family chosen afterwards is
+    // stored at once (a crash keeps it) and is the one the next start shows,
+    // in a main window of the same size.
+    void theFamilyChosenLastComesBack() {
+        ScriptedSeam seam;
+        QFile::remove(m_home.path() + "/config/Orvomp4/Orvomp4.ini");
+        test::program().s_DeviceFamily.clear();
+        programFolder("complete");
+        QVERIFY(StartConverter(test::program()));
+        QCOMPARE(MainWindow->deviceFamily, kFamilyPsp);
+        QCOMPARE(MainWindow->ComboBox_Device->currentText(), QString("PSP"));
+        QCOMPARE(MainWindow->ComboBox_Device->count(), kDeviceFamilyCount);
+
+        const int web = FamilyOfSection("web");
+        MainWindow->ComboBox_Device->setCurrentIndex(web);
+        emit MainWindow->ComboBox_Device->activated(web);
+        QCOMPARE(MainWindow->deviceFamily, web);
+        QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
+        QCOMPARE(stored.value("DeviceFamily").toString(), QString("web"));
+        MainWindow->close();
+        Application()->runMessageLoop();
+        DestroyForms();
+
+        test::program().s_DeviceFamily.clear(); // what a new process starts with
+        programFolder("complete");
+        QVERIFY(StartConverter(test::program()));
+        QCOMPARE(MainWindow->deviceFamily, web);
+        QCOMPARE(MainWindow->ComboBox_Device->currentText(), QString("Web"));
+        QCOMPARE(MainWindow->size(), QSize(792, 566));
+        MainWindow->close();
+        Application()->runMessageLoop();
+        DestroyForms();
     }
 
     void escapingErrorsReachTheReport_data() {

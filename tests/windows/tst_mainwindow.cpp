@@ -1,11 +1,14 @@
 // The main window: adding clips with the real engine and a test engine,
 // the profile list, the commands, the help menu, dragging, the about window.
+#include "core/catalogue.h"
+#include "core/devicefamily.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "gui/application.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
+#include "gui/controls/timage.h"
 #include "gui/errorreport.h"
 #include "gui/windows/aboutwindow.h"
 #include "gui/windows/mainwindow.h"
@@ -299,6 +302,30 @@ private slots:
         QCOMPARE(w->outputExtension, QString(".MP4"));
         QCOMPARE(w->outputFormat, QString("psp"));
         QCOMPARE(w->deviceFamily, 1);
+    }
+
+    // Each family shows its own device picture from the skin and lists the
+    // profiles of its own section.
+    void devicePictureAndProfilesFollowTheFamily() {
+        const QString engine = QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so";
+        const QString folder = test::makeProgramFolder(m_dir.path(), engine, true);
+        QVERIFY(QFile::copy(QString(ORVO_SOURCE_DIR) + "/data/Output.dll", folder + "Output.dll"));
+        TMainWindow w(test::program());
+        for (int family = 0; family < kDeviceFamilyCount; ++family) {
+            const DeviceFamily *device = DeviceFamilyAt(family);
+            w.SelectFamily(family);
+            QCOMPARE(w.deviceFamily, family);
+            QCOMPARE(w.ComboBox_Device->currentIndex(), family);
+            QCOMPARE(w.ComboBox_Device->currentText(), device->label);
+            const QPixmap &shown = w.Img_VideoPic->picture();
+            QVERIFY2(!shown.isNull(), qPrintable(device->picture));
+            QCOMPARE(shown.toImage(), LoadPictureFile(folder + "Skin/" + device->picture)
+                                          .convertToFormat(shown.toImage().format()));
+            const QStringList listed = items(w.ComboBox_OutputSetting);
+            QCOMPARE(listed.mid(0, listed.size() - 1),
+                     ProfileCatalogue(test::program()).readEntries(device->section, "Profile"));
+        }
+        QCOMPARE(w.size(), QSize(792, 566));
     }
 
     void convertIsRefusedWithAddMyProfile() {

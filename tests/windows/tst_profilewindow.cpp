@@ -2,7 +2,9 @@
 // profile, saving through the catalogue, the bit-rate edit and its arrows,
 // and a catalogue that refuses the write.
 #include "core/catalogue.h"
+#include "core/devicefamily.h"
 #include "core/folders.h"
+#include "core/modernprofile.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/timage.h"
 #include "gui/skin/skin.h"
@@ -82,12 +84,27 @@ const QByteArray kCatalogue =
     "AudioQuality0=64\n"
     "AudioFrameRateCount=1\n"
     "AudioFrameRate0=22.05\n"
-    "DefaultName=Pocket\n";
+    "DefaultName=Pocket\n"
+    "\n"
+    "[web]\n"
+    "ProfileCount=2\n"
+    "Profile0=Web VP9 : Video: VP9 1920x1080, quality 31, up to 30 fps, balanced, Audio: Opus "
+    "128 kbps, 48 khps, 2 Channels Stereo\n"
+    "Profile1=Web AV1 : Video: AV1 1920x1080, 3000 kbps, up to 60 fps, faster, Audio: Opus 96 "
+    "kbps, 48 khps, 1 Channel Mono\n"
+    "Codec=libvpx-vp9\nContainer=webm\nAudioCodec=libopus\nCodec1=libsvtav1\n"
+    "Quality=33\nSpeed=smaller file\nDefaultBitRate=2000\nDefaultName=My web\n"
+    "ResolutionCount=2\nResolution0=1280x720\nResolution1=1920x1080\nResolutionIndex=0\n"
+    "VideoFrameRateCount=3\nVideoFrameRate0=up to 30 fps\nVideoFrameRate1=up to 60 fps\n"
+    "VideoFrameRate2=source fps\nVideoFrameRateIndex=0\n"
+    "AudioQualityCount=2\nAudioQuality0=96\nAudioQuality1=128\nAudioQualityIndex=1\n"
+    "AudioFrameRateCount=1\nAudioFrameRate0=48\nAudioFrameRateIndex=0\n";
 
 constexpr int kPsp = 1;
 constexpr int kIpod = 2;
 constexpr int kPda = 3;
 constexpr int kMp4 = 4;
+constexpr int kWeb = 7;
 
 void writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
@@ -355,11 +372,85 @@ private slots:
 
     void familyOutsideKeepsSection() {
         m_editor->PrepareProfileEditor(kIpod);
-        for (int family : {-1, 5}) {
+        for (int family : {-1, kDeviceFamilyCount}) {
             m_editor->PrepareProfileEditor(family);
             QCOMPARE(m_editor->section(), QString("ipod"));
             QCOMPARE(m_editor->profileNumber(), 2);
         }
+    }
+
+    // Today's families: the edit holds a constant quality or a bit rate,
+    // each with its own range and proposal, and the speed is chosen; a new
+    // profile is stored in the text the run reads.
+    void modernEditorOffersQualityOrBitRateAndSpeed() {
+        m_editor->PrepareProfileEditor(kWeb);
+        m_editor->show();
+        QVERIFY(m_editor->modern());
+        QVERIFY(m_editor->ComboBox_RateMode->isVisible());
+        QVERIFY(m_editor->ComboBox_Speed->isVisible());
+        QVERIFY(!m_editor->Label5->isVisible());
+        QVERIFY(!m_editor->Label9->isVisible());
+        QCOMPARE(m_editor->ComboBox_RateMode->currentText(), QString("quality"));
+        QCOMPARE(m_editor->ComboBox_Speed->currentText(), QString("smaller file"));
+        QCOMPARE(bitRate()->text(), QString("33"));
+        bitRate()->setText("99"); // VP9's scale ends at 63
+        QCOMPARE(bitRate()->text(), QString("63"));
+
+        m_editor->ComboBox_RateMode->setCurrentIndex(1);
+        emit m_editor->ComboBox_RateMode->activated(1);
+        QCOMPARE(bitRate()->text(), QString("2000"));
+        bitRate()->setText("250000");
+        QCOMPARE(bitRate()->text(), QString("100000"));
+        bitRate()->setText("4500");
+        m_editor->ComboBox_Speed->setCurrentIndex(0);
+        m_editor->ComboBox_VideoFramerate->setCurrentIndex(2);
+        m_editor->Edit_Name->setText("Mine");
+        click(m_editor->TB_Ok);
+
+        QVERIFY(m_editor->Saved());
+        const QString text = stored(2, "web");
+        QCOMPARE(text, QString("Mine : Video: VP9 1280x720, 4500 kbps, source fps, faster, "
+                               "Audio: Opus 128 kbps, 48 khps, 2 Channels Stereo"));
+        QVERIFY(CutModernText(text));
+        QCOMPARE(ProfileCatalogue(m_file).readInteger("web", "ProfileCount", 0), 3);
+    }
+
+    // A stored profile shows its own settings, and re-saving it keeps its
+    // codec (a key of its own number) in the text.
+    void modernProfileLoadsAndSavesAgain() {
+        m_editor->PrepareProfileEditor(kWeb);
+        m_editor->LoadProfile(1);
+        m_editor->show();
+        QCOMPARE(m_editor->Edit_Name->text(), QString("Web AV1"));
+        QCOMPARE(m_editor->ComboBox_RateMode->currentText(), QString("kbps"));
+        QCOMPARE(bitRate()->text(), QString("3000"));
+        QCOMPARE(m_editor->ComboBox_Speed->currentText(), QString("faster"));
+        QCOMPARE(m_editor->ComboBox_VideoResolution->currentText(), QString("1920x1080"));
+        QCOMPARE(m_editor->ComboBox_VideoFramerate->currentText(), QString("up to 60 fps"));
+        QCOMPARE(m_editor->ComboBox_AudioBitRate->currentText(), QString("96"));
+        QCOMPARE(m_editor->ComboBox_AudioChannel->currentText(), QString("1 Channel Mono"));
+        m_editor->ComboBox_Speed->setCurrentIndex(2);
+        click(m_editor->TB_Ok);
+        QVERIFY(m_editor->Saved());
+        QCOMPARE(stored(1, "web"), QString("Web AV1 : Video: AV1 1920x1080, 3000 kbps, up to 60 "
+                                           "fps, smaller file, Audio: Opus 96 kbps, 48 khps, 1 "
+                                           "Channel Mono"));
+        QCOMPARE(ProfileCatalogue(m_file).readInteger("web", "ProfileCount", 0), 2);
+    }
+
+    // The first five families' editor is as it always was after a modern one.
+    void classicEditorAfterAModernOne() {
+        m_editor->PrepareProfileEditor(kWeb);
+        m_editor->PrepareProfileEditor(kPsp);
+        m_editor->show();
+        QVERIFY(!m_editor->modern());
+        QVERIFY(!m_editor->ComboBox_RateMode->isVisible());
+        QVERIFY(!m_editor->ComboBox_Speed->isVisible());
+        QVERIFY(m_editor->Label5->isVisible());
+        QVERIFY(m_editor->Label9->isVisible());
+        QCOMPARE(bitRate()->text(), QString("640"));
+        bitRate()->setText("3000");
+        QCOMPARE(bitRate()->text(), QString("2500"));
     }
 
     void saveAppendsThenRewrites() {

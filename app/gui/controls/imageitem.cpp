@@ -52,10 +52,6 @@ EntryText Fitted(const QFontMetrics &metrics, int x, int y, int width, const QSt
             label + metrics.elidedText(value, mode, std::max(room, 0))};
 }
 
-QString FromEngine(const char *text) {
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 } // namespace
 
 Image_Item::Image_Item(QWidget *owner) : QWidget(owner) {
@@ -114,17 +110,8 @@ QImage &Image_Item::Canvas() {
 bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
     if (!info || thumbnail.isNull())
         return false;
-    ClipRecord &r = m_record;
-    r.path = FromEngine(info->path);
-    r.duration = info->duration;
-    r.videoFormat = FromEngine(info->video_format);
-    r.audioFormat = FromEngine(info->audio_format);
-    r.media = {info->width,     info->height,    info->values[0], info->values[1],
-               info->values[2], info->values[3], info->values[4], info->values[5]};
-    r.startPoint = 0;
-    r.stopPoint = r.duration;
-    r.outcome = ClipOutcome::None;
-    r.outcomeReason.clear();
+    m_record = ClipRecordFromInfo(*info);
+    const ClipRecord &r = m_record;
 
     QPainter painter(&Canvas());
     painter.fillRect(m_picture.rect(), kGrey);

@@ -68,11 +68,13 @@ void StartRun() {
         profiles->setFocus();
         return;
     }
-    if (!main->queue().applyProfile(text))
+    QString problem;
+    const OutputProfile profile = main->SelectedProfile(&problem);
+    if (!main->queue().applyProfile(profile, problem))
         return;
     const bool keep = main->TB_AS_Keep && main->TB_AS_Keep->Checked();
     main->queue().start(
-        RunTarget{main->program().path_Work, main->outputExtension, main->outputFormat, keep});
+        RunTarget{main->program().path_Work, profile.extension(), profile.format(), keep});
 }
 
 void StopRun() {

@@ -69,18 +69,26 @@ TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     // The player draws into this panel's own native window.
     Panel_Preview->setAttribute(Qt::WA_NativeWindow);
 
-    ComboBox_OutputSetting = own(new QComboBox(this));
-    ComboBox_OutputSetting->setObjectName("ComboBox_OutputSetting");
-    ComboBox_OutputSetting->setEditable(false);
-    ComboBox_OutputSetting->move(24, 358);
-    ComboBox_OutputSetting->resize(497, ComboBox_OutputSetting->sizeHint().height());
-    QFont tahoma("Tahoma");
-    tahoma.setPointSize(8);
-    ComboBox_OutputSetting->setFont(tahoma);
-    QPalette grey = ComboBox_OutputSetting->palette();
-    grey.setColor(QPalette::Base, QColor(0xA0, 0xA0, 0xA0));
-    grey.setColor(QPalette::Button, QColor(0xA0, 0xA0, 0xA0));
-    ComboBox_OutputSetting->setPalette(grey);
+    // The family box and the profile list share one look.
+    const auto dropDown = [this](const char *name, int left, int width) {
+        auto *box = own(new QComboBox(this));
+        box->setObjectName(name);
+        box->setEditable(false);
+        box->move(left, 358);
+        box->resize(width, box->sizeHint().height());
+        QFont tahoma("Tahoma");
+        tahoma.setPointSize(8);
+        box->setFont(tahoma);
+        QPalette grey = box->palette();
+        grey.setColor(QPalette::Base, QColor(0xA0, 0xA0, 0xA0));
+        grey.setColor(QPalette::Button, QColor(0xA0, 0xA0, 0xA0));
+        box->setPalette(grey);
+        return box;
+    };
+    ComboBox_OutputSetting = dropDown("ComboBox_OutputSetting", 192, 329);
+    ComboBox_Device = dropDown("ComboBox_Device", 24, 160);
+    for (int family = 0; family < kDeviceFamilyCount; ++family)
+        ComboBox_Device->addItem(DeviceFamilyAt(family)->label);
 
     outputExtension.clear();
     outputFormat.clear();
@@ -122,6 +130,7 @@ void TMainWindow::FormCreate() {
     connect(m_waitingTimer, &QTimer::timeout, this, &TMainWindow::AddWaitingFiles);
     connect(ComboBox_OutputSetting, &QComboBox::activated, this,
             &TMainWindow::ComboBox_OutputSettingChange);
+    connect(ComboBox_Device, &QComboBox::activated, this, &TMainWindow::ComboBox_DeviceChange);
 
     m_snapshotNumber = 0;
     m_previewClip = nullptr;
@@ -195,7 +204,9 @@ bool TMainWindow::Initialise() {
         !SkinForm(*ProfileWindow, m_program.path_Skin))
         return false;
     TB_AS_Keep->SetChecked(m_program.b_KeepRatio);
-    SelectFamily(kFamilyPsp);
+    // The PSP at the first start, the family last chosen afterwards.
+    const int family = FamilyOfSection(m_program.s_DeviceFamily);
+    SelectFamily(family >= 0 ? family : kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");
     return true;
 }
@@ -276,6 +287,7 @@ void TMainWindow::SelectFamily(int family) {
     if (!device)
         return;
     deviceFamily = family;
+    ComboBox_Device->setCurrentIndex(family);
     LoadProfileList();
     outputExtension = device->extension;
     outputFormat = device->format;
@@ -296,6 +308,20 @@ void TMainWindow::LoadProfileList() {
     const int index = catalogue.readInteger(section, "DefaultIndex", 0);
     ComboBox_OutputSetting->setCurrentIndex(
         index >= 0 && index < ComboBox_OutputSetting->count() ? index : -1);
+}
+
+void TMainWindow::ComboBox_DeviceChange(int family) {
+    SelectFamily(family);
+    if (const DeviceFamily *device = DeviceFamilyAt(family))
+        RememberFamily(m_program, device->section);
+}
+
+OutputProfile TMainWindow::SelectedProfile(QString *problem) const {
+    // Each item keeps its key number (see LoadProfileList).
+    bool numbered = false;
+    const int number = ComboBox_OutputSetting->currentData().toInt(&numbered);
+    return LoadOutputProfile(ProfileCatalogue(m_program), deviceFamily, numbered ? number : -1,
+                             ComboBox_OutputSetting->currentText(), problem);
 }
 
 void TMainWindow::ComboBox_OutputSettingChange() {

@@ -8,6 +8,7 @@
 #include "core/conversionqueue.h"
 #include "core/engine.h"
 #include "core/enginebinding.h"
+#include "core/outputprofile.h"
 #include "gui/application.h"
 #include "gui/tform.h"
 #include "orvo/orvo_api.h"
@@ -85,6 +86,11 @@ public:
     // Device family and profile list.
     void SelectFamily(int family);
     void LoadProfileList();
+    // A family chosen in ComboBox_Device: selected and remembered.
+    void ComboBox_DeviceChange(int family);
+    // The selected profile as the run applies it; for today's families a
+    // profile that cannot be read sets `problem`.
+    OutputProfile SelectedProfile(QString *problem = nullptr) const;
 
     // Preview and range editing.
     void StopPreview();
@@ -105,6 +111,8 @@ public:
     // Design-time children.
     QWidget *Panel_Preview = nullptr;
     QComboBox *ComboBox_OutputSetting = nullptr;
+    // The device families, in the style of the profile list.
+    QComboBox *ComboBox_Device = nullptr;
 
     // Run-time controls, in creation order.
     TListPanel *TP_ImageList = nullptr;

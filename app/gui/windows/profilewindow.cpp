@@ -8,6 +8,7 @@
 #include "gui/seam.h"
 #include "gui/skin/formparts.h"
 #include "gui/skin/trans.h"
+#include "gui/windows/profilechoices.h"
 #include "platform/inifile.h"
 
 #include <QComboBox>
@@ -27,8 +28,6 @@ const char *const kProfileNotSavedText =
 namespace {
 
 constexpr int kNameLength = 15;
-constexpr int kMinBitRate = 1;
-constexpr int kMaxBitRate = 2500;
 constexpr int kControlHeight = 21;
 
 // The edit's leading decimal integer, 0 when there is none. Digits too many
@@ -44,6 +43,8 @@ int LeadingNumber(const QString &text) {
     return 0;
 }
 
+} // namespace
+
 QString ProfileKey(int number) {
     return QLatin1String("Profile") + QString::number(number);
 }
@@ -55,15 +56,11 @@ void FillList(QComboBox *combo, const ChoiceList &list) {
     combo->setCurrentIndex(list.index);
 }
 
-// Selects the first item equal to text (case matters); without one the
-// selection stays.
 void SelectEqual(QComboBox *combo, const QString &text) {
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         combo->setCurrentIndex(index);
 }
-
-} // namespace
 
 TProfileWindow::TProfileWindow(const ProgramContext &program, QWidget *parent)
     : TForm(parent), m_program(program) {
@@ -132,7 +129,7 @@ void TProfileWindow::CreateDesignControls() {
     UpDown = own(new TUpDown(GroupBox1));
     UpDown->setObjectName("UpDown");
     UpDown->setGeometry(251, 52, 12, kControlHeight);
-    UpDown->setRange(kMinBitRate, kMaxBitRate);
+    UpDown->setRange(m_lowest, m_highest);
     UpDown->setPosition(20);
     Label4 = label(GroupBox1, "Label4", 16, 88, "Frame Rate:");
     Label9 = label(GroupBox1, "Label9", 300, 88, "Frame / Second");
@@ -150,6 +147,7 @@ void TProfileWindow::CreateDesignControls() {
     Label16 = label(GroupBox2, "Label16", 300, 88, "KHertz / Second");
     ComboBox_AudioFrameRate = combo(GroupBox2, "ComboBox_AudioFrameRate", 136, 84);
 
+    CreateModernControls();
     connect(UpDown, &TUpDown::click, this, &TProfileWindow::UpDownClick);
     connect(Edit_VideoBitRate, &QLineEdit::textChanged, this,
             &TProfileWindow::Edit_VideoBitRateChange);
@@ -180,10 +178,11 @@ void TProfileWindow::PrepareProfileEditor(int family) {
 
     Edit_Name->setMaxLength(kNameLength);
     Edit_Name->setText(catalogue.readText(m_section, "DefaultName", "DefaultName"));
-    Edit_VideoBitRate->setText(catalogue.readText(m_section, "DefaultBitRate", "200"));
-    UpDown->setPosition(LeadingNumber(Edit_VideoBitRate->text()));
-
     m_profileNumber = catalogue.readInteger(m_section, "ProfileCount", 0);
+    PrepareModern(catalogue);
+    if (!m_modern)
+        Edit_VideoBitRate->setText(catalogue.readText(m_section, "DefaultBitRate", "200"));
+    UpDown->setPosition(LeadingNumber(Edit_VideoBitRate->text()));
 
     Edit_Name->setReadOnly(false);
     ComboBox_AudioChannel->setCurrentIndex(1);
@@ -198,6 +197,10 @@ void TProfileWindow::LoadProfile(int number) {
                                                               QString::fromUtf8(kNoData));
     if (text == QLatin1String(kNoData))
         return;
+    if (m_modern) {
+        LoadModern(text);
+        return;
+    }
 
     const ProfileFields fields = CutProfileText(text);
     // A stored name may be longer than a typed one; it is kept whole.
@@ -227,10 +230,10 @@ void TProfileWindow::Save() {
     pieces.sampleRate = ComboBox_AudioFrameRate->currentText();
     pieces.channelChoice = ComboBox_AudioChannel->currentText();
 
+    const QString text = m_modern ? ComposeModern(catalogue) : ComposeProfileText(pieces);
     // The count is raised only after the entry is written, so a refused
     // write never lists a profile that is not there.
-    bool stored =
-        catalogue.writeText(m_section, ProfileKey(m_profileNumber), ComposeProfileText(pieces));
+    bool stored = catalogue.writeText(m_section, ProfileKey(m_profileNumber), text);
     if (stored && m_profileNumber == count)
         stored = catalogue.writeInteger(m_section, "ProfileCount", count + 1);
     if (!stored) {
@@ -248,8 +251,7 @@ void TProfileWindow::UpDownClick(TUpDown::Button) {
 }
 
 void TProfileWindow::Edit_VideoBitRateChange() {
-    const int number =
-        std::clamp(LeadingNumber(Edit_VideoBitRate->text()), kMinBitRate, kMaxBitRate);
+    const int number = std::clamp(LeadingNumber(Edit_VideoBitRate->text()), m_lowest, m_highest);
     const QString clamped = QString::number(number);
     // Writing back re-enters this handler once, with nothing left to change.
     if (Edit_VideoBitRate->text() != clamped)

@@ -14,6 +14,7 @@ class QLineEdit;
 
 namespace orvo {
 
+class ProfileCatalogue;
 class TDynamicImageButton;
 class TImage;
 
@@ -28,8 +29,10 @@ public:
     explicit TProfileWindow(const ProgramContext &program, QWidget *parent = nullptr);
     ~TProfileWindow() override;
 
-    // Fills the editor for a new profile of device family `family`; a family
-    // outside 0 to 4 keeps the previous section.
+    // Fills the editor for a new profile of device family `family`; an
+    // index that names no family keeps the previous section. For today's
+    // families the editor also offers constant quality or a bit rate, and
+    // the speed.
     void PrepareProfileEditor(int family);
     // Loads stored profile `number` of the prepared family into the editor.
     void LoadProfile(int number);
@@ -44,6 +47,11 @@ public:
     void Save();
     void UpDownClick(TUpDown::Button button);
     void Edit_VideoBitRateChange();
+    // Constant quality or bit rate chosen: the edit takes that scale's
+    // proposal and range.
+    void ComboBox_RateModeChange();
+    // Whether the prepared family is one of today's.
+    bool modern() const { return m_modern; }
 
     // Design-time controls.
     QLineEdit *Edit_Name = nullptr;
@@ -67,6 +75,9 @@ public:
     QLabel *Label14 = nullptr;
     QLabel *Label16 = nullptr;
     QComboBox *ComboBox_AudioFrameRate = nullptr;
+    // Today's families only, in the places of Label5 and Label9.
+    QComboBox *ComboBox_RateMode = nullptr;
+    QComboBox *ComboBox_Speed = nullptr;
 
     // Run-time controls, in creation order.
     TImage *Img_Background = nullptr;
@@ -77,11 +88,21 @@ public:
 private:
     void CreateDesignControls();
     void FormCreate();
+    // The modern editor's parts (profilewindowmodern.cpp).
+    void CreateModernControls();
+    void PrepareModern(const ProfileCatalogue &catalogue);
+    void LoadModern(const QString &text);
+    QString ComposeModern(const ProfileCatalogue &catalogue) const;
+    void SetValueRange(int low, int high);
 
     const ProgramContext &m_program;
     QString m_section;
     int m_profileNumber = 0;
     bool m_saved = false;
+    bool m_modern = false;
+    // The edit's range: the bit rate's, or the quality scale's.
+    int m_lowest = 1;
+    int m_highest = 2500;
 };
 
 extern TProfileWindow *ProfileWindow;

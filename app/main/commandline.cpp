@@ -1,0 +1,327 @@
+#include "main/commandline.h"
+
+#include "core/catalogue.h"
+#include "core/clipadder.h"
+#include "core/cliplist.h"
+#include "core/conversionqueue.h"
+#include "core/engine.h"
+#include "core/enginebinding.h"
+#include "core/folders.h"
+#include "core/profiletext.h"
+#include "core/programcontext.h"
+#include "core/runmath.h"
+#include "platform/termsignal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace orvo {
+
+namespace {
+
+const char *const kUsage =
+    "Usage:\n"
+    "  OrvoConverter [FILE...]\n"
+    "      opens the converter's window and adds the files to its clip list.\n"
+    "  OrvoConverter --list-profiles\n"
+    "      prints every output profile, one a line:\n"
+    "        family<TAB>profile name<TAB>video codec<TAB>container\n"
+    "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] FILE...\n"
+    "      converts the files one after another with the profile of that name\n"
+    "      (as listed; FAMILY/NAME where several families have one of that name)\n"
+    "      into the folder DIR, made when missing. A name already taken there gets\n"
+    "      a number (clip.mp4, clip1.mp4, ...): no file is ever overwritten.\n"
+    "      --keep-ratio pads the picture to keep its shape in the profiles of\n"
+    "      fixed size. No window opens and no display is needed. Prints a\n"
+    "      progress line a second,\n"
+    "        progress<TAB>CLIP/CLIPS<TAB>CLIP PERCENT<TAB>RUN PERCENT<TAB>FILE\n"
+    "      and one outcome line per file:\n"
+    "        converted<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]\n"
+    "        failed: REASON<TAB>FILE\n"
+    "        stopped<TAB>FILE\n"
+    "      Ctrl-C (or SIGTERM) stops the clip being converted and ends the run;\n"
+    "      a stopped clip leaves no file behind.\n"
+    "  OrvoConverter --help\n"
+    "      prints this text.\n"
+    "Exit codes: 0 when every file converted, 1 when a file failed, was refused\n"
+    "or the run was stopped, 2 on bad arguments.\n";
+
+void Print(FILE *stream, const QString &text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int BadUsage(const QString &problem) {
+    Print(stderr, "OrvoConverter: " + problem);
+    std::fputs(kUsage, stderr);
+    return kCommandBadUsage;
+}
+
+struct ListedProfile {
+    int family = 0;
+    int number = 0;
+    QString text;
+    QString name;
+    QString codec;
+    QString container;
+};
+
+QList<ListedProfile> ListProfiles(const ProfileCatalogue &catalogue) {
+    QList<ListedProfile> listed;
+    for (int family = 0; family < kDeviceFamilyCount; ++family) {
+        const QString section = CatalogueSection(family);
+        for (const NumberedEntry &entry : catalogue.readNumberedEntries(section, "Profile")) {
+            const OutputProfile profile =
+                LoadOutputProfile(catalogue, family, entry.number, entry.text);
+            ListedProfile item{family,
+                               entry.number,
+                               entry.text,
+                               CutProfileText(entry.text).name,
+                               profile.modern ? profile.modern->codec : QStringLiteral("mpeg4"),
+                               profile.format()};
+            if (DeviceFamilyAt(family)->modern && !profile.modern)
+                item.codec = item.container = QStringLiteral("?"); // names no codec
+            listed.append(item);
+        }
+    }
+    return listed;
+}
+
+// The profiles called `wanted` ("NAME" or "FAMILY/NAME").
+QList<ListedProfile> FindProfiles(const QList<ListedProfile> &listed, const QString &wanted) {
+    QList<ListedProfile> found;
+    for (const ListedProfile &item : listed) {
+        const QString qualified = CatalogueSection(item.family) + '/' + item.name;
+        if (item.name == wanted || qualified.compare(wanted, Qt::CaseInsensitive) == 0)
+            found.append(item);
+    }
+    return found;
+}
+
+struct ConvertArguments {
+    QString profile;
+    QString output;
+    bool keepRatio = false;
+    QStringList files;
+};
+
+// The options after --convert; a problem text when they do not make a run.
+std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QString &problem) {
+    ConvertArguments read;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &word = args[i];
+        if (filesOnly || !word.startsWith("--")) {
+            read.files.append(word);
+        } else if (word == "--") {
+            filesOnly = true;
+        } else if (word == "--keep-ratio") {
+            read.keepRatio = true;
+        } else if (word == "--profile" || word == "--output") {
+            if (i + 1 >= args.size()) {
+                problem = word + " needs a value";
+                return std::nullopt;
+            }
+            (word == "--profile" ? read.profile : read.output) = args[++i];
+        } else {
+            problem = "unknown option " + word;
+            return std::nullopt;
+        }
+    }
+    if (read.profile.isEmpty())
+        problem = "--convert needs --profile NAME";
+    else if (read.output.isEmpty())
+        problem = "--convert needs --output DIR";
+    else if (read.files.isEmpty())
+        problem = "--convert needs at least one file";
+    if (!problem.isEmpty())
+        return std::nullopt;
+    return read;
+}
+
+// The output folder as the run writes into it (ending in "/"), made when
+// missing (one level, as in the window); empty when it cannot be had.
+QString OutputFolder(const QString &given) {
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given)) + '/';
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
+        return folder;
+    return {};
+}
+
+// One line for a reason that may hold several.
+QString OneLine(const QString &text) {
+    return text.split('\n', Qt::SkipEmptyParts).join("; ");
+}
+
+int ListCommand(const ProgramContext &program) {
+    for (const ListedProfile &item : ListProfiles(ProfileCatalogue(program)))
+        Print(
+            stdout,
+            QStringList{CatalogueSection(item.family), item.name, item.codec, item.container}.join(
+                '\t'));
+    return kCommandDone;
+}
+
+int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
+    const ProfileCatalogue catalogue(program);
+    const QList<ListedProfile> found = FindProfiles(ListProfiles(catalogue), args.profile);
+    if (found.isEmpty())
+        return BadUsage("no profile is called \"" + args.profile +
+                        "\" (OrvoConverter --list-profiles lists them)");
+    if (found.size() > 1) {
+        QStringList names;
+        for (const ListedProfile &item : found)
+            names << CatalogueSection(item.family) + '/' + item.name;
+        return BadUsage("several profiles are called \"" + args.profile + "\"; name one of " +
+                        names.join(", "));
+    }
+    const QString folder = OutputFolder(args.output);
+    if (folder.isEmpty())
+        return BadUsage("the output folder " + args.output + " cannot be made");
+
+    EngineBinding binding;
+    if (!binding.load(program.path_Library)) {
+        Print(stderr, "OrvoConverter: " + QString::fromUtf8(kEngineLoadError));
+        return kCommandFailed;
+    }
+    binding.DllInit();
+    int exitCode = kCommandFailed;
+    {
+        Engine engine(binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        QString problem;
+        const ListedProfile &chosen = found.first();
+        const OutputProfile profile =
+            LoadOutputProfile(catalogue, chosen.family, chosen.number, chosen.text, &problem);
+        QObject::connect(&queue, &ConversionQueue::notice, [&](NoticeKind, const QString &text) {
+            if (!queue.converting() && queue.convertedClips() == 0 && queue.failedClips().isEmpty())
+                Print(stderr, "OrvoConverter: " + OneLine(text));
+        });
+        if (!queue.applyProfile(profile, problem)) {
+            if (!profile.modern && problem.isEmpty())
+                Print(stderr,
+                      "OrvoConverter: the profile \"" + chosen.name + "\" has no frame size");
+            binding.unload();
+            return kCommandFailed;
+        }
+
+        // Files become clips as in the window: probed, refused with a reason.
+        QTemporaryDir snapshots;
+        ClipInfo buffer{};
+        const int32_t snapshotNumber = 0;
+        ClipAdder adder(binding, buffer, snapshotNumber, snapshots.path() + '/');
+        bool refusedAny = false;
+        QString current;
+        QObject::connect(&adder, &ClipAdder::probed, [&](const ClipInfo *record, const QImage &) {
+            ClipRecord clip = ClipRecordFromInfo(*record);
+            clip.path = current; // as given, made absolute
+            clips.append(clip);
+        });
+        QObject::connect(&adder, &ClipAdder::refused, [&](const QStringList &reasons) {
+            refusedAny = true;
+            const QString name = QFileInfo(current).fileName();
+            for (const QString &reason : reasons)
+                Print(stdout, "failed: " +
+                                  reason.mid(reason.startsWith(name + ": ") ? name.size() + 2 : 0) +
+                                  '\t' + current);
+        });
+        bool interrupted = false;
+        TerminationRequest endRequest;
+        QObject::connect(&endRequest, &TerminationRequest::requested, [&] {
+            interrupted = true;
+            queue.stop();
+        });
+        for (const QString &file : args.files) {
+            if (interrupted)
+                break;
+            current = QDir::cleanPath(QDir::current().absoluteFilePath(file));
+            adder.addOne(current);
+            QCoreApplication::processEvents(); // a Ctrl-C between probes
+        }
+
+        int percent = 0;
+        QObject::connect(&queue, &ConversionQueue::clipStarted, [&] { percent = 0; });
+        QObject::connect(&queue, &ConversionQueue::progress,
+                         [&](int clipPercent, int) { percent = clipPercent; });
+        QTimer ticker;
+        ticker.setInterval(1000);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (!queue.converting())
+                return;
+            const ProgressFigures figures =
+                ComputeProgress(percent, queue.currentIndex(), queue.clipCount(), 100, 100);
+            Print(stdout, QStringList{"progress",
+                                      QString::number(queue.currentIndex() + 1) + '/' +
+                                          QString::number(queue.clipCount()),
+                                      QString::number(figures.clipPercent) + '%',
+                                      QString::number(figures.totalPercent) + '%',
+                                      queue.request().SourcePath}
+                              .join('\t'));
+        });
+        QObject::connect(
+            &queue, &ConversionQueue::clipFinished,
+            [&](int index, int outcome, const QString &reason) {
+                const ClipRecord *clip = clips.at(index);
+                const QString source = clip ? clip->path : QString();
+                if (outcome == ORVO_CLIP_DONE) {
+                    QStringList line{"converted", source, queue.request().DestinationPath};
+                    if (!reason.isEmpty())
+                        line << OneLine(reason);
+                    Print(stdout, line.join('\t'));
+                } else if (queue.stopRequested()) {
+                    Print(stdout, "stopped\t" + source);
+                } else {
+                    Print(stdout, "failed: " + OneLine(reason) + '\t' + source);
+                }
+            });
+        QEventLoop loop;
+        QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
+        const RunTarget target{folder, profile.extension(), profile.format(), args.keepRatio};
+        if (!interrupted && queue.start(target)) {
+            ticker.start();
+            loop.exec();
+            const bool everyClip = !queue.stopRequested() && queue.failedClips().isEmpty() &&
+                                   queue.convertedClips() == clips.count();
+            exitCode = everyClip && !refusedAny ? kCommandDone : kCommandFailed;
+        }
+    }
+    binding.unload();
+    return exitCode;
+}
+
+} // namespace
+
+bool WantsCommandLine(const QStringList &arguments) {
+    return !arguments.isEmpty() && arguments.first().startsWith("--");
+}
+
+int RunCommandLine(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return kCommandDone;
+    }
+    ProgramContext program;
+    InitPaths(program, QCoreApplication::applicationDirPath());
+    if (command == "--list-profiles")
+        return args.size() == 1 ? ListCommand(program)
+                                : BadUsage("--list-profiles takes nothing after it");
+    if (command == "--convert") {
+        QString problem;
+        const std::optional<ConvertArguments> convert = ReadConvertArguments(args.mid(1), problem);
+        return convert ? ConvertCommand(program, *convert) : BadUsage(problem);
+    }
+    return BadUsage("unknown option " + command);
+}
+
+} // namespace orvo
