@@ -1,7 +1,8 @@
 // The default skin in the program folder: every window takes it, every strip
 // holds the frames its entry promises, the main window's controls neither
-// overlap nor hide under the mask or the companion, and the generator draws
-// the same skin every time.
+// overlap nor hide under the mask or the companion, the newer device pictures
+// each show a device of their own, the main window's captions sit above its
+// drop-downs, and the generator draws the same skin every time.
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
@@ -135,6 +136,56 @@ std::unique_ptr<TForm> BuildForm(const Window &window) {
 
 QImage Load(const QString &file) {
     return LoadPictureFile(kSkin + file);
+}
+
+// The device pictures: the first five, then those of the newer families.
+const QStringList kOldDevices = {"3gp", "psp", "ipod", "pda", "mp4"};
+const QStringList kNewDevices = {"phone", "tablet", "tv", "web", "keep"};
+// Where a device picture shows its device: everything above the family's name.
+const QRect kDeviceArea(0, 0, 300, 170);
+
+QImage DevicePicture(const QString &device) {
+    return DecodeJpegFile(kSkin + device + ".jpg").convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of the colour channels of two pictures inside an area, 0 to 255.
+double MeanDifference(const QImage &a, const QImage &b, const QRect &area) {
+    qint64 sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum +=
+                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * area.width() * area.height());
+}
+
+// Dark pixels of an area of a light picture, as text leaves them: how many,
+// the first and last column they reach, and the separate groups of columns
+// they fill (about one a letter).
+struct Ink {
+    int pixels = 0;
+    int first = -1;
+    int last = -1;
+    int strokes = 0;
+};
+
+Ink InkIn(const QImage &picture, const QRect &area) {
+    Ink ink;
+    bool inStroke = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int column = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            column += qGray(picture.pixel(x, y)) < 128;
+        if (column > 0) {
+            ink.pixels += column;
+            ink.first = ink.first < 0 ? x : ink.first;
+            ink.last = x;
+            ink.strokes += !inStroke;
+        }
+        inStroke = column > 0;
+    }
+    return ink;
 }
 
 } // namespace
@@ -280,7 +331,8 @@ private slots:
         // The plain controls each window places itself.
         if (section == "MainWindow")
             places += {{"Panel_Preview", QRect(421, 68, 300, 224)},
-                       {"ComboBox_OutputSetting", QRect(24, 358, 497, 22)}};
+                       {"ComboBox_Device", QRect(24, 358, 160, 22)},
+                       {"ComboBox_OutputSetting", QRect(192, 358, 329, 22)}};
         if (section == "ProgressWindow")
             places += {{"Panel_Progress", QRect(139, 241, 280, 33)},
                        {"Edit_WorkingFolder", QRect(112, 34, 297, 19)},
@@ -316,8 +368,8 @@ private slots:
     void devicePicturesAndSplash_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size");
-        for (const char *device : {"3gp", "psp", "ipod", "pda", "mp4"})
-            QTest::newRow(device) << QString(device) + ".jpg" << QSize(300, 224);
+        for (const QString &device : kOldDevices + kNewDevices)
+            QTest::newRow(qPrintable(device)) << device + ".jpg" << QSize(300, 224);
         QTest::newRow("splash") << "startup.jpg" << QSize();
     }
     void devicePicturesAndSplash() {
@@ -327,6 +379,69 @@ private slots:
         QVERIFY(!picture.isNull());
         if (size.isValid())
             QCOMPARE(picture.size(), size);
+    }
+
+    // Each newer device picture shows a device of its own: bright and varied
+    // where the device stands, and unlike every other device picture there.
+    void newDevicePicturesAreDrawn_data() {
+        QTest::addColumn<QString>("device");
+        for (const QString &device : kNewDevices)
+            QTest::newRow(qPrintable(device)) << device;
+    }
+    void newDevicePicturesAreDrawn() {
+        QFETCH(QString, device);
+        const QImage picture = DevicePicture(device);
+        QVERIFY(!picture.isNull());
+        // The bare stage is dark navy: the device brings light and colour.
+        int bright = 0;
+        QSet<int> colours;
+        for (int y = kDeviceArea.top(); y <= kDeviceArea.bottom(); ++y)
+            for (int x = kDeviceArea.left(); x <= kDeviceArea.right(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (qGray(p) < 120)
+                    continue;
+                ++bright;
+                colours.insert((qRed(p) >> 4) << 8 | (qGreen(p) >> 4) << 4 | qBlue(p) >> 4);
+            }
+        const int area = kDeviceArea.width() * kDeviceArea.height();
+        QVERIFY2(bright > area / 10, qPrintable(QString("%1 bright pixels").arg(bright)));
+        QVERIFY2(colours.size() >= 48, qPrintable(QString("%1 colours").arg(colours.size())));
+        // The same device above another name differs by about 1, JPEG's noise.
+        for (const QString &other : kOldDevices + kNewDevices) {
+            if (other == device)
+                continue;
+            const double difference = MeanDifference(picture, DevicePicture(other), kDeviceArea);
+            QVERIFY2(difference > 10,
+                     qPrintable(QString("like %1: %2").arg(other).arg(difference)));
+        }
+    }
+
+    // The main window's background captions the two drop-downs from above and
+    // leaves the drop-downs' own places bare.
+    void mainBackgroundCaptions_data() {
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<bool>("caption");
+        QTest::newRow("device caption") << QRect(24, 338, 160, 18) << true;
+        QTest::newRow("profile caption") << QRect(192, 338, 329, 18) << true;
+        QTest::newRow("device drop-down") << QRect(24, 358, 160, 22) << false;
+        QTest::newRow("profile drop-down") << QRect(192, 358, 329, 22) << false;
+    }
+    void mainBackgroundCaptions() {
+        QFETCH(QRect, place);
+        QFETCH(bool, caption);
+        const QImage background = Load(GetSkinField(Entry("MainWindow", "Img_Background"), 1));
+        QCOMPARE(background.size(), QSize(792, 566));
+        const Ink ink = InkIn(background, place);
+        if (!caption) {
+            QCOMPARE(ink.pixels, 0);
+            return;
+        }
+        QVERIFY2(ink.first >= place.left() && ink.first <= place.left() + 3,
+                 "the caption starts over its drop-down's left edge");
+        QVERIFY(ink.last < place.right());
+        // Letters, not a bar or a smudge.
+        QVERIFY2(ink.strokes >= 4, qPrintable(QString("%1 strokes").arg(ink.strokes)));
+        QVERIFY(ink.pixels < place.width() * place.height() / 3);
     }
 
     // The generator writes byte-identical files every time.

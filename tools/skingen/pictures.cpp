@@ -7,9 +7,9 @@ namespace skingen {
 namespace {
 
 // A tiny landscape on a device's screen: the picture a converted clip shows.
-void Scene(QPainter &p, const QRectF &screen) {
+void Scene(QPainter &p, const QRectF &screen, qreal radius = 2) {
     p.save();
-    p.setClipPath(Rounded(screen, 2));
+    p.setClipPath(Rounded(screen, radius));
     p.fillRect(screen, Vertical(screen, QColor(0x4f, 0xa3, 0xe6), QColor(0xcf, 0xe9, 0xfb)));
     const qreal w = screen.width(), h = screen.height();
     p.setPen(Qt::NoPen);
@@ -173,6 +173,294 @@ QImage MediaPlayer() {
     return picture;
 }
 
+// The round play button a player lays over a paused clip.
+void PlayBadge(QPainter &p, const QPointF &centre, qreal radius, const QColor &fill) {
+    p.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    p.setBrush(fill);
+    p.drawEllipse(centre, radius, radius);
+    const QRectF box(centre.x() - radius * 0.62, centre.y() - radius * 0.62, radius * 1.24,
+                     radius * 1.24);
+    icon::Play(p, box.translated(radius * 0.08, 0), Qt::white);
+}
+
+// A player's seek bar: the track, the part played and the knob.
+void SeekBar(QPainter &p, const QRectF &track, qreal played) {
+    p.setPen(Qt::NoPen);
+    p.fillPath(Rounded(track, track.height() / 2), QColor(255, 255, 255, 90));
+    const QRectF done(track.topLeft(), QSizeF(track.width() * played, track.height()));
+    p.fillPath(Rounded(done, track.height() / 2), Qt::white);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(done.right(), done.center().y()), track.height() * 1.4,
+                  track.height() * 1.4);
+}
+
+// A current phone drawn upright with its bottom centre at the origin: a thin
+// metal rim, glass almost to the edge and a camera cut into the top.
+void PhoneFront(QPainter &p, const QRectF &body, const QColor &top, const QColor &bottom) {
+    const qreal radius = body.width() * 0.19;
+    Body(p, body, radius, top, bottom);
+    p.fillPath(Rounded(body.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5),
+               QColor(0x04, 0x06, 0x09));
+    const QRectF screen = body.adjusted(3.5, 3.5, -3.5, -3.5);
+    Scene(p, screen, radius - 3.5);
+    const qreal pill = body.width() * 0.24, high = body.width() * 0.07;
+    p.fillPath(Rounded(QRectF(body.center().x() - pill / 2, screen.top() + high * 0.6, pill, high),
+                       high / 2),
+               QColor(0x02, 0x03, 0x04));
+}
+
+QImage Smartphone() {
+    QImage picture = Stage("HEVC", "Newer phones");
+    QPainter p(&picture);
+    Smooth(p);
+    const QRectF body(113.5, 14, 73, 152);
+    // Side keys peep out behind the rim.
+    const QColor key(0x6b, 0x77, 0x88);
+    p.fillPath(Rounded(QRectF(185, 48, 3, 24), 1.5), key);
+    p.fillPath(Rounded(QRectF(112, 42, 3, 14), 1.5), key);
+    p.fillPath(Rounded(QRectF(112, 60, 3, 22), 1.5), key);
+    PhoneFront(p, body, QColor(0x5e, 0x6b, 0x7d), QColor(0x1c, 0x22, 0x2b));
+    // The player's controls over the clip.
+    Text(p, QRectF(124, 21, 20, 8), Qt::AlignLeft | Qt::AlignVCenter, "12:30", Font(6, true),
+         Qt::white);
+    p.setPen(QPen(Qt::white, 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(167.5, 22.5, 8, 4.5), 1, 1);
+    p.fillRect(QRectF(168.5, 23.5, 5, 2.5), Qt::white);
+    PlayBadge(p, QPointF(150, 82), 13, QColor(0, 0, 0, 110));
+    SeekBar(p, QRectF(124, 146, 52, 2), 0.4);
+    p.fillPath(Rounded(QRectF(137, 157, 26, 2), 1), QColor(255, 255, 255, 210));
+    return picture;
+}
+
+QImage Tablet() {
+    QImage picture = Stage("Tablet", "Phones and tablets");
+    QPainter p(&picture);
+    Smooth(p);
+    const QRectF body(36, 32, 180, 132);
+    Body(p, body, 12, QColor(0xee, 0xf1, 0xf5), QColor(0xa9, 0xb3, 0xbf));
+    p.fillPath(Rounded(body.adjusted(2.5, 2.5, -2.5, -2.5), 10), QColor(0x0b, 0x0f, 0x14));
+    const QRectF screen = body.adjusted(9, 9, -9, -9);
+    Scene(p, screen, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x26, 0x2e, 0x38));
+    p.drawEllipse(QPointF(body.center().x(), body.top() + 5.5), 1.5, 1.5);
+    PlayBadge(p, screen.center(), 15, QColor(0, 0, 0, 110));
+    SeekBar(p, QRectF(screen.left() + 10, screen.bottom() - 9, screen.width() - 20, 2), 0.3);
+
+    // The phone leans against the tablet's right edge, its shadow on the glass.
+    p.translate(230, 167);
+    p.rotate(-9);
+    const QRectF phone(-22, -88, 44, 88);
+    p.fillPath(Rounded(phone.translated(-5, 1), 9), QColor(0, 0, 0, 60));
+    p.fillPath(Rounded(phone.translated(-2.5, 0.5), 9), QColor(0, 0, 0, 70));
+    PhoneFront(p, phone, QColor(0x3f, 0x4b, 0x5c), QColor(0x14, 0x19, 0x20));
+    PlayBadge(p, phone.center(), 8, QColor(0, 0, 0, 110));
+    return picture;
+}
+
+QImage Television() {
+    QImage picture = Stage("TV", "TV and streaming stick");
+    QPainter p(&picture);
+    Smooth(p);
+    // The stick's power lead runs off to a socket out of sight.
+    QPainterPath lead;
+    lead.moveTo(285, 95);
+    lead.cubicTo(294, 96, 295, 122, 302, 142);
+    p.setPen(QPen(QColor(0x0c, 0x10, 0x15), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lead);
+
+    const QRectF neck(143, 146, 14, 14), stand(104, 159, 92, 5);
+    p.fillPath(Rounded(neck, 2),
+               Vertical(neck, QColor(0x3a, 0x43, 0x50), QColor(0x1a, 0x20, 0x28)));
+    Body(p, stand, 2.5, QColor(0x6c, 0x78, 0x88), QColor(0x25, 0x2c, 0x36));
+
+    const QRectF body(42, 22, 216, 128);
+    Body(p, body, 4, QColor(0x3a, 0x43, 0x50), QColor(0x12, 0x17, 0x1e));
+    const QRectF screen(46, 26, 208, 117);
+    p.fillRect(screen, QColor(0x04, 0x06, 0x09));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5c, 0xa7, 0xe8));
+    p.drawEllipse(QPointF(150, 146.5), 1, 1);
+
+    // A streaming service's home: the film of the week over a row of tiles.
+    Scene(p, screen.adjusted(0.5, 0.5, -0.5, -0.5), 0.5);
+    QLinearGradient shade(screen.topLeft(), screen.bottomLeft());
+    shade.setColorAt(0.35, QColor(6, 12, 22, 0));
+    shade.setColorAt(0.72, QColor(6, 12, 22, 215));
+    shade.setColorAt(1, QColor(6, 12, 22, 240));
+    p.fillRect(screen, shade);
+    p.fillPath(Rounded(QRectF(56, 38, 60, 7), 2), Qt::white);
+    p.fillPath(Rounded(QRectF(56, 49, 42, 3.5), 1.5), QColor(255, 255, 255, 170));
+    p.fillPath(Rounded(QRectF(56, 58, 30, 11), 3), Qt::white);
+    icon::Play(p, QRectF(58, 59, 9, 9), QColor(0x12, 0x17, 0x1e));
+    p.fillRect(QRectF(68, 62, 14, 3), QColor(0x12, 0x17, 0x1e));
+    const QColor tiles[4][2] = {{QColor(0xf8, 0xb1, 0x4a), QColor(0xd4, 0x5c, 0x10)},
+                                {QColor(0x6c, 0xc1, 0x86), QColor(0x1f, 0x6f, 0x49)},
+                                {QColor(0x9a, 0x8c, 0xf0), QColor(0x4a, 0x3b, 0xa8)},
+                                {QColor(0x7c, 0xc6, 0xf2), QColor(0x2c, 0x6c, 0xa8)}};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF tile(56 + i * 48, 106, 42, 28);
+        p.save();
+        p.setClipPath(Rounded(tile, 2.5));
+        p.fillRect(tile, Vertical(tile, tiles[i][0], tiles[i][1]));
+        // Poster art: a light disc over a dark hill, placed apart on each tile.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 110));
+        p.drawEllipse(QPointF(tile.left() + 10 + (i * 13) % 24, tile.top() + 10), 5, 5);
+        QPainterPath hill;
+        hill.moveTo(tile.left(), tile.bottom() - 6 - i % 2 * 4);
+        hill.quadTo(tile.center().x(), tile.top() + 12 + i % 3 * 2, tile.right(),
+                    tile.bottom() - 4);
+        hill.lineTo(tile.bottomRight());
+        hill.lineTo(tile.bottomLeft());
+        p.fillPath(hill, QColor(0, 0, 0, 70));
+        p.restore();
+    }
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(56, 106, 42, 28).adjusted(-1.5, -1.5, 1.5, 1.5), 3.5, 3.5);
+
+    // The stick in the side socket: a metal plug, then the body and its light.
+    const QRectF plug(257, 91, 5, 8);
+    p.fillRect(plug, Vertical(plug, QColor(0xd8, 0xde, 0xe5), QColor(0x7a, 0x84, 0x90)));
+    Body(p, QRectF(261, 87.5, 26, 15), 4, QColor(0x4e, 0x5a, 0x6b), QColor(0x1a, 0x20, 0x29));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5c, 0xa7, 0xe8));
+    p.drawEllipse(QPointF(281, 95), 1.4, 1.4);
+    return picture;
+}
+
+QImage Browser() {
+    QImage picture = Stage("Web", "Video for web pages");
+    QPainter p(&picture);
+    Smooth(p);
+    const QRectF window(34, 20, 232, 146);
+    p.fillPath(Rounded(window.translated(0, 2), 7), QColor(0, 0, 0, 90));
+    p.fillPath(Rounded(window, 7), QColor(0xf6, 0xf8, 0xfb));
+    p.save();
+    p.setClipPath(Rounded(window, 7));
+    // The tab strip with one open tab, the address bar beneath.
+    p.fillRect(QRectF(34, 20, 232, 18), QColor(0xd3, 0xdd, 0xe8));
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(42, 24, 86, 20), 5, 5);
+    p.fillPath(tab, Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal::Blue);
+    p.drawEllipse(QPointF(52, 31), 4, 4);
+    icon::Play(p, QRectF(49, 28, 6.5, 6.5), Qt::white);
+    Text(p, QRectF(60, 25, 60, 12), Qt::AlignLeft | Qt::AlignVCenter, "My clip", Font(7, true),
+         pal::Ink);
+    icon::Close(p, QRectF(116, 27.5, 8, 8), pal::Muted);
+    icon::Minimise(p, QRectF(222, 25, 9, 9), pal::Muted);
+    p.setPen(QPen(pal::Muted, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(237.5, 26.5, 6, 6));
+    icon::Close(p, QRectF(250, 25, 9, 9), pal::Muted);
+    p.fillRect(QRectF(34, 38, 232, 17), Qt::white);
+    p.fillRect(QRectF(34, 55, 232, 1), pal::Mist);
+    const QColor glyph(0x7d, 0x8d, 0xa0);
+    p.setPen(QPen(glyph, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF{QPointF(46, 43), QPointF(42.5, 46.5), QPointF(46, 50)});
+    p.drawPolyline(QPolygonF{QPointF(54, 43), QPointF(57.5, 46.5), QPointF(54, 50)});
+    p.drawArc(QRectF(64, 43, 7, 7), 90 * 16, 270 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glyph);
+    p.drawPolygon(QPolygonF{QPointF(67, 41.2), QPointF(70.2, 43), QPointF(67, 44.8)});
+    p.fillPath(Rounded(QRectF(78, 41, 166, 11), 5.5), QColor(0xea, 0xef, 0xf5));
+    p.setPen(Qt::NoPen);
+    p.fillPath(Rounded(QRectF(84, 45.5, 5, 4), 0.8), glyph);
+    p.setPen(QPen(glyph, 1));
+    p.drawArc(QRectF(85, 43, 3, 4), 0, 180 * 16);
+    Text(p, QRectF(93, 41, 140, 11), Qt::AlignLeft | Qt::AlignVCenter, "example.org/watch", Font(7),
+         pal::Muted);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glyph);
+    for (qreal y : {43.0, 46.5, 50.0})
+        p.drawEllipse(QPointF(255, y), 0.9, 0.9);
+
+    // The page: the video with its play button, its title, more clips beside.
+    const QRectF video(42, 62, 154, 86.5);
+    p.fillRect(video, Qt::black);
+    Scene(p, video, 0);
+    p.fillRect(video, QColor(8, 14, 24, 50));
+    PlayBadge(p, video.center(), 14, pal::Amber);
+    SeekBar(p, QRectF(video.left() + 8, video.bottom() - 7, video.width() - 16, 2), 0.35);
+    p.fillPath(Rounded(QRectF(42, 153, 104, 4), 2), pal::Ink);
+    p.fillPath(Rounded(QRectF(42, 161, 64, 3), 1.5), pal::Line);
+    for (int i = 0; i < 4; ++i) {
+        const QRectF thumb(204, 62 + i * 24, 28, 16);
+        Scene(p, thumb, 1.5);
+        // A tint apiece, so that the clips beside tell apart.
+        const QColor tints[4] = {QColor(0, 0, 0, 0), QColor(0xf3, 0x9a, 0x24, 80),
+                                 QColor(0x6a, 0x4b, 0xc8, 70), QColor(0x0b, 0x1c, 0x30, 90)};
+        p.fillPath(Rounded(thumb, 1.5), tints[i]);
+        p.fillPath(Rounded(QRectF(236, thumb.top() + 2, 22, 3), 1.5), pal::Ink);
+        p.fillPath(Rounded(QRectF(236, thumb.top() + 8, 16, 2.5), 1.25), pal::Line);
+    }
+    p.restore();
+    return picture;
+}
+
+QImage SameSize() {
+    QImage picture = Stage("Keep size", "The clip's own frame size");
+    QPainter p(&picture);
+    Smooth(p);
+    // A piece of film, faded out at both ends, one frame whole in its middle.
+    QImage film = Canvas(300, 224);
+    {
+        QPainter f(&film);
+        Smooth(f);
+        const QRectF strip(0, 54, 300, 100);
+        f.fillRect(strip, Vertical(strip, QColor(0x2a, 0x22, 0x1c), QColor(0x14, 0x10, 0x0d)));
+        f.fillRect(QRectF(0, 54, 300, 1), QColor(255, 255, 255, 40));
+        // Held up to the light: the perforations shine through.
+        for (qreal x = 3; x < 300; x += 12) {
+            f.fillPath(Rounded(QRectF(x, 58, 7, 5), 1.2), pal::Mist);
+            f.fillPath(Rounded(QRectF(x, 145, 7, 5), 1.2), pal::Mist);
+        }
+        for (qreal x : {-65.0, 82.0, 229.0}) {
+            const QRectF frame(x, 68, 136, 73);
+            Scene(f, frame, 1);
+            if (x != 82.0)
+                f.fillRect(frame, QColor(0x14, 0x10, 0x0d, 120));
+        }
+        QLinearGradient fade(0, 0, 300, 0);
+        fade.setColorAt(0, QColor(0, 0, 0, 0));
+        fade.setColorAt(0.2, Qt::black);
+        fade.setColorAt(0.8, Qt::black);
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        f.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        f.fillRect(film.rect(), fade);
+    }
+    p.drawImage(0, 0, film);
+
+    // The frame outlined and measured from above: the size it keeps.
+    const QRectF frame(82, 68, 136, 73);
+    p.setPen(QPen(pal::Amber, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame.adjusted(-0.75, -0.75, 0.75, 0.75));
+    const qreal y = 36;
+    p.setPen(QPen(QColor(0xf3, 0x9a, 0x24, 150), 1, Qt::DashLine));
+    p.drawLine(QPointF(frame.left(), y + 5), QPointF(frame.left(), frame.top() - 2));
+    p.drawLine(QPointF(frame.right(), y + 5), QPointF(frame.right(), frame.top() - 2));
+    p.setPen(QPen(pal::Amber, 1.2));
+    p.drawLine(QPointF(frame.left(), y - 5), QPointF(frame.left(), y + 5));
+    p.drawLine(QPointF(frame.right(), y - 5), QPointF(frame.right(), y + 5));
+    p.drawLine(QPointF(frame.left() + 2, y), QPointF(frame.right() - 2, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal::Amber);
+    p.drawPolygon(QPolygonF{QPointF(frame.left() + 1, y), QPointF(frame.left() + 7, y - 3.5),
+                            QPointF(frame.left() + 7, y + 3.5)});
+    p.drawPolygon(QPolygonF{QPointF(frame.right() - 1, y), QPointF(frame.right() - 7, y - 3.5),
+                            QPointF(frame.right() - 7, y + 3.5)});
+    const QRectF badge(130, y - 8, 40, 16);
+    p.fillPath(Rounded(badge, 8), pal::Amber);
+    Text(p, badge, Qt::AlignCenter, "1:1", Font(11, true), Qt::white);
+    return picture;
+}
+
 } // namespace
 
 void DevicePictures(SkinSet &skin) {
@@ -181,6 +469,11 @@ void DevicePictures(SkinSet &skin) {
     skin.Jpeg("ipod.jpg", MusicPlayer());
     skin.Jpeg("pda.jpg", Organiser());
     skin.Jpeg("mp4.jpg", MediaPlayer());
+    skin.Jpeg("phone.jpg", Smartphone());
+    skin.Jpeg("tablet.jpg", Tablet());
+    skin.Jpeg("tv.jpg", Television());
+    skin.Jpeg("web.jpg", Browser());
+    skin.Jpeg("keep.jpg", SameSize());
 }
 
 void SplashPicture(SkinSet &skin) {

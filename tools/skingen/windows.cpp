@@ -72,6 +72,9 @@ const QRect kList(16, 68, 402, 266);
 const QRect kPreview(421, 68, 300, 224);
 const QRect kTimeLine(421, 298, 300, 16);
 const int kScroll = 12;
+// The program places its two drop-downs here; the captions sit above them.
+const QRect kDeviceBox(24, 358, 160, 22);
+const QRect kProfileBox(192, 358, 329, 22);
 
 QImage MainBackground() {
     QImage picture = Canvas(792, 566, pal::Body);
@@ -115,7 +118,9 @@ QImage MainBackground() {
                Vertical(kPreview, QColor(0x24, 0x34, 0x48), QColor(0x10, 0x1a, 0x26)));
     p.fillRect(kPreview, Qt::black);
 
-    Text(p, QRectF(24, 338, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, "Output profile", caption,
+    const auto above = [](const QRect &box) { return QRectF(box.left(), 338, box.width(), 18); };
+    Text(p, above(kDeviceBox), Qt::AlignLeft | Qt::AlignVCenter, "Device", caption, pal::Ink);
+    Text(p, above(kProfileBox), Qt::AlignLeft | Qt::AlignVCenter, "Output profile", caption,
          pal::Ink);
 
     // The command card and the three steps along the foot.
@@ -123,7 +128,7 @@ QImage MainBackground() {
     p.setPen(QPen(pal::Line, 1));
     p.drawLine(QPointF(350.5, 410), QPointF(350.5, 470));
     Text(p, QRectF(366, 404, 200, 72), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-         "Choose an output profile above, then press Convert.", note, pal::Muted);
+         "Choose a device and an output profile above, then press Convert.", note, pal::Muted);
 
     const QRectF foot(0, 498, 792, 68);
     p.fillRect(foot, QColor(0xe2, 0xeb, 0xf4));

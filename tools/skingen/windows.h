@@ -9,7 +9,8 @@ void ProgressWindowSkin(SkinSet &skin);
 void ProfileWindowSkin(SkinSet &skin);
 void AboutWindowSkin(SkinSet &skin);
 
-// The five device pictures (sized for the preview panel) and the splash.
+// The device pictures, one for each device family (sized for the preview
+// panel), and the splash.
 void DevicePictures(SkinSet &skin);
 void SplashPicture(SkinSet &skin);
 
