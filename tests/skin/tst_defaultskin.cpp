@@ -1,8 +1,10 @@
-// The default skin in the program folder: every window takes it, every strip
-// holds the frames its entry promises, the main window's controls neither
-// overlap nor hide under the mask or the companion, the newer device pictures
-// each show a device of their own, the main window's captions sit above its
-// drop-downs, and the generator draws the same skin every time.
+// The default skins in the program folder, the light one and the one for
+// dark desktops: every window takes them, every strip holds the frames its
+// entry promises, the main window's controls neither overlap nor hide under
+// the mask or the companion, the newer device pictures each show a device of
+// their own, the main window's captions sit above its drop-downs, and the
+// generator draws the same skins every time.
+#include "defaultskin.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
@@ -16,80 +18,18 @@
 #include "support/testmedia.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 using namespace orvo;
+using namespace defaultskin;
 
 namespace {
 
 const QString kSkin = QStringLiteral(ORVO_PROGRAM_DIR "/Skin/");
-
-// The controls each window creates, in creation order, with their classes.
-struct Control {
-    const char *name;
-    const char *kind;
-};
-struct Window {
-    const char *section;
-    QSize size;
-    QList<Control> controls;
-};
-
-const QList<Window> &Windows() {
-    static const QList<Window> windows = {
-        {"MainWindow",
-         {792, 566},
-         {{"TP_ImageList", "TListPanel"},
-          {"Img_Background", "TImage"},
-          {"TB_Play", "TDynamicImageButton"},
-          {"TB_Stop", "TDynamicImageButton"},
-          {"TB_Pause", "TDynamicImageButton"},
-          {"TB_Next", "TDynamicImageButton"},
-          {"TB_Previous", "TDynamicImageButton"},
-          {"TP_Progress", "TFixProgress"},
-          {"TB_Close", "TDynamicImageButton"},
-          {"TB_AS_Keep", "TCheckImageButton"},
-          {"TB_Min", "TDynamicImageButton"},
-          {"TB_Help", "TDynamicImageButton"},
-          {"TB_AddFile", "TDynamicImageButton"},
-          {"TB_DelFile", "TDynamicImageButton"},
-          {"TB_Edit", "TDynamicImageButton"},
-          {"TB_Convert", "TDynamicImageButton"},
-          {"Img_VideoPic", "TImage"}}},
-        {"ProgressWindow",
-         {546, 346},
-         {{"Img_Background", "TImage"},
-          {"Img_Progress", "TImage"},
-          {"Img_CP", "TImage"},
-          {"Img_TP", "TImage"},
-          {"TB_Start", "TDynamicImageButton"},
-          {"TB_Stop", "TDynamicImageButton"},
-          {"TB_Close", "TDynamicImageButton"},
-          {"TB_Browse", "TDynamicImageButton"}}},
-        {"ProfileWindow",
-         {480, 366},
-         {{"Img_Background", "TImage"},
-          {"TB_Ok", "TDynamicImageButton"},
-          {"TB_Cancel", "TDynamicImageButton"},
-          {"TB_Close", "TDynamicImageButton"}}},
-        {"AboutWindow",
-         {392, 216},
-         {{"Img_Background", "TImage"},
-          {"TB_Home", "TDynamicImageButton"},
-          {"TB_Contact", "TDynamicImageButton"},
-          {"TB_Close", "TDynamicImageButton"}}},
-    };
-    return windows;
-}
-
-const Window &WindowOf(const QString &section) {
-    for (const Window &window : Windows())
-        if (section == QLatin1String(window.section))
-            return window;
-    qFatal("no such window");
-}
+const QString kDarkSkin = QStringLiteral(ORVO_PROGRAM_DIR "/SkinDark/");
 
 // A form holding the controls its window creates, built the way the window
 // builds them: the preview picture inside Panel_Preview, the progress images
@@ -134,8 +74,14 @@ std::unique_ptr<TForm> BuildForm(const Window &window) {
     return form;
 }
 
-QImage Load(const QString &file) {
-    return LoadPictureFile(kSkin + file);
+QImage Load(const QString &file, const QString &skin = kSkin) {
+    return LoadPictureFile(skin + file);
+}
+
+// Rows for each of the two skins.
+void AddSkinRows(const std::function<void(const char *skin, const QString &folder)> &add) {
+    add("light", kSkin);
+    add("dark", kDarkSkin);
 }
 
 // The device pictures: the first five, then those of the newer families.
@@ -144,20 +90,8 @@ const QStringList kNewDevices = {"phone", "tablet", "tv", "web", "keep"};
 // Where a device picture shows its device: everything above the family's name.
 const QRect kDeviceArea(0, 0, 300, 170);
 
-QImage DevicePicture(const QString &device) {
-    return DecodeJpegFile(kSkin + device + ".jpg").convertToFormat(QImage::Format_RGB32);
-}
-
-// The mean difference of the colour channels of two pictures inside an area, 0 to 255.
-double MeanDifference(const QImage &a, const QImage &b, const QRect &area) {
-    qint64 sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum +=
-                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    return double(sum) / (3.0 * area.width() * area.height());
+QImage DevicePicture(const QString &device, const QString &skin = kSkin) {
+    return DecodeJpegFile(skin + device + ".jpg").convertToFormat(QImage::Format_RGB32);
 }
 
 // Dark pixels of an area of a light picture, as text leaves them: how many,
@@ -193,14 +127,13 @@ Ink InkIn(const QImage &picture, const QRect &area) {
 class DefaultSkin : public QObject {
     Q_OBJECT
     test::ScriptedSeam *m_seam = nullptr;
-    std::unique_ptr<IniFile> m_ini;
 
-    QString Entry(const QString &section, const QString &key) const {
-        return m_ini->readString(section, key, kSkinWrong);
+    QString Entry(const QString &section, const QString &key, const QString &skin = kSkin) const {
+        return IniFile(skin + "Skin.ini").readString(section, key, kSkinWrong);
     }
     // Checks that the file of field n holds `frames` frames of w x h.
-    void Strip(const QString &entry, int n, int frames, int w, int h) {
-        const QImage strip = Load(GetSkinField(entry, n));
+    void Strip(const QString &skin, const QString &entry, int n, int frames, int w, int h) {
+        const QImage strip = Load(GetSkinField(entry, n), skin);
         QVERIFY2(!strip.isNull(), qPrintable(entry));
         QVERIFY2(strip.width() == w * frames && strip.height() == h, qPrintable(entry));
     }
@@ -208,7 +141,7 @@ class DefaultSkin : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(QFileInfo(kSkin + "Skin.ini").isFile(), "the default skin is not built");
-        m_ini = std::make_unique<IniFile>(kSkin + "Skin.ini");
+        QVERIFY2(QFileInfo(kDarkSkin + "Skin.ini").isFile(), "the dark skin is not built");
     }
     void init() { m_seam = new test::ScriptedSeam; }
     void cleanup() {
@@ -217,16 +150,20 @@ private slots:
     }
 
     void everyWindowTakesIt_data() {
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("section");
-        for (const Window &window : Windows())
-            QTest::newRow(window.section) << QString(window.section);
+        AddSkinRows([](const char *skin, const QString &folder) {
+            for (const Window &window : Windows())
+                QTest::addRow("%s %s", skin, window.section) << folder << QString(window.section);
+        });
     }
     void everyWindowTakesIt() {
+        QFETCH(QString, skin);
         QFETCH(QString, section);
         const Window &window = WindowOf(section);
         auto form = BuildForm(window);
         form->resize(10, 10);
-        QVERIFY(SkinForm(*form, kSkin));
+        QVERIFY(SkinForm(*form, skin));
         QVERIFY(m_seam->boxes.isEmpty());
         QCOMPARE(form->size(), window.size); // the background gives the size
         // Rounded corners: the corner pixel is cut, the centre kept.
@@ -243,84 +180,93 @@ private slots:
     }
 
     void stripsHoldTheirFrames_data() {
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("kind");
-        for (const Window &window : Windows())
-            for (const Control &c : window.controls)
-                QTest::addRow("%s %s", window.section, c.name)
-                    << QString(window.section) << QString(c.name) << QString(c.kind);
+        AddSkinRows([](const char *skin, const QString &folder) {
+            for (const Window &window : Windows())
+                for (const Control &c : window.controls)
+                    QTest::addRow("%s %s %s", skin, window.section, c.name)
+                        << folder << QString(window.section) << QString(c.name) << QString(c.kind);
+        });
     }
     void stripsHoldTheirFrames() {
+        QFETCH(QString, skin);
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, kind);
-        const QString v = Entry(section, key);
+        const QString v = Entry(section, key, skin);
         QVERIFY2(v != kSkinWrong, "no entry");
         const int w = SkinFieldInteger(v, 6), h = SkinFieldInteger(v, 7);
         const auto flag = [&](int n) { return SkinFieldFlag(v, n) ? 1 : 0; };
         if (kind == "TImage") {
-            const QImage picture = Load(GetSkinField(v, 1));
+            const QImage picture = Load(GetSkinField(v, 1), skin);
             QVERIFY(!picture.isNull());
             QCOMPARE(picture.size(), QSize(w, h));
         } else if (kind == "TDynamicImageButton") {
-            Strip(v, 1, 3 + flag(15), w, h);
+            Strip(skin, v, 1, 3 + flag(15), w, h);
             const QString animation = GetSkinField(v, 2);
             if (animation.toLower() != "static") {
-                const QImage strip = Load(animation);
+                const QImage strip = Load(animation, skin);
                 QVERIFY(strip.height() == h && strip.width() >= 2 * w && strip.width() % w == 0);
                 QVERIFY(SkinFieldInteger(v, 13) > 0);
             }
         } else if (kind == "TCheckImageButton") {
             const int frames = 1 + flag(13) + flag(14) + flag(15);
-            Strip(v, 1, frames, w, h);
-            Strip(v, 2, frames, w, h);
+            Strip(skin, v, 1, frames, w, h);
+            Strip(skin, v, 2, frames, w, h);
             QVERIFY(GetSkinField(v, 12).contains('#'));
         } else if (kind == "TListPanel") {
-            const QImage thumb = Load(GetSkinField(v, 1));
-            const QImage track = Load(GetSkinField(v, 13));
+            const QImage thumb = Load(GetSkinField(v, 1), skin);
+            const QImage track = Load(GetSkinField(v, 13), skin);
             QVERIFY(thumb.width() % 3 == 0 && thumb.width() / 3 == track.width());
-            Strip(v, 2, 3, track.width(), Load(GetSkinField(v, 2)).height());
-            Strip(v, 3, 3, track.width(), Load(GetSkinField(v, 3)).height());
-            QVERIFY(!Load(GetSkinField(v, 14)).isNull());
+            Strip(skin, v, 2, 3, track.width(), Load(GetSkinField(v, 2), skin).height());
+            Strip(skin, v, 3, 3, track.width(), Load(GetSkinField(v, 3), skin).height());
+            QVERIFY(!Load(GetSkinField(v, 14), skin).isNull());
             // Whole entries fit the list's height: 2 + 66 per entry.
             QCOMPARE((h - 2) % 66, 0);
             QVERIFY(w - track.width() >= 2 + 388);
         } else {
-            const QImage back = Load(GetSkinField(v, 3));
-            const QImage thumb = Load(GetSkinField(v, 1));
-            const QImage range = Load(GetSkinField(v, 2));
+            const QImage back = Load(GetSkinField(v, 3), skin);
+            const QImage thumb = Load(GetSkinField(v, 1), skin);
+            const QImage range = Load(GetSkinField(v, 2), skin);
             QVERIFY(!back.isNull() && !range.isNull() && range.height() <= back.height());
             QCOMPARE(thumb.width() % 3, 0);
             for (int n : {13, 14}) {
-                const QImage marker = Load(GetSkinField(v, n));
+                const QImage marker = Load(GetSkinField(v, n), skin);
                 QVERIFY(!marker.isNull() && marker.width() % 3 == 0);
                 QVERIFY(marker.height() <= back.height());
             }
-            QVERIFY(back.width() > thumb.width() / 3 + 2 * Load(GetSkinField(v, 13)).width() / 3);
+            QVERIFY(back.width() >
+                    thumb.width() / 3 + 2 * Load(GetSkinField(v, 13), skin).width() / 3);
         }
     }
 
     // Nothing overlaps, everything lies inside the window's mask, and the
     // companion leaves every control clear so that it takes the pointer.
     void controlsAreReachable_data() {
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("companion");
-        QTest::newRow("main") << "MainWindow"
-                              << "Main.png";
-        QTest::newRow("progress") << "ProgressWindow"
-                                  << "Process.png";
-        QTest::newRow("profile") << "ProfileWindow"
-                                 << "Profile.png";
-        QTest::newRow("about") << "AboutWindow"
-                               << "";
+        AddSkinRows([](const char *skin, const QString &folder) {
+            QTest::addRow("%s main", skin) << folder << "MainWindow"
+                                           << "Main.png";
+            QTest::addRow("%s progress", skin) << folder << "ProgressWindow"
+                                               << "Process.png";
+            QTest::addRow("%s profile", skin) << folder << "ProfileWindow"
+                                              << "Profile.png";
+            QTest::addRow("%s about", skin) << folder << "AboutWindow"
+                                            << "";
+        });
     }
     void controlsAreReachable() {
+        QFETCH(QString, skin);
         QFETCH(QString, section);
         QFETCH(QString, companion);
         const Window &window = WindowOf(section);
         auto form = BuildForm(window);
-        QVERIFY(SkinForm(*form, kSkin));
+        QVERIFY(SkinForm(*form, skin));
         QList<QPair<QString, QRect>> places;
         for (const Control &c : window.controls) {
             auto *control = qobject_cast<QWidget *>(form->findComponent(c.name));
@@ -345,7 +291,7 @@ private slots:
             places += {{"Label5", QRect(37, 54, 247, 24)},
                        {"Label2", QRect(184, 88, 88, 13)},
                        {"Label3", QRect(24, 176, 100, 16)}};
-        const QImage rim = companion.isEmpty() ? QImage() : Load(companion);
+        const QImage rim = companion.isEmpty() ? QImage() : Load(companion, skin);
         if (!companion.isEmpty()) {
             QCOMPARE(rim.size(), window.size);
             QVERIFY(rim.hasAlphaChannel());
@@ -384,13 +330,17 @@ private slots:
     // Each newer device picture shows a device of its own: bright and varied
     // where the device stands, and unlike every other device picture there.
     void newDevicePicturesAreDrawn_data() {
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("device");
-        for (const QString &device : kNewDevices)
-            QTest::newRow(qPrintable(device)) << device;
+        AddSkinRows([](const char *skin, const QString &folder) {
+            for (const QString &device : kNewDevices)
+                QTest::addRow("%s %s", skin, qPrintable(device)) << folder << device;
+        });
     }
     void newDevicePicturesAreDrawn() {
+        QFETCH(QString, skin);
         QFETCH(QString, device);
-        const QImage picture = DevicePicture(device);
+        const QImage picture = DevicePicture(device, skin);
         QVERIFY(!picture.isNull());
         // The bare stage is dark navy: the device brings light and colour.
         int bright = 0;
@@ -410,7 +360,8 @@ private slots:
         for (const QString &other : kOldDevices + kNewDevices) {
             if (other == device)
                 continue;
-            const double difference = MeanDifference(picture, DevicePicture(other), kDeviceArea);
+            const double difference =
+                MeanDifference(picture, DevicePicture(other, skin), kDeviceArea);
             QVERIFY2(difference > 10,
                      qPrintable(QString("like %1: %2").arg(other).arg(difference)));
         }
@@ -444,17 +395,30 @@ private slots:
         QVERIFY(ink.pixels < place.width() * place.height() / 3);
     }
 
-    // The generator writes byte-identical files every time.
+    // The generator writes byte-identical files every time, in both skins
+    // and at every scale.
     void generatorIsDeterministic() {
         QTemporaryDir out;
         QVERIFY(out.isValid());
-        QCOMPARE(test::runProgram(ORVO_SKINGEN, {out.path()}), 0);
-        const QStringList files = QDir(kSkin).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), files);
-        for (const QString &name : files) {
-            QFile a(kSkin + name), b(out.path() + "/" + name);
-            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        QCOMPARE(test::runProgram(ORVO_SKINGEN, {out.path() + "/Skin", out.path() + "/SkinDark"}),
+                 0);
+        for (const QString &skin : {kSkin, kDarkSkin}) {
+            const QString copy = out.path() + '/' + QDir(skin).dirName() + '/';
+            QStringList files;
+            for (QDirIterator it(skin, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                files << it.next().mid(skin.size());
+            files.sort();
+            QVERIFY(files.contains("x2/Main_Back.bmp"));
+            QStringList copied;
+            for (QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                copied << it.next().mid(copy.size());
+            copied.sort();
+            QCOMPARE(copied, files);
+            for (const QString &name : files) {
+                QFile a(skin + name), b(copy + name);
+                QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+                QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+            }
         }
     }
 };

@@ -23,18 +23,6 @@ QFont Font(int pixelSize, bool bold) {
     return font;
 }
 
-QImage Canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QImage Canvas(int width, int height, const QColor &fill) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(fill);
-    return image;
-}
-
 void Smooth(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -63,27 +51,34 @@ void Text(QPainter &painter, const QRectF &box, int flags, const QString &text, 
     painter.restore();
 }
 
-void CardPanel(QPainter &painter, const QRectF &rect, qreal radius) {
+QColor Faint(const QColor &colour, int alpha) {
+    QColor faint = colour;
+    faint.setAlpha(alpha);
+    return faint;
+}
+
+void CardPanel(QPainter &painter, const Palette &pal, const QRectF &rect, qreal radius) {
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.fillPath(Rounded(rect.translated(0, 2), radius), QColor(18, 43, 72, 14));
-    painter.fillPath(Rounded(rect.translated(0, 1), radius), QColor(18, 43, 72, 24));
-    painter.fillPath(Rounded(rect, radius), pal::Card);
-    painter.setPen(QPen(pal::Line, 1));
+    painter.fillPath(Rounded(rect.translated(0, 2), radius), Faint(pal.shade, 14));
+    painter.fillPath(Rounded(rect.translated(0, 1), radius), Faint(pal.shade, 24));
+    painter.fillPath(Rounded(rect, radius), pal.card);
+    painter.setPen(QPen(pal.line, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(Rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     painter.restore();
 }
 
-void TitleBand(QPainter &painter, int width, int height, const QString &title, int titleX) {
+void TitleBand(QPainter &painter, const Palette &pal, int width, int height, const QString &title,
+               int titleX) {
     painter.save();
     const QRectF band(0, 0, width, height);
-    painter.fillRect(band, Vertical(band, pal::Navy, pal::NavyDark));
+    painter.fillRect(band, Vertical(band, pal.bandTop, pal.bandBottom));
     painter.fillRect(QRectF(0, 0, width, 1), QColor(255, 255, 255, 40));
-    painter.fillRect(QRectF(0, height - 1, width, 1), QColor(0x0b, 0x1c, 0x30));
-    painter.fillRect(QRectF(0, height, width, 1), QColor(18, 43, 72, 40));
+    painter.fillRect(QRectF(0, height - 1, width, 1), pal.bandEdge);
+    painter.fillRect(QRectF(0, height, width, 1), Faint(pal.shade, 40));
     Text(painter, QRectF(titleX, 0, width - titleX, height), Qt::AlignVCenter | Qt::AlignLeft,
-         title, Font(13, true), Qt::white);
+         title, Font(13, true), pal.bandText);
     painter.restore();
 }
 
@@ -275,10 +270,10 @@ void Start(QPainter &p, const QRectF &b, const QColor &c) {
     Polygon(p, b, c, {{0.4, 0.3}, {0.72, 0.5}, {0.4, 0.7}});
 }
 
-void CheckOff(QPainter &p, const QRectF &b, const QColor &c) {
+void CheckOff(QPainter &p, const QRectF &b, const QColor &c, const QColor &fill) {
     const QRectF square = b.adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(c, 1.2));
-    p.setBrush(Qt::white);
+    p.setBrush(fill);
     p.drawPath(Rounded(square, 3));
 }
 
@@ -324,7 +319,7 @@ struct Chrome {
     int shift = 0;
 };
 
-Chrome PaintChrome(QPainter &p, const QRectF &r, Style style, State state) {
+Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style, State state) {
     const bool hover = state == State::Hover;
     const bool down = state == State::Down;
     const bool disabled = state == State::Disabled;
@@ -336,85 +331,50 @@ Chrome PaintChrome(QPainter &p, const QRectF &r, Style style, State state) {
         const QPainterPath path = Rounded(r.adjusted(1, 1, -1, -1), 4);
         const bool close = style == Style::TitleClose;
         if (hover)
-            p.fillPath(path, close ? pal::Red : QColor(255, 255, 255, 46));
+            p.fillPath(path, close ? colours::Red : QColor(255, 255, 255, 46));
         if (down)
-            p.fillPath(path, close ? pal::Red.darker(125) : QColor(0, 0, 0, 70));
+            p.fillPath(path, close ? colours::Red.darker(125) : QColor(0, 0, 0, 70));
         chrome.icon = disabled ? QColor(255, 255, 255, 90)
                                : QColor(255, 255, 255, state == State::Normal ? 210 : 255);
         break;
     }
     case Style::Tool: {
+        const ButtonColours &c = pal.tool[int(state)];
         const QPainterPath path = Rounded(r, 5);
-        QColor top = Qt::white, bottom = pal::Ice, border = pal::Line;
-        chrome.icon = pal::Navy;
-        chrome.label = pal::Ink;
-        if (hover) {
-            bottom = QColor(0xd9, 0xeb, 0xfb);
-            border = pal::Sky;
-            chrome.icon = pal::Blue;
-            chrome.label = pal::Navy;
-        } else if (down) {
-            top = QColor(0xc9, 0xdb, 0xec);
-            bottom = pal::Mist;
-            border = pal::Blue;
-            chrome.icon = pal::NavyDark;
-            chrome.label = pal::NavyDark;
-        } else if (disabled) {
-            top = bottom = QColor(0xee, 0xf2, 0xf6);
-            border = QColor(0xd3, 0xdc, 0xe5);
-            chrome.icon = chrome.label = QColor(0xa9, 0xb6, 0xc3);
-        }
-        p.fillPath(path, Vertical(r, top, bottom));
-        p.setPen(QPen(border, 1));
+        p.fillPath(path, Vertical(r, c.top, c.bottom));
+        p.setPen(QPen(c.border, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         if (!down && !disabled)
-            p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 4),
-                       QColor(255, 255, 255, 90));
+            p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 4), pal.toolGloss);
+        chrome.icon = c.icon;
+        chrome.label = c.label;
         break;
     }
     case Style::Primary: {
+        const ButtonColours &c = pal.primary[int(state)];
         const QPainterPath path = Rounded(r, 6);
-        QColor top(0xf8, 0xb1, 0x4a), bottom = pal::AmberDark, border(0xb8, 0x62, 0x0a);
-        if (hover) {
-            top = QColor(0xfc, 0xc4, 0x6a);
-            bottom = QColor(0xe9, 0x88, 0x1c);
-        } else if (down) {
-            top = QColor(0xd6, 0x7c, 0x12);
-            bottom = QColor(0xc2, 0x6c, 0x0c);
-            border = QColor(0x9a, 0x52, 0x08);
-        } else if (disabled) {
-            top = QColor(0xcf, 0xd7, 0xdf);
-            bottom = QColor(0xb7, 0xc2, 0xcd);
-            border = QColor(0xa3, 0xaf, 0xbb);
-        }
-        p.fillPath(path, Vertical(r, top, bottom));
-        p.setPen(QPen(border, 1));
+        p.fillPath(path, Vertical(r, c.top, c.bottom));
+        p.setPen(QPen(c.border, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         if (!down)
-            p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 5),
-                       QColor(255, 255, 255, 50));
-        chrome.icon = chrome.label = disabled ? QColor(255, 255, 255, 210) : Qt::white;
+            p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 5), pal.primaryGloss);
+        chrome.icon = c.icon;
+        chrome.label = c.label;
         break;
     }
     case Style::Flat: {
+        const ButtonColours &c = pal.flat[int(state)];
         const QPainterPath path = Rounded(r, 5);
-        chrome.icon = pal::Blue;
-        chrome.label = pal::Ink;
-        if (hover) {
-            p.fillPath(path, QColor(255, 255, 255, 200));
-            p.setPen(QPen(pal::Line, 1));
+        if (c.top.isValid())
+            p.fillPath(path, c.top);
+        if (c.border.isValid()) {
+            p.setPen(QPen(c.border, 1));
             p.drawPath(path);
-            chrome.icon = pal::Sky.darker(115);
-        } else if (down) {
-            p.fillPath(path, pal::Mist);
-            p.setPen(QPen(pal::Blue, 1));
-            p.drawPath(path);
-            chrome.icon = pal::NavyDark;
-        } else if (disabled) {
-            chrome.icon = chrome.label = QColor(0xa9, 0xb6, 0xc3);
         }
+        chrome.icon = c.icon;
+        chrome.label = c.label;
         break;
     }
     }
@@ -460,27 +420,29 @@ void PaintContent(QPainter &p, const QSize &size, const ButtonLook &look, const 
 
 } // namespace
 
-QImage ButtonFrame(const QImage &backdrop, const ButtonLook &look, State state, qreal sheen) {
+QImage ButtonFrame(const Palette &pal, const QImage &backdrop, const ButtonLook &look, State state,
+                   qreal sheen) {
     QImage frame = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRectF r = QRectF(frame.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF area = Area(frame);
+    const QRectF r = area.adjusted(0.5, 0.5, -0.5, -0.5);
     QPainter p(&frame);
     Smooth(p);
-    const Chrome chrome = PaintChrome(p, r, look.style, state);
+    const Chrome chrome = PaintChrome(p, pal, r, look.style, state);
     // Icons may clear parts of themselves: draw them on a layer of their own.
-    QImage layer = Canvas(frame.width(), frame.height());
+    QImage layer = Blank(frame);
     {
         QPainter lp(&layer);
         Smooth(lp);
-        PaintContent(lp, frame.size(), look, chrome);
+        PaintContent(lp, area.size().toSize(), look, chrome);
     }
     p.drawImage(0, 0, layer);
     if (sheen >= 0) {
-        const qreal w = frame.width();
+        const qreal w = area.width();
         const qreal centre = -0.35 * w + sheen * 1.7 * w;
         QLinearGradient band(QPointF(centre - 0.22 * w, 0), QPointF(centre + 0.22 * w, 0.5 * w));
-        band.setColorAt(0, QColor(255, 255, 255, 0));
-        band.setColorAt(0.5, QColor(255, 255, 255, 120));
-        band.setColorAt(1, QColor(255, 255, 255, 0));
+        band.setColorAt(0, Faint(pal.sheen, 0));
+        band.setColorAt(0.5, pal.sheen);
+        band.setColorAt(1, Faint(pal.sheen, 0));
         const qreal radius = look.style == Style::Primary ? 6 : 5;
         p.fillPath(Rounded(r.adjusted(1, 1, -1, -1), radius), band);
     }
@@ -494,67 +456,43 @@ QImage Strip(const QList<QImage> &frames) {
         width += frame.width();
         height = qMax(height, frame.height());
     }
-    QImage strip = Canvas(width, height);
+    // Laid side by side pixel for pixel, whatever their scale.
+    QImage strip(width, height, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
     QPainter p(&strip);
     int x = 0;
-    for (const QImage &frame : frames) {
+    for (QImage frame : frames) {
+        frame.setDevicePixelRatio(1);
         p.drawImage(x, 0, frame);
         x += frame.width();
     }
+    p.end();
+    strip.setDevicePixelRatio(frames.first().devicePixelRatio());
     return strip;
 }
 
-QImage ButtonStrip(const QImage &backdrop, const ButtonLook &look) {
-    return Strip(
-        {ButtonFrame(backdrop, look, State::Normal), ButtonFrame(backdrop, look, State::Hover),
-         ButtonFrame(backdrop, look, State::Down), ButtonFrame(backdrop, look, State::Disabled)});
+QImage ButtonStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look) {
+    QList<QImage> frames;
+    for (State state : {State::Normal, State::Hover, State::Down, State::Disabled})
+        frames << ButtonFrame(pal, backdrop, look, state);
+    return Strip(frames);
 }
 
-QImage SheenStrip(const QImage &backdrop, const ButtonLook &look, int frames) {
+QImage SheenStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look, int frames) {
     QList<QImage> list;
     for (int k = 0; k < frames; ++k)
-        list << ButtonFrame(backdrop, look, State::Hover, qreal(k) / (frames - 1));
+        list << ButtonFrame(pal, backdrop, look, State::Hover, qreal(k) / (frames - 1));
     return Strip(list);
 }
 
-QImage KeyCut(const QImage &argb, const QColor &backdrop) {
-    const QImage source = argb.convertToFormat(QImage::Format_ARGB32);
-    QImage cut(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(cut.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            if (a < 128) {
-                out[x] = pal::Key.rgb();
-                continue;
-            }
-            const auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-            out[x] = qRgb(mix(qRed(in[x]), backdrop.red()), mix(qGreen(in[x]), backdrop.green()),
-                          mix(qBlue(in[x]), backdrop.blue()));
-        }
-    }
-    return cut;
-}
-
-QImage RoundedMask(int width, int height, qreal radius) {
-    QImage mask(width, height, QImage::Format_RGB32);
-    mask.fill(pal::Key);
-    QPainter p(&mask);
-    // Hard edges: a pixel belongs to the window when its centre does.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillPath(Rounded(QRectF(0, 0, width, height), radius), Qt::black);
-    return mask;
-}
-
-QImage CompanionRim(int width, int height, qreal radius) {
-    QImage rim = Canvas(width, height);
+QImage CompanionRim(const Variant &v, int width, int height, qreal radius) {
+    QImage rim = Canvas(width, height, v.scale);
     QPainter p(&rim);
     Smooth(p);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x0b, 0x1c, 0x30, 235), 1.6));
+    p.setPen(QPen(v.pal.rim, 1.6));
     p.drawPath(Rounded(QRectF(0.8, 0.8, width - 1.6, height - 1.6), radius - 0.8));
-    p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    p.setPen(QPen(v.pal.rimLight, 1));
     p.drawPath(Rounded(QRectF(2.1, 2.1, width - 4.2, height - 4.2), radius - 2));
     return rim;
 }

@@ -45,14 +45,14 @@ void Body(QPainter &p, const QRectF &rect, qreal radius, const QColor &top, cons
     p.drawPath(Rounded(rect.adjusted(1, 1, -1, -1), radius - 1));
 }
 
-QImage Stage(const QString &name, const QString &subtitle) {
-    QImage picture = Canvas(300, 224, Qt::black);
+QImage Stage(const Variant &v, const QString &name, const QString &subtitle) {
+    QImage picture = Canvas(300, 224, v.scale, Qt::black);
     QPainter p(&picture);
     Smooth(p);
     QRadialGradient light(QPointF(150, 84), 210);
-    light.setColorAt(0, QColor(0x2f, 0x4c, 0x72));
-    light.setColorAt(1, QColor(0x09, 0x12, 0x1e));
-    p.fillRect(picture.rect(), light);
+    light.setColorAt(0, v.pal.stageLight);
+    light.setColorAt(1, v.pal.stageDark);
+    p.fillRect(Area(picture), light);
     // A soft shadow on the floor beneath the device.
     QRadialGradient floor(QPointF(0, 0), 100);
     floor.setColorAt(0, QColor(0, 0, 0, 130));
@@ -65,12 +65,12 @@ QImage Stage(const QString &name, const QString &subtitle) {
     p.drawEllipse(QPointF(0, 0), 100, 100);
     p.restore();
     Text(p, QRectF(0, 176, 300, 26), Qt::AlignCenter, name, Font(22, true), Qt::white);
-    Text(p, QRectF(0, 200, 300, 16), Qt::AlignCenter, subtitle, Font(11), QColor(0x9f, 0xb6, 0xcf));
+    Text(p, QRectF(0, 200, 300, 16), Qt::AlignCenter, subtitle, Font(11), v.pal.stageNote);
     return picture;
 }
 
-QImage Phone() {
-    QImage picture = Stage("3GP", "Mobile phones");
+QImage Phone(const Variant &v) {
+    QImage picture = Stage(v, "3GP", "Mobile phones");
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(116, 22, 68, 146), 13, QColor(0x4a, 0x58, 0x6a), QColor(0x1c, 0x23, 0x2c));
@@ -87,8 +87,8 @@ QImage Phone() {
     return picture;
 }
 
-QImage Handheld() {
-    QImage picture = Stage("PSP", "Handheld game console");
+QImage Handheld(const Variant &v) {
+    QImage picture = Stage(v, "PSP", "Handheld game console");
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(34, 60, 232, 92);
@@ -110,8 +110,8 @@ QImage Handheld() {
     return picture;
 }
 
-QImage MusicPlayer() {
-    QImage picture = Stage("iPod", "Music and video player");
+QImage MusicPlayer(const Variant &v) {
+    QImage picture = Stage(v, "iPod", "Music and video player");
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(110, 22, 80, 146), 12, QColor(0xfb, 0xfc, 0xfd), QColor(0xc6, 0xcd, 0xd5));
@@ -133,8 +133,8 @@ QImage MusicPlayer() {
     return picture;
 }
 
-QImage Organiser() {
-    QImage picture = Stage("PDA", "Pocket PC and Palm handhelds");
+QImage Organiser(const Variant &v) {
+    QImage picture = Stage(v, "PDA", "Pocket PC and Palm handhelds");
     QPainter p(&picture);
     Smooth(p);
     p.fillPath(
@@ -142,7 +142,7 @@ QImage Organiser() {
         Vertical(QRectF(211, 30, 5, 124), QColor(0xe6, 0xea, 0xee), QColor(0x8e, 0x98, 0xa4)));
     Body(p, QRectF(94, 20, 114, 150), 11, QColor(0x56, 0x63, 0x75), QColor(0x22, 0x29, 0x33));
     p.fillPath(Rounded(QRectF(102, 28, 98, 104), 3), QColor(0x0b, 0x10, 0x16));
-    p.fillRect(QRectF(105, 31, 92, 9), pal::Navy);
+    p.fillRect(QRectF(105, 31, 92, 9), colours::Navy);
     Text(p, QRectF(108, 31, 80, 9), Qt::AlignLeft | Qt::AlignVCenter, "Video", Font(7, true),
          Qt::white);
     Scene(p, QRectF(105, 41, 92, 88));
@@ -155,8 +155,8 @@ QImage Organiser() {
     return picture;
 }
 
-QImage MediaPlayer() {
-    QImage picture = Stage("MP4", "Portable media players");
+QImage MediaPlayer(const Variant &v) {
+    QImage picture = Stage(v, "MP4", "Portable media players");
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(66, 50, 168, 104), 16, QColor(0x27, 0xa3, 0xb1), QColor(0x0f, 0x55, 0x5e));
@@ -209,8 +209,8 @@ void PhoneFront(QPainter &p, const QRectF &body, const QColor &top, const QColor
                QColor(0x02, 0x03, 0x04));
 }
 
-QImage Smartphone() {
-    QImage picture = Stage("HEVC", "Newer phones");
+QImage Smartphone(const Variant &v) {
+    QImage picture = Stage(v, "HEVC", "Newer phones");
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(113.5, 14, 73, 152);
@@ -233,8 +233,8 @@ QImage Smartphone() {
     return picture;
 }
 
-QImage Tablet() {
-    QImage picture = Stage("Tablet", "Phones and tablets");
+QImage Tablet(const Variant &v) {
+    QImage picture = Stage(v, "Tablet", "Phones and tablets");
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(36, 32, 180, 132);
@@ -259,8 +259,8 @@ QImage Tablet() {
     return picture;
 }
 
-QImage Television() {
-    QImage picture = Stage("TV", "TV and streaming stick");
+QImage Television(const Variant &v) {
+    QImage picture = Stage(v, "TV", "TV and streaming stick");
     QPainter p(&picture);
     Smooth(p);
     // The stick's power lead runs off to a socket out of sight.
@@ -332,8 +332,8 @@ QImage Television() {
     return picture;
 }
 
-QImage Browser() {
-    QImage picture = Stage("Web", "Video for web pages");
+QImage Browser(const Variant &v) {
+    QImage picture = Stage(v, "Web", "Video for web pages");
     QPainter p(&picture);
     Smooth(p);
     const QRectF window(34, 20, 232, 146);
@@ -347,19 +347,19 @@ QImage Browser() {
     tab.addRoundedRect(QRectF(42, 24, 86, 20), 5, 5);
     p.fillPath(tab, Qt::white);
     p.setPen(Qt::NoPen);
-    p.setBrush(pal::Blue);
+    p.setBrush(colours::Blue);
     p.drawEllipse(QPointF(52, 31), 4, 4);
     icon::Play(p, QRectF(49, 28, 6.5, 6.5), Qt::white);
     Text(p, QRectF(60, 25, 60, 12), Qt::AlignLeft | Qt::AlignVCenter, "My clip", Font(7, true),
-         pal::Ink);
-    icon::Close(p, QRectF(116, 27.5, 8, 8), pal::Muted);
-    icon::Minimise(p, QRectF(222, 25, 9, 9), pal::Muted);
-    p.setPen(QPen(pal::Muted, 1));
+         colours::Ink);
+    icon::Close(p, QRectF(116, 27.5, 8, 8), colours::Muted);
+    icon::Minimise(p, QRectF(222, 25, 9, 9), colours::Muted);
+    p.setPen(QPen(colours::Muted, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(237.5, 26.5, 6, 6));
-    icon::Close(p, QRectF(250, 25, 9, 9), pal::Muted);
+    icon::Close(p, QRectF(250, 25, 9, 9), colours::Muted);
     p.fillRect(QRectF(34, 38, 232, 17), Qt::white);
-    p.fillRect(QRectF(34, 55, 232, 1), pal::Mist);
+    p.fillRect(QRectF(34, 55, 232, 1), colours::Mist);
     const QColor glyph(0x7d, 0x8d, 0xa0);
     p.setPen(QPen(glyph, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF{QPointF(46, 43), QPointF(42.5, 46.5), QPointF(46, 50)});
@@ -374,7 +374,7 @@ QImage Browser() {
     p.setPen(QPen(glyph, 1));
     p.drawArc(QRectF(85, 43, 3, 4), 0, 180 * 16);
     Text(p, QRectF(93, 41, 140, 11), Qt::AlignLeft | Qt::AlignVCenter, "example.org/watch", Font(7),
-         pal::Muted);
+         colours::Muted);
     p.setPen(Qt::NoPen);
     p.setBrush(glyph);
     for (qreal y : {43.0, 46.5, 50.0})
@@ -385,10 +385,10 @@ QImage Browser() {
     p.fillRect(video, Qt::black);
     Scene(p, video, 0);
     p.fillRect(video, QColor(8, 14, 24, 50));
-    PlayBadge(p, video.center(), 14, pal::Amber);
+    PlayBadge(p, video.center(), 14, colours::Amber);
     SeekBar(p, QRectF(video.left() + 8, video.bottom() - 7, video.width() - 16, 2), 0.35);
-    p.fillPath(Rounded(QRectF(42, 153, 104, 4), 2), pal::Ink);
-    p.fillPath(Rounded(QRectF(42, 161, 64, 3), 1.5), pal::Line);
+    p.fillPath(Rounded(QRectF(42, 153, 104, 4), 2), colours::Ink);
+    p.fillPath(Rounded(QRectF(42, 161, 64, 3), 1.5), colours::Line);
     for (int i = 0; i < 4; ++i) {
         const QRectF thumb(204, 62 + i * 24, 28, 16);
         Scene(p, thumb, 1.5);
@@ -396,19 +396,19 @@ QImage Browser() {
         const QColor tints[4] = {QColor(0, 0, 0, 0), QColor(0xf3, 0x9a, 0x24, 80),
                                  QColor(0x6a, 0x4b, 0xc8, 70), QColor(0x0b, 0x1c, 0x30, 90)};
         p.fillPath(Rounded(thumb, 1.5), tints[i]);
-        p.fillPath(Rounded(QRectF(236, thumb.top() + 2, 22, 3), 1.5), pal::Ink);
-        p.fillPath(Rounded(QRectF(236, thumb.top() + 8, 16, 2.5), 1.25), pal::Line);
+        p.fillPath(Rounded(QRectF(236, thumb.top() + 2, 22, 3), 1.5), colours::Ink);
+        p.fillPath(Rounded(QRectF(236, thumb.top() + 8, 16, 2.5), 1.25), colours::Line);
     }
     p.restore();
     return picture;
 }
 
-QImage SameSize() {
-    QImage picture = Stage("Keep size", "The clip's own frame size");
+QImage SameSize(const Variant &v) {
+    QImage picture = Stage(v, "Keep size", "The clip's own frame size");
     QPainter p(&picture);
     Smooth(p);
     // A piece of film, faded out at both ends, one frame whole in its middle.
-    QImage film = Canvas(300, 224);
+    QImage film = Canvas(300, 224, v.scale);
     {
         QPainter f(&film);
         Smooth(f);
@@ -417,8 +417,8 @@ QImage SameSize() {
         f.fillRect(QRectF(0, 54, 300, 1), QColor(255, 255, 255, 40));
         // Held up to the light: the perforations shine through.
         for (qreal x = 3; x < 300; x += 12) {
-            f.fillPath(Rounded(QRectF(x, 58, 7, 5), 1.2), pal::Mist);
-            f.fillPath(Rounded(QRectF(x, 145, 7, 5), 1.2), pal::Mist);
+            f.fillPath(Rounded(QRectF(x, 58, 7, 5), 1.2), colours::Mist);
+            f.fillPath(Rounded(QRectF(x, 145, 7, 5), 1.2), colours::Mist);
         }
         for (qreal x : {-65.0, 82.0, 229.0}) {
             const QRectF frame(x, 68, 136, 73);
@@ -432,31 +432,31 @@ QImage SameSize() {
         fade.setColorAt(0.8, Qt::black);
         fade.setColorAt(1, QColor(0, 0, 0, 0));
         f.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        f.fillRect(film.rect(), fade);
+        f.fillRect(Area(film), fade);
     }
     p.drawImage(0, 0, film);
 
     // The frame outlined and measured from above: the size it keeps.
     const QRectF frame(82, 68, 136, 73);
-    p.setPen(QPen(pal::Amber, 1.5));
+    p.setPen(QPen(colours::Amber, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(-0.75, -0.75, 0.75, 0.75));
     const qreal y = 36;
     p.setPen(QPen(QColor(0xf3, 0x9a, 0x24, 150), 1, Qt::DashLine));
     p.drawLine(QPointF(frame.left(), y + 5), QPointF(frame.left(), frame.top() - 2));
     p.drawLine(QPointF(frame.right(), y + 5), QPointF(frame.right(), frame.top() - 2));
-    p.setPen(QPen(pal::Amber, 1.2));
+    p.setPen(QPen(colours::Amber, 1.2));
     p.drawLine(QPointF(frame.left(), y - 5), QPointF(frame.left(), y + 5));
     p.drawLine(QPointF(frame.right(), y - 5), QPointF(frame.right(), y + 5));
     p.drawLine(QPointF(frame.left() + 2, y), QPointF(frame.right() - 2, y));
     p.setPen(Qt::NoPen);
-    p.setBrush(pal::Amber);
+    p.setBrush(colours::Amber);
     p.drawPolygon(QPolygonF{QPointF(frame.left() + 1, y), QPointF(frame.left() + 7, y - 3.5),
                             QPointF(frame.left() + 7, y + 3.5)});
     p.drawPolygon(QPolygonF{QPointF(frame.right() - 1, y), QPointF(frame.right() - 7, y - 3.5),
                             QPointF(frame.right() - 7, y + 3.5)});
     const QRectF badge(130, y - 8, 40, 16);
-    p.fillPath(Rounded(badge, 8), pal::Amber);
+    p.fillPath(Rounded(badge, 8), colours::Amber);
     Text(p, badge, Qt::AlignCenter, "1:1", Font(11, true), Qt::white);
     return picture;
 }
@@ -464,34 +464,37 @@ QImage SameSize() {
 } // namespace
 
 void DevicePictures(SkinSet &skin) {
-    skin.Jpeg("3gp.jpg", Phone());
-    skin.Jpeg("psp.jpg", Handheld());
-    skin.Jpeg("ipod.jpg", MusicPlayer());
-    skin.Jpeg("pda.jpg", Organiser());
-    skin.Jpeg("mp4.jpg", MediaPlayer());
-    skin.Jpeg("phone.jpg", Smartphone());
-    skin.Jpeg("tablet.jpg", Tablet());
-    skin.Jpeg("tv.jpg", Television());
-    skin.Jpeg("web.jpg", Browser());
-    skin.Jpeg("keep.jpg", SameSize());
+    const Variant &v = skin.variant();
+    skin.Jpeg("3gp.jpg", Phone(v));
+    skin.Jpeg("psp.jpg", Handheld(v));
+    skin.Jpeg("ipod.jpg", MusicPlayer(v));
+    skin.Jpeg("pda.jpg", Organiser(v));
+    skin.Jpeg("mp4.jpg", MediaPlayer(v));
+    skin.Jpeg("phone.jpg", Smartphone(v));
+    skin.Jpeg("tablet.jpg", Tablet(v));
+    skin.Jpeg("tv.jpg", Television(v));
+    skin.Jpeg("web.jpg", Browser(v));
+    skin.Jpeg("keep.jpg", SameSize(v));
 }
 
 void SplashPicture(SkinSet &skin) {
-    QImage picture = Canvas(420, 260, pal::NavyDark);
+    const Variant &v = skin.variant();
+    const Palette &pal = v.pal;
+    QImage picture = Canvas(420, 260, v.scale, pal.bandBottom);
     QPainter p(&picture);
     Smooth(p);
-    p.fillRect(picture.rect(), Vertical(picture.rect(), pal::Navy, pal::NavyDark));
+    p.fillRect(Area(picture), Vertical(Area(picture), pal.bandTop, pal.bandBottom));
     QRadialGradient glow(QPointF(90, 90), 220);
     glow.setColorAt(0, QColor(0x5c, 0xa7, 0xe8, 90));
     glow.setColorAt(1, QColor(0x5c, 0xa7, 0xe8, 0));
-    p.fillRect(picture.rect(), glow);
+    p.fillRect(Area(picture), glow);
     icon::Logo(p, QRectF(36, 52, 76, 76));
     Text(p, QRectF(128, 56, 280, 34), Qt::AlignLeft | Qt::AlignVCenter, "Orvo Video Converter",
-         Font(22, true), Qt::white);
+         Font(22, true), pal.bandText);
     Text(p, QRectF(128, 90, 280, 18), Qt::AlignLeft | Qt::AlignVCenter,
-         "For 3GP phones, PSP, iPod, PDA and MP4 players", Font(11), QColor(0xb8, 0xcd, 0xe3));
+         "For 3GP phones, PSP, iPod, PDA and MP4 players", Font(11), pal.bandNote);
     Text(p, QRectF(128, 110, 280, 18), Qt::AlignLeft | Qt::AlignVCenter, "Version 2.0",
-         Font(11, true), pal::Amber);
+         Font(11, true), colours::Amber);
     // A film strip along the foot.
     const QRectF film(0, 172, 420, 44);
     p.fillRect(film, QColor(0x08, 0x10, 0x1b));
@@ -504,7 +507,7 @@ void SplashPicture(SkinSet &skin) {
         p.fillRect(frame, Vertical(frame, QColor(0x2c, 0x6c, 0xa8), QColor(0x1d, 0x45, 0x6f)));
     }
     Text(p, QRectF(16, 226, 388, 24), Qt::AlignLeft | Qt::AlignVCenter, "Starting...", Font(11),
-         QColor(0xb8, 0xcd, 0xe3));
+         pal.bandNote);
     skin.Jpeg("startup.jpg", picture);
 }
 

@@ -14,7 +14,8 @@ QString Fields(const QStringList &fields) {
     return entry;
 }
 
-SkinSet::SkinSet(QString folder) : m_folder(std::move(folder)) {
+SkinSet::SkinSet(QString folder, const Variant &variant)
+    : m_folder(std::move(folder)), m_variant(variant) {
     if (!QDir().mkpath(m_folder)) {
         std::fprintf(stderr, "skingen: cannot create %s\n", qPrintable(m_folder));
         m_ok = false;
@@ -29,9 +30,11 @@ void SkinSet::Set(const QString &key, const QString &value) {
     m_sections.last().keys.append({key, value});
 }
 
+// Plain writes: "Skin.ini", written last through a save file, marks a
+// complete run, and a run that fails fails the build, which draws again.
 void SkinSet::Save(const QString &name, const QImage &image, const char *format, int quality) {
-    QSaveFile file(m_folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.commit()) {
+    QFile file(m_folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.flush()) {
         std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(name));
         m_ok = false;
     }
@@ -52,6 +55,8 @@ void SkinSet::Png(const QString &name, const QImage &image) {
 bool SkinSet::Finish() {
     if (!m_ok)
         return false;
+    if (m_variant.scale != 1)
+        return true;
     QByteArray text = "; The default skin, written by skingen. One section per window, one key\n"
                       "; per control; fields as the skin loader reads them.\n";
     for (const Section &section : std::as_const(m_sections)) {

@@ -1,5 +1,9 @@
 #pragma once
 // The skin being written: picture files and the sections of "Skin.ini".
+// A set drawn at another scale than 1 writes its pictures only: the 1x
+// "Skin.ini" places every picture in logical pixels at every scale.
+#include "paint.h"
+
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -13,7 +17,9 @@ QString Fields(const QStringList &fields);
 
 class SkinSet {
 public:
-    explicit SkinSet(QString folder);
+    SkinSet(QString folder, const Variant &variant);
+
+    const Variant &variant() const { return m_variant; }
 
     void Begin(const QString &section);
     void Set(const QString &key, const QString &value);
@@ -23,7 +29,8 @@ public:
     void Jpeg(const QString &name, const QImage &image);
     void Png(const QString &name, const QImage &image);
 
-    // Writes "Skin.ini" last, so that its presence means a complete skin.
+    // Writes "Skin.ini" (at 1x) last, so that its presence means a complete
+    // skin.
     bool Finish();
     bool ok() const { return m_ok; }
 
@@ -35,6 +42,7 @@ private:
         QList<QPair<QString, QString>> keys;
     };
     QString m_folder;
+    Variant m_variant;
     QList<Section> m_sections;
     bool m_ok = true;
 };

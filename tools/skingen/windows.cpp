@@ -23,13 +23,14 @@ struct Button {
 // and disabled frames, and the hover sheen (or "static").
 void DynamicButton(SkinSet &skin, const QImage &background, const QString &prefix,
                    const Button &b) {
-    const QImage backdrop = background.copy(b.place);
+    const Palette &pal = skin.variant().pal;
+    const QImage backdrop = Cut(background, b.place);
     const QString name = prefix + QLatin1Char('_') + b.key.mid(3);
-    skin.Bmp(name + ".bmp", ButtonStrip(backdrop, b.look));
+    skin.Bmp(name + ".bmp", ButtonStrip(pal, backdrop, b.look));
     QString second = QStringLiteral("static");
     if (b.animated) {
         second = name + "_Hover.bmp";
-        skin.Bmp(second, SheenStrip(backdrop, b.look, 6));
+        skin.Bmp(second, SheenStrip(pal, backdrop, b.look, 6));
     }
     const QRect &r = b.place;
     // Frame interval 40 ms, played once per entry; a disabled frame is present.
@@ -40,21 +41,22 @@ void DynamicButton(SkinSet &skin, const QImage &background, const QString &prefi
 void Background(SkinSet &skin, const QString &prefix, const QImage &picture) {
     skin.Bmp(prefix + "_Back.bmp", picture);
     // Disabled, so that presses reach the form; the form takes its size.
-    skin.Set("Img_Background", Fields({prefix + "_Back.bmp", "", "", "0", "0", N(picture.width()),
-                                       N(picture.height()), "1", "0", "0", "0", "", "1", "1"}));
+    const QSize size = Area(picture).size().toSize();
+    skin.Set("Img_Background", Fields({prefix + "_Back.bmp", "", "", "0", "0", N(size.width()),
+                                       N(size.height()), "1", "0", "0", "0", "", "1", "1"}));
 }
 
 void Mask(SkinSet &skin, const QString &prefix, int width, int height) {
-    skin.Bmp(prefix + "_Mask.bmp", RoundedMask(width, height, kCorner));
+    skin.Bmp(prefix + "_Mask.bmp", RoundedMask(width, height, kCorner, skin.variant().scale));
     skin.Set("MaskBmp", prefix + "_Mask.bmp");
 }
 
-QImage WindowBase(int width, int height, const QString &title) {
-    QImage picture = Canvas(width, height, pal::Body);
+QImage WindowBase(const Variant &v, int width, int height, const QString &title) {
+    QImage picture = Canvas(width, height, v.scale, v.pal.body);
     QPainter p(&picture);
     Smooth(p);
-    p.fillRect(picture.rect(), Vertical(picture.rect(), pal::Body, QColor(0xe8, 0xef, 0xf6)));
-    TitleBand(p, width, 28, title, 14);
+    p.fillRect(Area(picture), Vertical(Area(picture), v.pal.body, v.pal.bodyEnd));
+    TitleBand(p, v.pal, width, 28, title, 14);
     return picture;
 }
 
@@ -76,100 +78,100 @@ const int kScroll = 12;
 const QRect kDeviceBox(24, 358, 160, 22);
 const QRect kProfileBox(192, 358, 329, 22);
 
-QImage MainBackground() {
-    QImage picture = Canvas(792, 566, pal::Body);
+QImage MainBackground(const Variant &v) {
+    const Palette &pal = v.pal;
+    QImage picture = Canvas(792, 566, v.scale, pal.body);
     QPainter p(&picture);
     Smooth(p);
-    p.fillRect(picture.rect(), Vertical(picture.rect(), pal::Body, QColor(0xe9, 0xf0, 0xf7)));
+    p.fillRect(Area(picture), Vertical(Area(picture), pal.body, pal.mainEnd));
 
     // Title band with the logo.
     const QRectF band(0, 0, 792, 44);
-    p.fillRect(band, Vertical(band, pal::Navy, pal::NavyDark));
+    p.fillRect(band, Vertical(band, pal.bandTop, pal.bandBottom));
     p.fillRect(QRectF(0, 0, 792, 1), QColor(255, 255, 255, 40));
-    p.fillRect(QRectF(0, 43, 792, 1), QColor(0x0b, 0x1c, 0x30));
-    p.fillRect(QRectF(0, 44, 792, 2), QColor(18, 43, 72, 30));
+    p.fillRect(QRectF(0, 43, 792, 1), pal.bandEdge);
+    p.fillRect(QRectF(0, 44, 792, 2), Faint(pal.shade, 30));
     icon::Logo(p, QRectF(14, 7, 30, 30));
     Text(p, QRectF(54, 4, 400, 22), Qt::AlignLeft | Qt::AlignVCenter, "Orvo PSP Converter",
-         Font(16, true), Qt::white);
+         Font(16, true), pal.bandText);
     Text(p, QRectF(54, 24, 400, 16), Qt::AlignLeft | Qt::AlignVCenter,
-         "Video converter for portable players", Font(11), QColor(0xb8, 0xcd, 0xe3));
+         "Video converter for portable players", Font(11), pal.bandNote);
 
     // Captions over the list and the preview.
     const QFont caption = Font(12, true);
     const QFont note = Font(11);
     Text(p, QRectF(16, 48, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, "Clip list", caption,
-         pal::Ink);
+         pal.ink);
     Text(p, QRectF(200, 48, 206, 18), Qt::AlignRight | Qt::AlignVCenter,
-         "Right-click a clip for more", note, pal::Muted);
+         "Right-click a clip for more", note, pal.muted);
     Text(p, QRectF(421, 48, 150, 18), Qt::AlignLeft | Qt::AlignVCenter, "Preview", caption,
-         pal::Ink);
+         pal.ink);
     Text(p, QRectF(541, 48, 180, 18), Qt::AlignRight | Qt::AlignVCenter, "Drag the markers to trim",
-         note, pal::Muted);
+         note, pal.muted);
 
     // Frames around the list and the preview panel.
     p.setPen(Qt::NoPen);
-    p.fillRect(QRectF(kList).adjusted(-1, 0, 1, 3), QColor(18, 43, 72, 18));
-    p.setPen(QPen(pal::Line, 1));
-    p.setBrush(pal::ListBack);
+    p.fillRect(QRectF(kList).adjusted(-1, 0, 1, 3), Faint(pal.shade, 18));
+    p.setPen(QPen(pal.line, 1));
+    p.setBrush(pal.list);
     p.drawRect(QRectF(kList).adjusted(-0.5, -0.5, 0.5, 0.5));
     p.fillPath(Rounded(QRectF(kPreview).adjusted(-4, -4, 4, 4).translated(0, 2), 6),
-               QColor(18, 43, 72, 30));
+               Faint(pal.shade, 30));
     p.fillPath(Rounded(QRectF(kPreview).adjusted(-4, -4, 4, 4), 6),
                Vertical(kPreview, QColor(0x24, 0x34, 0x48), QColor(0x10, 0x1a, 0x26)));
     p.fillRect(kPreview, Qt::black);
 
     const auto above = [](const QRect &box) { return QRectF(box.left(), 338, box.width(), 18); };
-    Text(p, above(kDeviceBox), Qt::AlignLeft | Qt::AlignVCenter, "Device", caption, pal::Ink);
+    Text(p, above(kDeviceBox), Qt::AlignLeft | Qt::AlignVCenter, "Device", caption, pal.ink);
     Text(p, above(kProfileBox), Qt::AlignLeft | Qt::AlignVCenter, "Output profile", caption,
-         pal::Ink);
+         pal.ink);
 
     // The command card and the three steps along the foot.
-    CardPanel(p, QRectF(16, 396, 760, 88), 8);
-    p.setPen(QPen(pal::Line, 1));
+    CardPanel(p, pal, QRectF(16, 396, 760, 88), 8);
+    p.setPen(QPen(pal.line, 1));
     p.drawLine(QPointF(350.5, 410), QPointF(350.5, 470));
     Text(p, QRectF(366, 404, 200, 72), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-         "Choose a device and an output profile above, then press Convert.", note, pal::Muted);
+         "Choose a device and an output profile above, then press Convert.", note, pal.muted);
 
     const QRectF foot(0, 498, 792, 68);
-    p.fillRect(foot, QColor(0xe2, 0xeb, 0xf4));
-    p.fillRect(QRectF(0, 498, 792, 1), pal::Line);
+    p.fillRect(foot, pal.foot);
+    p.fillRect(QRectF(0, 498, 792, 1), pal.line);
     const char *steps[3][2] = {{"Add your clips", "Pick video files with Add clips"},
                                {"Choose a profile", "Frame size, rate and quality"},
                                {"Convert", "Files go to your output folder"}};
     for (int i = 0; i < 3; ++i) {
         const qreal x = 24 + i * 256;
         p.setPen(Qt::NoPen);
-        p.setBrush(pal::Blue);
+        p.setBrush(pal.accent);
         p.drawEllipse(QRectF(x, 512, 24, 24));
         Text(p, QRectF(x, 512, 24, 24), Qt::AlignCenter, N(i + 1), Font(13, true), Qt::white);
         Text(p, QRectF(x + 34, 508, 210, 17), Qt::AlignLeft | Qt::AlignVCenter, steps[i][0],
-             caption, pal::Ink);
+             caption, pal.ink);
         Text(p, QRectF(x + 34, 525, 210, 16), Qt::AlignLeft | Qt::AlignVCenter, steps[i][1], note,
-             pal::Muted);
+             pal.muted);
     }
     return picture;
 }
 
 void ListParts(SkinSet &skin) {
-    const QColor track(0xe6, 0xee, 0xf6);
-    const QColor edge(0xc5, 0xd5, 0xe4);
+    const Variant &v = skin.variant();
+    const Palette &pal = v.pal;
     const auto trackTile = [&](int height) {
-        QImage tile = Canvas(kScroll, height, track);
+        QImage tile = Canvas(kScroll, height, v.scale, pal.track);
         QPainter p(&tile);
-        p.fillRect(0, 0, 1, height, edge);
-        p.fillRect(5, 0, 2, height, QColor(0xd6, 0xe2, 0xee));
+        p.fillRect(0, 0, 1, height, pal.trackEdge);
+        p.fillRect(5, 0, 2, height, pal.trackGroove);
         return tile;
     };
     skin.Bmp("List_Track.bmp", trackTile(16));
 
     QList<QImage> thumbs;
-    for (const QColor &fill :
-         {QColor(0xa9, 0xbf, 0xd3), QColor(0x7f, 0xa3, 0xc4), QColor(0x5b, 0x86, 0xae)}) {
+    for (const QColor &fill : pal.thumb) {
         QImage frame = trackTile(40);
         QPainter p(&frame);
         Smooth(p);
         p.fillPath(Rounded(QRectF(2, 1, 9, 38), 4), fill);
-        p.setPen(QPen(QColor(255, 255, 255, 170), 1));
+        p.setPen(QPen(pal.grip, 1));
         for (int y : {16, 19, 22})
             p.drawLine(QPointF(4, y + 0.5), QPointF(9, y + 0.5));
         thumbs << frame;
@@ -183,8 +185,8 @@ void ListParts(SkinSet &skin) {
             QPainter p(&frame);
             Smooth(p);
             if (state == 2)
-                p.fillRect(QRectF(1, 0, 11, 12), pal::Mist);
-            const QColor c = state == 0 ? pal::Muted : state == 1 ? pal::Blue : pal::NavyDark;
+                p.fillRect(QRectF(1, 0, 11, 12), pal.arrowDown);
+            const QColor c = pal.arrow[state];
             const qreal y1 = up ? 4 : 8, y2 = up ? 8 : 4;
             p.setPen(Qt::NoPen);
             p.setBrush(c);
@@ -193,11 +195,11 @@ void ListParts(SkinSet &skin) {
         }
         skin.Bmp(up ? "List_Up.bmp" : "List_Down.bmp", Strip(frames));
     }
-    skin.Bmp("List_Back.bmp", Canvas(16, 16, pal::ListBack));
-    QImage bottom = Canvas(kList.width() - kScroll, 2, pal::ListBack);
+    skin.Bmp("List_Back.bmp", Canvas(16, 16, v.scale, pal.list));
+    QImage bottom = Canvas(kList.width() - kScroll, 2, v.scale, pal.list);
     {
         QPainter p(&bottom);
-        p.fillRect(0, 1, bottom.width(), 1, QColor(0xc8, 0xd7, 0xe5));
+        p.fillRect(QRectF(0, 1, Area(bottom).width(), 1), pal.listEdge);
     }
     skin.Bmp("List_Bottom.bmp", bottom);
     skin.Set("TP_ImageList",
@@ -207,54 +209,53 @@ void ListParts(SkinSet &skin) {
 }
 
 void TimeLineParts(SkinSet &skin, const QImage &background) {
-    QImage back = background.copy(kTimeLine);
+    const Variant &v = skin.variant();
+    const Palette &pal = v.pal;
+    QImage back = Cut(background, kTimeLine);
     {
         QPainter p(&back);
         Smooth(p);
-        p.fillPath(Rounded(QRectF(1, 5, 298, 6), 3), QColor(0xc4, 0xd4, 0xe4));
-        p.fillPath(Rounded(QRectF(1, 5, 298, 2), 1), QColor(0xa8, 0xbc, 0xd0));
+        p.fillPath(Rounded(QRectF(1, 5, 298, 6), 3), pal.groove);
+        p.fillPath(Rounded(QRectF(1, 5, 298, 2), 1), pal.grooveTop);
     }
     skin.Bmp("TimeLine_Back.bmp", back);
 
-    QImage range = Canvas(8, 6);
+    QImage range = Canvas(8, 6, v.scale);
     {
         QPainter p(&range);
-        p.fillRect(range.rect(), Vertical(range.rect(), QColor(0xf8, 0xb1, 0x4a), pal::AmberDark));
+        p.fillRect(Area(range),
+                   Vertical(Area(range), QColor(0xf8, 0xb1, 0x4a), colours::AmberDark));
     }
     skin.Bmp("TimeLine_Range.bmp", range);
 
-    const QColor behind = pal::Body;
+    const QColor behind = pal.body;
     QList<QImage> thumb;
     for (int state = 0; state < 3; ++state) {
-        QImage frame = Canvas(12, 16);
-        QPainter p(&frame);
-        Smooth(p);
-        const QRectF knob(0.5, 0.5, 11, 15);
-        p.fillPath(Rounded(knob, 4),
-                   Vertical(knob, Qt::white, state ? QColor(0xd9, 0xeb, 0xfb) : pal::Ice));
-        p.setPen(QPen(state ? pal::Sky.darker(110) : pal::Blue, 1));
-        p.drawPath(Rounded(knob, 4));
-        p.setPen(QPen(state ? pal::Blue : pal::Muted, 1));
-        p.drawLine(QPointF(6, 4.5), QPointF(6, 11.5));
-        thumb << KeyCut(frame, behind);
+        thumb << KeyCut({12, 16}, v.scale, behind, [&](QPainter &p) {
+            const QRectF knob(0.5, 0.5, 11, 15);
+            p.fillPath(Rounded(knob, 4), Vertical(knob, pal.knobTop, pal.knob[state > 0]));
+            p.setPen(QPen(pal.knobBorder[state > 0], 1));
+            p.drawPath(Rounded(knob, 4));
+            p.setPen(QPen(pal.knobGrip[state > 0], 1));
+            p.drawLine(QPointF(6, 4.5), QPointF(6, 11.5));
+        });
     }
     skin.Bmp("TimeLine_Thumb.bmp", Strip(thumb));
 
     for (bool start : {true, false}) {
         QList<QImage> frames;
         for (int state = 0; state < 3; ++state) {
-            QImage frame = Canvas(8, 16);
-            QPainter p(&frame);
-            Smooth(p);
-            // Flat on the side that marks the point, rounded on the other.
-            QPainterPath tab;
-            tab.addRoundedRect(QRectF(0, 0.5, 12, 15), 3.5, 3.5);
-            p.translate(start ? 0 : -4, 0);
-            const QColor top = state ? QColor(0xfc, 0xc4, 0x6a) : QColor(0xf8, 0xb1, 0x4a);
-            p.fillPath(tab, Vertical(tab.boundingRect(), top, pal::AmberDark));
-            p.resetTransform();
-            p.fillRect(QRectF(start ? 7 : 0, 0, 1, 16), QColor(0x9a, 0x52, 0x08));
-            frames << KeyCut(frame, behind);
+            frames << KeyCut({8, 16}, v.scale, behind, [&](QPainter &p) {
+                // Flat on the side that marks the point, rounded on the other.
+                QPainterPath tab;
+                tab.addRoundedRect(QRectF(0, 0.5, 12, 15), 3.5, 3.5);
+                p.save();
+                p.translate(start ? 0 : -4, 0);
+                const QColor top = state ? QColor(0xfc, 0xc4, 0x6a) : QColor(0xf8, 0xb1, 0x4a);
+                p.fillPath(tab, Vertical(tab.boundingRect(), top, colours::AmberDark));
+                p.restore();
+                p.fillRect(QRectF(start ? 7 : 0, 0, 1, 16), QColor(0x9a, 0x52, 0x08));
+            });
         }
         skin.Bmp(start ? "TimeLine_Start.bmp" : "TimeLine_Stop.bmp", Strip(frames));
     }
@@ -265,13 +266,18 @@ void TimeLineParts(SkinSet &skin, const QImage &background) {
 }
 
 void KeepRatio(SkinSet &skin, const QImage &background) {
+    const Palette &pal = skin.variant().pal;
     const QRect place(533, 356, 160, 26);
-    const QImage backdrop = background.copy(place);
-    ButtonLook off{Style::Flat, Layout::IconLeftAligned, icon::CheckOff, "Keep aspect ratio", 14};
+    const QImage backdrop = Cut(background, place);
+    const QColor fill = pal.checkFill;
+    const Icon box = [fill](QPainter &p, const QRectF &b, const QColor &c) {
+        icon::CheckOff(p, b, c, fill);
+    };
+    ButtonLook off{Style::Flat, Layout::IconLeftAligned, box, "Keep aspect ratio", 14};
     ButtonLook on = off;
     on.icon = icon::CheckOn;
-    skin.Bmp("Main_Keep.bmp", ButtonStrip(backdrop, off));
-    skin.Bmp("Main_Keep_On.bmp", ButtonStrip(backdrop, on));
+    skin.Bmp("Main_Keep.bmp", ButtonStrip(pal, backdrop, off));
+    skin.Bmp("Main_Keep_On.bmp", ButtonStrip(pal, backdrop, on));
     skin.Set("TB_AS_Keep",
              Fields({"Main_Keep.bmp", "Main_Keep_On.bmp", "", N(place.x()), N(place.y()),
                      N(place.width()), N(place.height()), "1", "1", "0", "0",
@@ -283,7 +289,7 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
 
 void MainWindowSkin(SkinSet &skin) {
     skin.Begin("MainWindow");
-    const QImage background = MainBackground();
+    const QImage background = MainBackground(skin.variant());
     Mask(skin, "Main", 792, 566);
     ListParts(skin);
     Background(skin, "Main", background);
@@ -333,47 +339,50 @@ void MainWindowSkin(SkinSet &skin) {
     // The device picture fills the preview panel until a clip plays.
     skin.Set("Img_VideoPic", Fields({"psp.jpg", "", "", "0", "0", N(kPreview.width()),
                                      N(kPreview.height()), "1", "0", "0", "0", "", "0", "0"}));
-    skin.Png("Main.png", CompanionRim(792, 566, kCorner));
+    skin.Png("Main.png", CompanionRim(skin.variant(), 792, 566, kCorner));
 }
 
 void ProgressWindowSkin(SkinSet &skin) {
     skin.Begin("ProgressWindow");
-    QImage background = WindowBase(546, 346, "Converting");
+    const Variant &v = skin.variant();
+    const Palette &pal = v.pal;
+    QImage background = WindowBase(v, 546, 346, "Converting");
     {
         QPainter p(&background);
         Smooth(p);
         Text(p, QRectF(20, 34, 90, 19), Qt::AlignLeft | Qt::AlignVCenter,
-             "Output folder:", Font(11, true), pal::Ink);
-        CardPanel(p, QRectF(20, 70, 506, 140));
-        p.setPen(QPen(pal::Mist, 1));
+             "Output folder:", Font(11, true), pal.ink);
+        CardPanel(p, pal, QRectF(20, 70, 506, 140));
+        p.setPen(QPen(pal.divider, 1));
         p.drawLine(QPointF(32, 145.5), QPointF(514, 145.5));
-        CardPanel(p, QRectF(20, 224, 506, 66));
+        CardPanel(p, pal, QRectF(20, 224, 506, 66));
         Text(p, QRectF(32, 240, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "This clip",
-             Font(11, true), pal::Ink);
+             Font(11, true), pal.ink);
         Text(p, QRectF(32, 262, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "Whole list",
-             Font(11, true), pal::Ink);
+             Font(11, true), pal.ink);
     }
     Mask(skin, "Progress", 546, 346);
     Background(skin, "Progress", background);
 
     // The bars: two tracks in the panel, and the two bars that slide over them.
-    QImage tracks = Canvas(280, 33, pal::Card);
+    QImage tracks = Canvas(280, 33, v.scale, pal.card);
     {
         QPainter p(&tracks);
         Smooth(p);
         for (int top : {0, 22}) {
-            p.fillPath(Rounded(QRectF(0, top, 280, 11), 2.5), QColor(0xd9, 0xe5, 0xf0));
-            p.fillRect(QRectF(1, top, 278, 1), QColor(0xbd, 0xcf, 0xe0));
+            p.fillPath(Rounded(QRectF(0, top, 280, 11), 2.5), pal.barTrack);
+            p.fillRect(QRectF(1, top, 278, 1), pal.barTrackTop);
         }
     }
     skin.Bmp("Progress_Tracks.bmp", tracks);
     skin.Set("Img_Progress", Fields({"Progress_Tracks.bmp", "", "", "0", "0", "280", "33", "1", "0",
                                      "0", "0", "", "0", "0"}));
-    const auto bar = [](const QColor &top, const QColor &bottom) {
-        QImage image = Canvas(280, 11, pal::Card);
+    const auto bar = [&](const QColor &top, const QColor &bottom) {
+        QImage image = Canvas(280, 11, v.scale, pal.card);
         QPainter p(&image);
         Smooth(p);
-        p.fillPath(Rounded(QRectF(0, 0, 280, 11), 2.5), Vertical(image.rect(), top, bottom));
+        // The whole picture, also where the scaled height rounds up.
+        p.fillPath(Rounded(Area(image), 2.5), Vertical(Area(image), top, bottom));
         p.fillRect(QRectF(1, 1, 278, 4), QColor(255, 255, 255, 60));
         return image;
     };
@@ -400,20 +409,21 @@ void ProgressWindowSkin(SkinSet &skin) {
                    QRect(416, 31, 96, 24),
                    {Style::Tool, Layout::IconLeft, icon::Folder, "Browse...", 14},
                    "Choose the output folder"});
-    skin.Png("Process.png", CompanionRim(546, 346, kCorner));
+    skin.Png("Process.png", CompanionRim(v, 546, 346, kCorner));
 }
 
 void ProfileWindowSkin(SkinSet &skin) {
     skin.Begin("ProfileWindow");
-    QImage background = WindowBase(480, 366, "Output Profile");
+    const Variant &v = skin.variant();
+    QImage background = WindowBase(v, 480, 366, "Output Profile");
     {
         QPainter p(&background);
         Smooth(p);
         Text(p, QRectF(40, 34, 94, 19), Qt::AlignLeft | Qt::AlignVCenter,
-             "Profile name:", Font(11, true), pal::Ink);
+             "Profile name:", Font(11, true), v.pal.ink);
         // Soft shadows under the two setting groups.
         for (int top : {64, 200})
-            p.fillPath(Rounded(QRectF(40, top + 2, 401, 121), 4), QColor(18, 43, 72, 22));
+            p.fillPath(Rounded(QRectF(40, top + 2, 401, 121), 4), Faint(v.pal.shade, 22));
     }
     Mask(skin, "Profile", 480, 366);
     Background(skin, "Profile", background);
@@ -428,22 +438,23 @@ void ProfileWindowSkin(SkinSet &skin) {
                    {Style::Tool, Layout::IconLeft, icon::Close, "Cancel", 10},
                    "Close without saving"});
     DynamicButton(skin, background, "Profile", TitleClose(QRect(450, 4, 22, 20)));
-    skin.Png("Profile.png", CompanionRim(480, 366, kCorner));
+    skin.Png("Profile.png", CompanionRim(v, 480, 366, kCorner));
 }
 
 void AboutWindowSkin(SkinSet &skin) {
     skin.Begin("AboutWindow");
-    QImage background = WindowBase(392, 216, "About");
+    const Palette &pal = skin.variant().pal;
+    QImage background = WindowBase(skin.variant(), 392, 216, "About");
     {
         QPainter p(&background);
         Smooth(p);
         icon::Logo(p, QRectF(312, 46, 60, 60));
         Text(p, QRectF(120, 88, 60, 13), Qt::AlignRight | Qt::AlignVCenter, "Version", Font(11),
-             pal::Muted);
+             pal.muted);
         Text(p, QRectF(37, 110, 250, 44), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
              "Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.", Font(11),
-             pal::Muted);
-        p.setPen(QPen(pal::Line, 1));
+             pal.muted);
+        p.setPen(QPen(pal.line, 1));
         p.drawLine(QPointF(20, 160.5), QPointF(372, 160.5));
     }
     Mask(skin, "About", 392, 216);
