@@ -1,7 +1,8 @@
 // The installed program: `cmake --install` into a prefix the user cannot
 // write, started as a user of its own (nobody, when the tests run as root)
 // with its own XDG folders; files on the command line, a second start, the
-// session's end. Then the desktop files and the Debian package.
+// session's end. Then the desktop files and the Debian package, each with
+// both skins whole.
 #include "main/startup.h"
 #include "platform/singleinstance.h"
 #include "support/testmedia.h"
@@ -35,6 +36,28 @@ QStringList Listing(const QString &root) {
     }
     files.sort();
     return files;
+}
+
+// The files below `root`, relative to it, with their sizes.
+QStringList Files(const QString &root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files << it.filePath().mid(root.size()) + ' ' + QString::number(it.fileInfo().size());
+    }
+    files.sort();
+    return files;
+}
+
+// Both skins below `share` hold every file the build drew, scaled sets too.
+void SkinsWhole(const QString &share) {
+    for (const char *skin : {"/Skin", "/SkinDark"}) {
+        const QStringList drawn = Files(kBuild + "/bin" + skin);
+        QVERIFY(drawn.filter("/x2/Main_Back.bmp ").size() == 1);
+        QVERIFY(drawn.filter("/x1.5/startup.jpg ").size() == 1);
+        QCOMPARE(Files(share + skin), drawn);
+    }
 }
 
 bool Run(const QString &program, const QStringList &args, QByteArray *out = nullptr) {
@@ -105,6 +128,7 @@ private slots:
                          "share/orvo/Skin/startup.jpg", "share/applications/" + kAppId + ".desktop",
                          "share/metainfo/" + kAppId + ".metainfo.xml"})
             QVERIFY2(QFileInfo(m_prefix + '/' + file).isFile(), qPrintable(file));
+        SkinsWhole(m_prefix + "/share/orvo");
         // Nothing but the program in bin/: its libraries are private.
         QCOMPARE(QDir(m_prefix + "/bin").entryList(QDir::Files), QStringList{"OrvoConverter"});
         for (int size : {16, 24, 32, 48, 64, 128, 256}) {
@@ -203,6 +227,7 @@ private slots:
                  "usr/share/metainfo/" + kAppId + ".metainfo.xml",
                  "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
             QVERIFY2(QFileInfo(root + '/' + file).isFile(), qPrintable(file));
+        SkinsWhole(root + "/usr/share/orvo");
         // The program finds its player library in the package's own folder.
         QByteArray libraries;
         QVERIFY(Run("ldd", {root + "/usr/bin/OrvoConverter"}, &libraries));
