@@ -31,9 +31,11 @@ void SkinSet::Set(const QString &key, const QString &value) {
 }
 
 // Plain writes: "Skin.ini", written last through a save file, marks a
-// complete run, and a run that fails fails the build, which draws again.
+// complete run, and a run that fails fails the build, which draws again. A
+// new file each time: a file system may flush a truncated one on closing.
 void SkinSet::Save(const QString &name, const QImage &image, const char *format, int quality) {
     QFile file(m_folder + QLatin1Char('/') + name);
+    file.remove();
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.flush()) {
         std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(name));
         m_ok = false;
