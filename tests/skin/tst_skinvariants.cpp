@@ -7,11 +7,13 @@
 // everything where the light one does, its windows are dark, its text reads,
 // and the main action keeps its amber.
 #include "defaultskin.h"
+#include "gui/skin/colorregion.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace defaultskin;
@@ -56,14 +58,15 @@ QImage Raw(const QString &folder, const QString &file) {
 
 // A picture over mid grey, so that a companion's alpha counts too.
 QImage Load(const QString &folder, const QString &file) {
-    QImage flat(Raw(folder, file).size(), QImage::Format_RGB32);
+    const QImage picture = Raw(folder, file);
+    QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(QColor(128, 128, 128));
-    QPainter(&flat).drawImage(0, 0, Raw(folder, file));
+    QPainter(&flat).drawImage(0, 0, picture);
     return flat;
 }
 
 bool IsKey(QRgb pixel) {
-    return (pixel & 0xffffff) == 0xff00ff;
+    return (pixel & 0xffffff) == (orvo::kKeyColour & 0xffffff);
 }
 
 // The absolute Laplacian of the grey levels: its mean, how much fine detail
@@ -114,12 +117,16 @@ double DifferenceBesideCutOuts(const QImage &a, const QImage &b, const QImage &c
 
 // The relative luminance of a colour and the contrast of two, as WCAG has them.
 double Luminance(QRgb colour) {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
-           0.0722 * linear(qBlue(colour));
+    static const auto linear = [] {
+        std::array<double, 256> table;
+        for (int channel = 0; channel < 256; ++channel) {
+            const double c = channel / 255.0;
+            table[channel] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[qRed(colour)] + 0.7152 * linear[qGreen(colour)] +
+           0.0722 * linear[qBlue(colour)];
 }
 
 double Contrast(QRgb a, QRgb b) {
