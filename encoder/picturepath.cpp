@@ -159,7 +159,10 @@ bool Conversion::encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational
     const int64_t shift = part && part->first != AV_NOPTS_VALUE ? part->first : 0;
     if (frame)
         frame->pts -= shift;
-    int error = avcodec_send_frame(encoder, frame);
+    FramePtr uploaded; // for an encoder that takes pictures in its device's memory
+    int error = uploadFor(encoder, frame, uploaded);
+    if (error >= 0)
+        error = avcodec_send_frame(encoder, uploaded ? uploaded.get() : frame);
     PacketPtr packet = makePacket();
     while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0) {
         size_t size = 0;

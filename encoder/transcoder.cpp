@@ -2,12 +2,15 @@
 
 #include "conversion.h"
 #include "geometry.h"
+#include "orvo/orvo_api.h"
 #include "reasons.h"
 #include "status.h"
+#include "videosettings.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/intreadwrite.h>
 }
 #include <algorithm>
@@ -39,11 +42,17 @@ int simpleProfileLevel(int width, int height, int64_t bitRate) {
     return 6;
 }
 
-AVRational sourceFrameRate(const AVStream *stream) {
+// The source's frame rate; {0, 1} when it gives no usable one.
+AVRational usableFrameRate(const AVStream *stream) {
     for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120)
             return rate;
-    return {25, 1};
+    return {0, 1};
+}
+
+AVRational sourceFrameRate(const AVStream *stream) {
+    const AVRational rate = usableFrameRate(stream);
+    return rate.num ? rate : AVRational{25, 1};
 }
 
 } // namespace
@@ -100,7 +109,10 @@ Result Conversion::run() {
         return {Outcome::Failed, failure_};
     }
     reportProgress(true);
-    return {Outcome::Done, endedEarly()};
+    std::string notes = endedEarly();
+    if (!encodedWith_.empty())
+        notes += (notes.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) + encodedWith_;
+    return {Outcome::Done, notes};
 }
 
 // A source cut short (a download that stopped) converts what is there, and
@@ -161,6 +173,9 @@ bool Conversion::planPicture() {
     displaySize(videoIn_, shownWidth, shownHeight);
     picture_.width = request_.width ? request_.width : shownWidth & ~1;
     picture_.height = request_.height ? request_.height : shownHeight & ~1;
+    if (request_.fitWidth)
+        fitInBox(shownWidth, shownHeight, request_.fitWidth, request_.fitHeight, picture_.width,
+                 picture_.height);
     picture_.padTop = request_.padTop;
     picture_.padBottom = request_.padBottom;
     picture_.padLeft = request_.padLeft;
@@ -175,10 +190,15 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
+    picture_.fullRange = keepsFullRange(request_, source);
     picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
                           : picture_.sourceRate;
+    // The ceiling: a source above it, or without a rate of its own, gets it.
+    const AVRational ceiling{request_.maxRate.num, request_.maxRate.den};
+    if (ceiling.num && (!usableFrameRate(videoIn_).num || av_cmp_q(rate, ceiling) > 0))
+        rate = ceiling;
     // mpeg4 counts time in at most 16 bits.
     av_reduce(&rate.num, &rate.den, rate.num, rate.den, 65535);
     picture_.rate = rate;
@@ -340,11 +360,16 @@ bool Conversion::openOutput() {
     muxer->max_interleave_delta = kInterleaveWindow;
     if (request_.bitexact)
         muxer->flags |= AVFMT_FLAG_BITEXACT;
-    if (!openVideoEncoder() || !openAudioEncoder())
+    if (!containerHolds() || !openVideoEncoder() || !openAudioEncoder())
         return false;
     AVDictionary *options = nullptr;
     if (pspWithoutSound)
         av_dict_set(&options, "brand", "MSNV", 0);
+    if (request_.faststart) {
+        // Moving the index to the front reads the file back by its name.
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        muxer->url = av_strdup(("file:" + output_.temporaryPath()).c_str());
+    }
     error = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (error < 0) {
@@ -356,9 +381,33 @@ bool Conversion::openOutput() {
     return true;
 }
 
+// Whether the container takes the picture's and the sound's codecs: a
+// request of today's devices that pairs them wrongly fails in words,
+// before anything starts. (The older devices' pairs stay as they were: the
+// iPod's muxer, for one, writes MPEG-4 pictures it does not list.)
+bool Conversion::containerHolds() {
+    if (!modernEncoder(request_.videoCodec) && request_.format != "webm")
+        return true;
+    const auto holds = [&](const std::string &name, const char *what) {
+        const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
+        if (avformat_query_codec(muxer_->oformat, codec->id, FF_COMPLIANCE_NORMAL) != 0)
+            return true;
+        fail("The " + request_.format + " format cannot hold " + avcodec_get_name(codec->id) + " " +
+             what);
+        return false;
+    };
+    return holds(request_.videoCodec, "pictures") &&
+           (!audioIn_ || holds(request_.audioCodec, "sound"));
+}
+
 // The picture's encoder; each part of a clip in parts has one alike.
 CodecPtr Conversion::makeVideoEncoder(int &error) const {
-    const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
+    return makeVideoEncoder(encoderName_, encoderDevice_.get(), picture_.format, error);
+}
+
+CodecPtr Conversion::makeVideoEncoder(const std::string &name, AVBufferRef *device,
+                                      AVPixelFormat format, int &error) const {
+    const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
     CodecPtr made(avcodec_alloc_context3(codec));
     AVCodecContext *encoder = made.get();
     if (!encoder) {
@@ -368,7 +417,7 @@ CodecPtr Conversion::makeVideoEncoder(int &error) const {
     encoder->width = picture_.width;
     encoder->height = picture_.height;
     encoder->sample_aspect_ratio = {1, 1};
-    encoder->pix_fmt = picture_.format;
+    encoder->pix_fmt = format;
     encoder->time_base = av_inv_q(picture_.rate);
     encoder->framerate = picture_.rate;
     int64_t bitRate = request_.videoBitRate ? request_.videoBitRate : videoIn_->codecpar->bit_rate;
@@ -380,25 +429,103 @@ CodecPtr Conversion::makeVideoEncoder(int &error) const {
     // 5-20 % above it with a second's bits, 1-3 % with a quarter second's.
     const int64_t tolerance = parts_.empty() ? encoder->bit_rate : encoder->bit_rate / 4;
     encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(tolerance, INT_MAX));
-    encoder->max_b_frames = 0;
-    if (codec->id == AV_CODEC_ID_MPEG4) {
-        encoder->profile = FF_PROFILE_MPEG4_SIMPLE;
-        encoder->level = simpleProfileLevel(encoder->width, encoder->height, encoder->bit_rate);
+    AVDictionary *options = nullptr;
+    if (modernEncoder(name)) {
+        setUpModernEncoder(encoder, &options,
+                           {request_, videoIn_->codecpar, encoder->bit_rate, !parts_.empty()});
+        error = attachDevice(encoder, device, format);
+    } else {
+        encoder->max_b_frames = 0;
+        if (codec->id == AV_CODEC_ID_MPEG4) {
+            encoder->profile = FF_PROFILE_MPEG4_SIMPLE;
+            encoder->level = simpleProfileLevel(encoder->width, encoder->height, encoder->bit_rate);
+        }
+        // Slices follow the thread count, so identical files need a fixed
+        // one; parts are encoded side by side already.
+        encoder->thread_count = request_.bitexact || !parts_.empty() ? 1 : 0;
     }
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Slices follow the thread count, so identical files need a fixed one;
-    // parts are encoded side by side already.
-    encoder->thread_count = request_.bitexact || !parts_.empty() ? 1 : 0;
     if (request_.bitexact)
         encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    error = avcodec_open2(encoder, codec, nullptr);
+    if (error >= 0)
+        error = avcodec_open2(encoder, codec, &options);
+    av_dict_free(&options);
     return error < 0 ? nullptr : std::move(made);
 }
 
+// The request's encoder, or the first hardware one that passes its trial.
+void Conversion::chooseEncoder() {
+    encoderName_ = request_.videoCodec;
+    std::string failures;
+    for (const HardwareChoice &choice : hardware_) {
+        const std::string failed = trialOnce(choice, [&] { return tryHardware(choice); });
+        const std::string where = choice.device.empty() ? "" : " on " + choice.device;
+        std::string reason;
+        BufferPtr device(failed.empty() ? openDevice(choice, reason) : nullptr);
+        if (failed.empty() && reason.empty()) {
+            encoderName_ = choice.encoder;
+            encoderDevice_ = std::move(device);
+            encodedWith_ = "Encoded with " + choice.encoder + where;
+            break;
+        }
+        failures += (failures.empty() ? "" : "; ") + choice.encoder + where +
+                    " failed its trial: " + (failed.empty() ? reason : failed);
+    }
+    if (request_.hardware && encoderName_ == request_.videoCodec)
+        encodedWith_ = "Encoded with " + encoderName_ + " (" +
+                       (failures.empty() ? "no hardware encoder" : failures) + ")";
+    const AVCodec *codec = avcodec_find_encoder_by_name(encoderName_.c_str());
+    picture_.format = modernEncoder(encoderName_) ? modernPictureFormat(request_, codec)
+                      : codec->pix_fmts           ? codec->pix_fmts[0]
+                                                  : AV_PIX_FMT_YUV420P;
+}
+
+// Encodes one black picture of the clip's size with a hardware encoder set
+// up as for the clip: empty when a packet came out, else why not.
+std::string Conversion::tryHardware(const HardwareChoice &choice) const {
+    std::string reason;
+    BufferPtr device(openDevice(choice, reason));
+    if (!reason.empty())
+        return reason;
+    const AVCodec *codec = avcodec_find_encoder_by_name(choice.encoder.c_str());
+    const AVPixelFormat format = modernPictureFormat(request_, codec);
+    int error = 0;
+    CodecPtr encoder = makeVideoEncoder(choice.encoder, device.get(), format, error);
+    FramePtr frame = makeFrame();
+    if (encoder && frame) {
+        frame->width = picture_.width;
+        frame->height = picture_.height;
+        frame->format = format;
+        frame->pts = 0;
+        error = av_frame_get_buffer(frame.get(), 0);
+    }
+    if (encoder && error >= 0) {
+        ptrdiff_t lines[4] = {};
+        for (int plane = 0; plane < 4; ++plane)
+            lines[plane] = frame->linesize[plane];
+        av_image_fill_black(frame->data, lines, format, AVCOL_RANGE_MPEG, frame->width,
+                            frame->height);
+        FramePtr uploaded;
+        error = uploadFor(encoder.get(), frame.get(), uploaded);
+        if (error >= 0)
+            error = avcodec_send_frame(encoder.get(), uploaded ? uploaded.get() : frame.get());
+        if (error >= 0)
+            error = avcodec_send_frame(encoder.get(), nullptr);
+        PacketPtr packet = makePacket();
+        bool encoded = false;
+        while (error >= 0 && (error = avcodec_receive_packet(encoder.get(), packet.get())) >= 0) {
+            encoded = true;
+            av_packet_unref(packet.get());
+        }
+        if (error == AVERROR_EOF)
+            return encoded ? std::string() : "it gave no picture";
+    }
+    return errorText(error);
+}
+
 bool Conversion::openVideoEncoder() {
-    const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
-    picture_.format = codec && codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+    chooseEncoder();
     int error = 0;
     videoEncoder_ = makeVideoEncoder(error);
     AVCodecContext *encoder = videoEncoder_.get();
@@ -408,9 +535,12 @@ bool Conversion::openVideoEncoder() {
         videoOut_->time_base = encoder->time_base;
         videoOut_->avg_frame_rate = picture_.rate;
         videoOut_->sample_aspect_ratio = encoder->sample_aspect_ratio;
+        // Players of Apple's kind take HEVC in MP4 only under this tag.
+        if (encoder->codec_id == AV_CODEC_ID_HEVC)
+            videoOut_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
     }
     if (error < 0 || !videoOut_) {
-        fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
+        fail("Cannot start the " + encoderName_ + " encoder: " + errorText(error));
         return false;
     }
     // Also tells, before any part starts, whether the pictures can be made
