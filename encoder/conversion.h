@@ -1,9 +1,9 @@
 #pragma once
 // One clip's conversion, shared by its threads. Setting up and finishing
-// the file are in transcoder.cpp; the picture in one lane (a reader and
-// decoder thread, a filter and encoder thread) in picturepath.cpp; the
-// picture in parts side by side in pictureparts.cpp; the sound in
-// soundpath.cpp.
+// the file are in transcoder.cpp, the picture's encoder in
+// videoencoder.cpp; the picture in one lane (a reader and decoder thread, a
+// filter and encoder thread) in picturepath.cpp; the picture in parts side
+// by side in pictureparts.cpp; the sound in soundpath.cpp.
 #include "avhelpers.h"
 #include "channel.h"
 #include "hardware.h"
