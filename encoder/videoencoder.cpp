@@ -54,8 +54,10 @@ CodecPtr Conversion::makeVideoEncoder(const std::string &name, AVBufferRef *devi
     // The default tolerance lets a short clip drift far from the asked rate;
     // a part of a few seconds, whose rate control starts afresh, came out
     // 5-20 % above it with a second's bits, 1-3 % with a quarter second's.
+    // Constant quality has no rate to keep to.
     const int64_t tolerance = parts_.empty() ? encoder->bit_rate : encoder->bit_rate / 4;
-    encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(tolerance, INT_MAX));
+    if (request_.crf < 0)
+        encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(tolerance, INT_MAX));
     AVDictionary *options = nullptr;
     if (modernEncoder(name)) {
         setUpModernEncoder(encoder, &options,

@@ -122,8 +122,7 @@ bool modernEncoder(const std::string &name) {
 }
 
 bool partsSuit(const std::string &encoder) {
-    return encoder == "libx264" || encoder == "libx265" || encoder == "libvpx-vp9" ||
-           encoder == "libsvtav1";
+    return encoder == "libsvtav1";
 }
 
 bool keepsFullRange(const Request &request, const AVCodecParameters *source) {

@@ -15,7 +15,12 @@ namespace orvo::encoder {
 bool modernEncoder(const std::string &name);
 
 // Whether a clip is faster cut into parts, each with a one-threaded encoder,
-// than kept whole with the encoder's own threads (see the README's figures).
+// than kept whole with the encoder's own threads. Measured on two cores in
+// alternated runs (processor seconds, peak memory, whole against parts):
+// x264 at 1080p 19.4 / 20.3 s, 524 / 878 MB; x265 at 720p 15.5 / 15.5 s,
+// 292 / 498 MB; libvpx-vp9 at 720p 19.9 / 20.5 s, 239 / 395 MB: their own
+// threads keep both cores as busy, in far less memory. SVT-AV1 at 720p:
+// wall 7.8-8.9 s whole, 7.3-7.5 s in parts at the same processor time.
 bool partsSuit(const std::string &encoder);
 
 // Whether the output keeps the source's full range: Main 10 passes the

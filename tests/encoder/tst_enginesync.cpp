@@ -136,6 +136,7 @@ private slots:
                      qPrintable(QString("flash %1 at %2 s").arg(i).arg(flashTimes[i])));
             worst = std::max(worst, std::abs(flashTimes[i] - beepTimes[i - 1]));
         }
+        qInfo("picture and sound apart by up to %.1f ms", worst * 1000);
         QVERIFY2(worst <= 0.040, qPrintable(QString("apart by up to %1 s").arg(worst)));
     }
 };
