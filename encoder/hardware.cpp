@@ -105,10 +105,15 @@ AVBufferRef *openDevice(const HardwareChoice &choice, std::string &reason) {
     const bool vaapi = endsWith(choice.encoder, "_vaapi");
     if (!vaapi && !endsWith(choice.encoder, "_qsv"))
         return nullptr; // NVENC opens its own
+    // QSV runs on the render node as its child device.
+    AVDictionary *options = nullptr;
+    if (!vaapi)
+        av_dict_set(&options, "child_device", choice.device.c_str(), 0);
     AVBufferRef *device = nullptr;
     const int error =
         av_hwdevice_ctx_create(&device, vaapi ? AV_HWDEVICE_TYPE_VAAPI : AV_HWDEVICE_TYPE_QSV,
-                               choice.device.c_str(), nullptr, 0);
+                               vaapi ? choice.device.c_str() : nullptr, options, 0);
+    av_dict_free(&options);
     if (error < 0)
         reason = "no device at " + choice.device + " (" + errorText(error) + ")";
     return device;

@@ -165,11 +165,12 @@ bool Conversion::encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational
         error = avcodec_send_frame(encoder, uploaded ? uploaded.get() : frame);
     PacketPtr packet = makePacket();
     while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0) {
+        // x264 says -1 where it knows no quantiser.
         size_t size = 0;
         if (const uint8_t *stats =
                 av_packet_get_side_data(packet.get(), AV_PKT_DATA_QUALITY_STATS, &size);
             stats && size >= 4)
-            quality_ = AV_RL32(stats) / double(FF_QP2LAMBDA);
+            quality_ = std::max(0, int32_t(AV_RL32(stats))) / double(FF_QP2LAMBDA);
         if (part) {
             packet->pts += shift;
             packet->dts += shift;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -235,6 +236,16 @@ private slots:
             engine_.convert(EngineKit::deviceVector(path(source), out, change, options));
         QVERIFY(end);
         QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+
+        // Status lines and percents as for the older devices: the last says
+        // the clip's time and a quantiser of the codec's scale.
+        QCOMPARE(engine_.percents().value(engine_.percents().size() - 1), 100);
+        const QString status = engine_.statusLines().value(engine_.statusLines().size() - 1);
+        const auto fields =
+            QRegularExpression(R"(q=\s*([0-9.]+) .*time=([0-9.]+) bitrate)").match(status);
+        QVERIFY2(fields.hasMatch(), qPrintable(status));
+        QVERIFY2(fields.captured(1).toDouble() < 64, qPrintable(status));
+        QVERIFY2(std::abs(fields.captured(2).toDouble() - length) <= 0.1, qPrintable(status));
 
         const QJsonObject video = probeStream(out, "video");
         QCOMPARE(video.value("codec_name").toString(), codec);
