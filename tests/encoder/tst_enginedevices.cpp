@@ -87,12 +87,13 @@ class TestEngineDevices : public QObject {
         return path(name);
     }
 
-    void make(const QString &name, const QString &picture, const QStringList &more = {}) {
+    // A 3 s clip of the picture with a stereo tone.
+    void make(const QString &name, const QString &picture) {
         const QStringList tone{"-f",  "lavfi", "-i",       "sine=frequency=440:sample_rate=44100",
                                "-ac", "2",     "-shortest"};
-        QVERIFY2(!makeMedia(path(name), QStringList{"-f", "lavfi", "-i", picture} << tone << more)
-                      .isEmpty(),
-                 qPrintable(name));
+        QVERIFY2(
+            !makeMedia(path(name), QStringList{"-f", "lavfi", "-i", picture} << tone).isEmpty(),
+            qPrintable(name));
     }
 
 private slots:
@@ -104,7 +105,7 @@ private slots:
         // A phone's clip: stored sideways, shown upright by its turn.
         make("turned.mp4", "testsrc2=size=320x180:rate=30:duration=3");
         QVERIFY(turnQuarter(path("turned.mp4")));
-        // Pixels a third wider than high: shown 427x240.
+        // Pixels 32:27 as wide as high: shown 427x240.
         make("anamorphic.mp4", "testsrc2=size=360x240:rate=25:duration=3,setsar=32/27");
     }
 
