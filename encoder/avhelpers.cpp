@@ -1,6 +1,43 @@
 #include "avhelpers.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+#include <cstring>
+
 namespace orvo::encoder {
+
+// SVT-AV1 ends its threads only once its input has ended, and its input
+// ends only after a picture: an encoder closed before that (unused, as the
+// stream's header maker of a clip in parts, or stopped half-way) waits for
+// ever. One black picture and the end are sent first (an encoder already
+// ended refuses both) and what comes out is let go.
+void CodecFree::operator()(AVCodecContext *codec) const {
+    if (codec && avcodec_is_open(codec) && av_codec_is_encoder(codec->codec) &&
+        std::strcmp(codec->codec->name, "libsvtav1") == 0) {
+        AVFrame *frame = av_frame_alloc();
+        AVPacket *packet = av_packet_alloc();
+        if (frame && packet) {
+            frame->width = codec->width;
+            frame->height = codec->height;
+            frame->format = codec->pix_fmt;
+            if (av_frame_get_buffer(frame, 0) >= 0) {
+                ptrdiff_t lines[4] = {};
+                for (int plane = 0; plane < 4; ++plane)
+                    lines[plane] = frame->linesize[plane];
+                av_image_fill_black(frame->data, lines, codec->pix_fmt, AVCOL_RANGE_MPEG,
+                                    frame->width, frame->height);
+                avcodec_send_frame(codec, frame);
+            }
+            avcodec_send_frame(codec, nullptr);
+            while (avcodec_receive_packet(codec, packet) >= 0)
+                av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+    }
+    avcodec_free_context(&codec);
+}
 
 std::string errorText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -17,12 +17,17 @@ struct PacketFree {
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 struct CodecFree {
-    void operator()(AVCodecContext *codec) const { avcodec_free_context(&codec); }
+    void operator()(AVCodecContext *codec) const;
+};
+
+struct BufferFree {
+    void operator()(AVBufferRef *buffer) const { av_buffer_unref(&buffer); }
 };
 
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+using BufferPtr = std::unique_ptr<AVBufferRef, BufferFree>;
 
 inline FramePtr makeFrame() {
     return FramePtr(av_frame_alloc());

@@ -1,11 +1,12 @@
 #pragma once
 // One clip's conversion, shared by its threads. Setting up and finishing
-// the file are in transcoder.cpp; the picture in one lane (a reader and
-// decoder thread, a filter and encoder thread) in picturepath.cpp; the
-// picture in parts side by side in pictureparts.cpp; the sound in
-// soundpath.cpp.
+// the file are in transcoder.cpp, the picture's encoder in
+// videoencoder.cpp; the picture in one lane (a reader and decoder thread, a
+// filter and encoder thread) in picturepath.cpp; the picture in parts side
+// by side in pictureparts.cpp; the sound in soundpath.cpp.
 #include "avhelpers.h"
 #include "channel.h"
+#include "hardware.h"
 #include "input.h"
 #include "outputfile.h"
 #include "picturechoice.h"
@@ -66,7 +67,12 @@ private:
     int64_t firstPicture();
     bool planSound();
     bool openOutput();
+    bool containerHolds();
     CodecPtr makeVideoEncoder(int &error) const;
+    CodecPtr makeVideoEncoder(const std::string &name, AVBufferRef *device, AVPixelFormat format,
+                              int &error) const;
+    void chooseEncoder();
+    std::string tryHardware(const HardwareChoice &choice) const;
     bool openVideoEncoder();
     bool openAudioEncoder();
 
@@ -127,6 +133,12 @@ private:
     // Picture: decoded on the demuxing thread, filtered and encoded on its own.
     const AVStream *videoIn_ = nullptr;
     PictureDecoder videoDecoder_;
+    // The picture's encoder: the request's, or a hardware one standing in
+    // (with its device), tried in turn from hardware_.
+    std::vector<HardwareChoice> hardware_;
+    std::string encoderName_;
+    BufferPtr encoderDevice_;
+    std::string encodedWith_; // for a clip that asked for hardware: what encoded it
     CodecPtr videoEncoder_;
     AVStream *videoOut_ = nullptr;
     PictureShape picture_;

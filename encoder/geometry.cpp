@@ -33,6 +33,20 @@ void displaySize(const AVStream *stream, int &width, int &height) {
         std::swap(width, height);
 }
 
+void fitInBox(int width, int height, int boxWidth, int boxHeight, int &outWidth, int &outHeight) {
+    if (width != height && boxWidth != boxHeight && (height > width) != (boxHeight > boxWidth))
+        std::swap(boxWidth, boxHeight);
+    const double scale = std::min(
+        {1.0, boxWidth / double(std::max(width, 1)), boxHeight / double(std::max(height, 1))});
+    // To the nearest even side, never past the box or the picture.
+    const auto even = [](double side, int box, int own) {
+        const int nearest = 2 * static_cast<int>(std::lround(side / 2));
+        return std::max(2, std::min({nearest, box & ~1, own & ~1}));
+    };
+    outWidth = even(width * scale, boxWidth, width);
+    outHeight = even(height * scale, boxHeight, height);
+}
+
 int reducedDecoding(const AVStream *stream, int width, int height) {
     const AVCodecParameters *source = stream->codecpar;
     const AVCodec *codec = avcodec_find_decoder(source->codec_id);

@@ -12,6 +12,12 @@ int uprightRotation(const AVStream *stream);
 // width, sides swapped for a quarter turn.
 void displaySize(const AVStream *stream, int &width, int &height);
 
+// The frame for a picture shown at width x height inside a box turned to
+// the picture's own orientation (a portrait picture gets a portrait box):
+// the picture's shape kept with square pixels, never enlarged, never
+// padded, both sides even (4:2:0 chroma).
+void fitInBox(int width, int height, int boxWidth, int boxHeight, int &outWidth, int &outHeight);
+
 // How many times the decoder may halve the stored picture while decoding it
 // and still give at least width x height (upright). Only codecs that code
 // each picture alone (Motion JPEG, DV) qualify, at a fraction of the cost:

@@ -76,24 +76,26 @@ FramePtr pictureFrame(int width, int height, AVPixelFormat format) {
 } // namespace
 
 int PictureFilter::Scaler::run(const AVFrame *from, uint8_t *const planes[4], const int strides[4],
-                               int width, int height, AVPixelFormat format, int flags) {
+                               int width, int height, AVPixelFormat format, int flags,
+                               bool fullOut) {
     // Phones and cameras mark full-range pictures on the frame only.
     const bool full = from->color_range == AVCOL_RANGE_JPEG;
-    const int key[8] = {from->width, from->height, from->format, width,
-                        height,      format,       flags,        full};
-    if (!context_ || !std::equal(key, key + 8, key_)) {
+    const int key[9] = {from->width, from->height, from->format, width,  height,
+                        format,      flags,        full,         fullOut};
+    if (!context_ || !std::equal(key, key + 9, key_)) {
         sws_freeContext(context_);
         context_ = sws_getContext(from->width, from->height, AVPixelFormat(from->format), width,
                                   height, format, flags, nullptr, nullptr, nullptr);
         if (!context_)
             return AVERROR(EINVAL);
-        std::copy(key, key + 8, key_);
+        std::copy(key, key + 9, key_);
         int *inverse = nullptr, *table = nullptr;
         int sourceFull = 0, targetFull = 0, brightness = 0, contrast = 0, saturation = 0;
-        if (full && sws_getColorspaceDetails(context_, &inverse, &sourceFull, &table, &targetFull,
-                                             &brightness, &contrast, &saturation) >= 0)
-            sws_setColorspaceDetails(context_, inverse, 1, table, targetFull, brightness, contrast,
-                                     saturation);
+        if ((full || fullOut) &&
+            sws_getColorspaceDetails(context_, &inverse, &sourceFull, &table, &targetFull,
+                                     &brightness, &contrast, &saturation) >= 0)
+            sws_setColorspaceDetails(context_, inverse, full ? 1 : sourceFull, table,
+                                     fullOut ? 1 : targetFull, brightness, contrast, saturation);
     }
     const int lines =
         sws_scale(context_, from->data, from->linesize, 0, from->height, planes, strides);
@@ -194,7 +196,7 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
     int error = 0;
     if (shape_.rotation == 0) {
         error = scaler_.run(source, planes, strides, innerWidth, innerHeight, shape_.format,
-                            shape_.scaler);
+                            shape_.scaler, shape_.fullRange);
     } else {
         const bool quarter = shape_.rotation % 180 != 0;
         const int storedWidth = quarter ? innerHeight : innerWidth;
@@ -207,15 +209,17 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
                 stored_.reset();
                 return AVERROR(ENOMEM);
             }
+            if (turned_ && shape_.fullRange)
+                turned_->color_range = AVCOL_RANGE_JPEG; // what the converter reads
         }
         error = scaler_.run(source, stored_->data, stored_->linesize, storedWidth, storedHeight,
-                            turnFormat_, shape_.scaler);
+                            turnFormat_, shape_.scaler, shape_.fullRange);
         if (error >= 0 && !converted) {
             turnPicture(stored_.get(), planes, strides, shape_.rotation); // into the pads
         } else if (error >= 0) {
             turnPicture(stored_.get(), turned_->data, turned_->linesize, shape_.rotation);
             error = converter_.run(turned_.get(), planes, strides, innerWidth, innerHeight,
-                                   shape_.format, shape_.scaler);
+                                   shape_.format, shape_.scaler, shape_.fullRange);
         }
     }
     if (error < 0)

@@ -21,6 +21,7 @@ struct PictureShape {
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
     int scaler = SWS_BICUBIC; // swscale's flags
     int rotation = 0;         // clockwise degrees that make the source upright
+    bool fullRange = false;   // full-range output (Main 10 keeps a full-range source's)
     // A later part of a clip in parts: its output ticks start at its first
     // frame's, not at 0, and the part before it fills the time up to there.
     bool resumes = false;
@@ -61,11 +62,11 @@ private:
         Scaler &operator=(const Scaler &) = delete;
         ~Scaler() { sws_freeContext(context_); }
         int run(const AVFrame *from, uint8_t *const planes[4], const int strides[4], int width,
-                int height, AVPixelFormat format, int flags);
+                int height, AVPixelFormat format, int flags, bool fullOut);
 
     private:
         SwsContext *context_ = nullptr;
-        int key_[8] = {};
+        int key_[9] = {};
     };
 
     int64_t tick(int64_t pts) const;

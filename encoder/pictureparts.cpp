@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "parts.h"
+#include "videosettings.h"
 
 extern "C" {
 #include <libavutil/cpu.h>
@@ -63,9 +64,17 @@ int64_t Conversion::partTime(size_t index) const {
 
 // Cuts the picture into parts where the source allows it (see parts.h).
 // Each lane after the first and the sound get readers of their own; if one
-// cannot open, the clip stays whole.
+// cannot open, the clip stays whole. So does a clip whose encoder does
+// better with threads of its own, and one that may go to a hardware
+// encoder (one session at a time).
 bool Conversion::planParts() {
-    const int lanes = request_.lanes > 0 ? request_.lanes : laneCount(videoIn_, av_cpu_count());
+    if (request_.hardware)
+        hardware_ = hardwareChoices(request_.videoCodec, thisMachine());
+    const bool whole = modernEncoder(request_.videoCodec) &&
+                       (!partsSuit(request_.videoCodec) || !hardware_.empty());
+    const int lanes = request_.lanes > 0 ? request_.lanes
+                      : whole            ? 1
+                                         : laneCount(videoIn_, av_cpu_count());
     const AVRational base = videoIn_->time_base;
     const int64_t from = av_rescale_q(offset_, AV_TIME_BASE_Q, base);
     const int64_t to = request_.length > 0
@@ -150,7 +159,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     int error = 0;
     PartRun run{part, {}, makeVideoEncoder(error), pictureChoice()};
     if (!run.encoder) {
-        fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
+        fail("Cannot start the " + encoderName_ + " encoder: " + errorText(error));
         return;
     }
     PictureShape shape = picture_;

@@ -159,14 +159,18 @@ bool Conversion::encodeVideo(AVCodecContext *encoder, AVFrame *frame, AVRational
     const int64_t shift = part && part->first != AV_NOPTS_VALUE ? part->first : 0;
     if (frame)
         frame->pts -= shift;
-    int error = avcodec_send_frame(encoder, frame);
+    FramePtr uploaded; // for an encoder that takes pictures in its device's memory
+    int error = uploadFor(encoder, frame, uploaded);
+    if (error >= 0)
+        error = avcodec_send_frame(encoder, uploaded ? uploaded.get() : frame);
     PacketPtr packet = makePacket();
     while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0) {
+        // x264 says -1 where it knows no quantiser.
         size_t size = 0;
         if (const uint8_t *stats =
                 av_packet_get_side_data(packet.get(), AV_PKT_DATA_QUALITY_STATS, &size);
             stats && size >= 4)
-            quality_ = AV_RL32(stats) / double(FF_QP2LAMBDA);
+            quality_ = std::max(0, int32_t(AV_RL32(stats))) / double(FF_QP2LAMBDA);
         if (part) {
             packet->pts += shift;
             packet->dts += shift;

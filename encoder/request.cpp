@@ -1,5 +1,7 @@
 #include "request.h"
 
+#include "levels.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -62,7 +64,7 @@ bool parseSize(const std::string &text, int &width, int &height) {
 
 // Containers the engine writes; each is a muxer of the same name.
 bool knownFormat(const std::string &format) {
-    static const char *const formats[] = {"psp", "3gp", "3g2", "mp4", "ipod", "mov"};
+    static const char *const formats[] = {"psp", "3gp", "3g2", "mp4", "ipod", "mov", "webm"};
     return std::any_of(std::begin(formats), std::end(formats),
                        [&](const char *known) { return format == known; });
 }
@@ -70,6 +72,30 @@ bool knownFormat(const std::string &format) {
 bool knownEncoder(const std::string &name, AVMediaType type) {
     const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
     return codec && codec->type == type;
+}
+
+// A value out of a fixed set of words.
+bool oneOf(const std::string &value, std::initializer_list<const char *> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char *word) { return value == word; });
+}
+
+// Combinations that no single value shows to be wrong; empty when fine.
+std::string conflicts(const Request &request, bool sizeGiven) {
+    if (request.fitWidth && sizeGiven)
+        return "-fit and -s cannot be given together: the frame's size comes from one of them";
+    if (request.audioCodec == "libopus" && request.sampleRate && request.sampleRate != 48000)
+        return "Opus sound is made at 48000 Hz only, not at " + std::to_string(request.sampleRate) +
+               " Hz";
+    const std::string &codec = request.videoCodec;
+    // AV1's Main profile takes 8 and 10 bits, as HEVC's Main and Main 10 do.
+    const bool h264 = codec == "libx264", hevc = codec == "libx265", av1 = codec == "libsvtav1";
+    if (!request.profile.empty() &&
+        !(h264 ? request.profile == "high" : (hevc || av1) && request.profile != "high"))
+        return "The " + request.profile + " profile is not one of the " + codec + " encoder's";
+    if (!request.level.empty() && request.level != "auto" && (h264 || hevc) &&
+        !levelLimits(codec, request.level))
+        return "The " + codec + " encoder has no level " + request.level;
+    return {};
 }
 
 std::string formatFromName(const std::string &path) {
@@ -124,6 +150,8 @@ bool parseFrameRate(const std::string &text, Rate &rate) {
 bool parseRequest(const std::vector<std::string> &args, Request &request, std::string &reason) {
     request = Request();
     std::string format;
+    std::string missing; // an encoder this build lacks
+    bool sizeGiven = false;
     using Reader = std::function<bool(const std::string &)>;
     const auto pad = [](int &side) {
         return Reader([&side](const std::string &v) { return parseCount(v, 0, 8192, side); });
@@ -144,18 +172,58 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
         {"-vcodec",
          [&](const std::string &v) {
              request.videoCodec = lower(v);
-             return knownEncoder(request.videoCodec, AVMEDIA_TYPE_VIDEO);
+             return knownEncoder(request.videoCodec, AVMEDIA_TYPE_VIDEO) ||
+                    (missing = "This converter has no " + v + " picture encoder", false);
          }},
         {"-acodec",
          [&](const std::string &v) {
              request.audioCodec = lower(v);
-             return knownEncoder(request.audioCodec, AVMEDIA_TYPE_AUDIO);
+             return knownEncoder(request.audioCodec, AVMEDIA_TYPE_AUDIO) ||
+                    (missing = "This converter has no " + v + " sound encoder", false);
          }},
         {"-padtop", pad(request.padTop)},
         {"-padbottom", pad(request.padBottom)},
         {"-padleft", pad(request.padLeft)},
         {"-padright", pad(request.padRight)},
-        {"-s", [&](const std::string &v) { return parseSize(v, request.width, request.height); }},
+        {"-s",
+         [&](const std::string &v) {
+             sizeGiven = true;
+             return parseSize(v, request.width, request.height);
+         }},
+        {"-fit",
+         [&](const std::string &v) { return parseSize(v, request.fitWidth, request.fitHeight); }},
+        {"-rmax", [&](const std::string &v) { return parseFrameRate(v, request.maxRate); }},
+        {"-crf",
+         [&](const std::string &v) {
+             double crf = 0;
+             return parseNumber(v, crf) && crf >= 0 && crf <= 63 && (request.crf = crf, true);
+         }},
+        {"-preset",
+         [&](const std::string &v) {
+             request.preset = lower(v);
+             return oneOf(request.preset, {"faster", "balanced", "smaller"});
+         }},
+        {"-vprofile",
+         [&](const std::string &v) {
+             request.profile = lower(v);
+             return oneOf(request.profile, {"high", "main", "main10"});
+         }},
+        {"-level",
+         [&](const std::string &v) {
+             request.level = lower(v);
+             double number = 0;
+             return request.level == "auto" || parseNumber(request.level, number);
+         }},
+        {"-movflags",
+         [&](const std::string &v) {
+             request.faststart = oneOf(v, {"+faststart", "faststart"});
+             return request.faststart;
+         }},
+        {"-hwenc",
+         [&](const std::string &v) {
+             request.hardware = lower(v) == "auto";
+             return oneOf(lower(v), {"auto", "none"});
+         }},
         {"-r", [&](const std::string &v) { return parseFrameRate(v, request.frameRate); }},
         {"-b", [&](const std::string &v) { return parseKilobits(v, request.videoBitRate); }},
         {"-ab", [&](const std::string &v) { return parseKilobits(v, request.audioBitRate); }},
@@ -193,7 +261,7 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
         }
         const std::string value = word == "-i" ? args[++i] : trimmed(args[++i]);
         if (!value.empty() && !option->second(value)) {
-            reason = "Bad value \"" + value + "\" for " + word;
+            reason = !missing.empty() ? missing : "Bad value \"" + value + "\" for " + word;
             return false;
         }
     }
@@ -208,7 +276,8 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
         reason = "The pads leave no room for the picture";
         return false;
     }
-    return true;
+    reason = conflicts(request, sizeGiven);
+    return reason.empty();
 }
 
 } // namespace orvo::encoder

@@ -29,6 +29,15 @@ struct Request {
     int channels = 0;         // 0: the source's
     int sampleRate = 0;       // Hz; 0: the source's
     int64_t audioBitRate = 0; // bit/s; 0: the source's
+    // Today's devices (H.264, HEVC, VP9, AV1); all unset for the older ones.
+    int crf = -1;                    // constant quality in the encoder's own scale; -1: by bit rate
+    std::string preset;              // "faster", "balanced" or "smaller"; empty: balanced
+    std::string profile;             // "high", "main" or "main10"; empty: the encoder's own
+    std::string level;               // "auto" or a level such as "4.1"; empty: the encoder's own
+    int fitWidth = 0, fitHeight = 0; // box the frame fits in, turned with the clip
+    Rate maxRate;                    // frame-rate ceiling; 0: none
+    bool faststart = false;          // the MP4's index before its data
+    bool hardware = false;           // try the machine's hardware encoders first
     // Parts of the picture converted side by side; 0: one per core. Set by
     // callers inside the engine only.
     int lanes = 0;

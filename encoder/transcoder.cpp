@@ -2,8 +2,10 @@
 
 #include "conversion.h"
 #include "geometry.h"
+#include "orvo/orvo_api.h"
 #include "reasons.h"
 #include "status.h"
+#include "videosettings.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -12,7 +14,6 @@ extern "C" {
 }
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <mutex>
 #include <sys/stat.h>
@@ -27,23 +28,17 @@ constexpr auto kReportEvery = std::chrono::milliseconds(250);
 // (and with it the file) does not depend on their timing.
 constexpr int64_t kInterleaveWindow = 60 * int64_t(AV_TIME_BASE);
 
-// The mpeg4 Simple Profile level that covers a frame size and bit rate.
-int simpleProfileLevel(int width, int height, int64_t bitRate) {
-    const int64_t macroblocks = int64_t((width + 15) / 16) * ((height + 15) / 16);
-    if (macroblocks <= 396 && bitRate <= 384000)
-        return 3;
-    if (macroblocks <= 1200 && bitRate <= 4000000)
-        return 4; // 4a
-    if (macroblocks <= 1620 && bitRate <= 8000000)
-        return 5;
-    return 6;
-}
-
-AVRational sourceFrameRate(const AVStream *stream) {
+// The source's frame rate; {0, 1} when it gives no usable one.
+AVRational usableFrameRate(const AVStream *stream) {
     for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120)
             return rate;
-    return {25, 1};
+    return {0, 1};
+}
+
+AVRational sourceFrameRate(const AVStream *stream) {
+    const AVRational rate = usableFrameRate(stream);
+    return rate.num ? rate : AVRational{25, 1};
 }
 
 } // namespace
@@ -100,7 +95,10 @@ Result Conversion::run() {
         return {Outcome::Failed, failure_};
     }
     reportProgress(true);
-    return {Outcome::Done, endedEarly()};
+    std::string notes = endedEarly();
+    if (!encodedWith_.empty())
+        notes += (notes.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) + encodedWith_;
+    return {Outcome::Done, notes};
 }
 
 // A source cut short (a download that stopped) converts what is there, and
@@ -161,6 +159,9 @@ bool Conversion::planPicture() {
     displaySize(videoIn_, shownWidth, shownHeight);
     picture_.width = request_.width ? request_.width : shownWidth & ~1;
     picture_.height = request_.height ? request_.height : shownHeight & ~1;
+    if (request_.fitWidth)
+        fitInBox(shownWidth, shownHeight, request_.fitWidth, request_.fitHeight, picture_.width,
+                 picture_.height);
     picture_.padTop = request_.padTop;
     picture_.padBottom = request_.padBottom;
     picture_.padLeft = request_.padLeft;
@@ -175,10 +176,15 @@ bool Conversion::planPicture() {
         return false;
     }
     picture_.sourceRate = sourceFrameRate(videoIn_);
+    picture_.fullRange = keepsFullRange(request_, source);
     picture_.rotation = uprightRotation(videoIn_);
     AVRational rate = request_.frameRate.num
                           ? AVRational{request_.frameRate.num, request_.frameRate.den}
                           : picture_.sourceRate;
+    // The ceiling: a source above it, or without a rate of its own, gets it.
+    const AVRational ceiling{request_.maxRate.num, request_.maxRate.den};
+    if (ceiling.num && (!usableFrameRate(videoIn_).num || av_cmp_q(rate, ceiling) > 0))
+        rate = ceiling;
     // mpeg4 counts time in at most 16 bits.
     av_reduce(&rate.num, &rate.den, rate.num, rate.den, 65535);
     picture_.rate = rate;
@@ -340,11 +346,16 @@ bool Conversion::openOutput() {
     muxer->max_interleave_delta = kInterleaveWindow;
     if (request_.bitexact)
         muxer->flags |= AVFMT_FLAG_BITEXACT;
-    if (!openVideoEncoder() || !openAudioEncoder())
+    if (!containerHolds() || !openVideoEncoder() || !openAudioEncoder())
         return false;
     AVDictionary *options = nullptr;
     if (pspWithoutSound)
         av_dict_set(&options, "brand", "MSNV", 0);
+    if (request_.faststart) {
+        // Moving the index to the front reads the file back by its name.
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        muxer->url = av_strdup(("file:" + output_.temporaryPath()).c_str());
+    }
     error = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (error < 0) {
@@ -356,72 +367,23 @@ bool Conversion::openOutput() {
     return true;
 }
 
-// The picture's encoder; each part of a clip in parts has one alike.
-CodecPtr Conversion::makeVideoEncoder(int &error) const {
-    const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
-    CodecPtr made(avcodec_alloc_context3(codec));
-    AVCodecContext *encoder = made.get();
-    if (!encoder) {
-        error = AVERROR(ENOMEM);
-        return nullptr;
-    }
-    encoder->width = picture_.width;
-    encoder->height = picture_.height;
-    encoder->sample_aspect_ratio = {1, 1};
-    encoder->pix_fmt = picture_.format;
-    encoder->time_base = av_inv_q(picture_.rate);
-    encoder->framerate = picture_.rate;
-    int64_t bitRate = request_.videoBitRate ? request_.videoBitRate : videoIn_->codecpar->bit_rate;
-    if (bitRate <= 0 && input_.format()->bit_rate > 0)
-        bitRate = input_.format()->bit_rate * 9 / 10;
-    encoder->bit_rate = bitRate > 0 ? std::clamp<int64_t>(bitRate, 32000, 40000000) : 1000000;
-    // The default tolerance lets a short clip drift far from the asked rate;
-    // a part of a few seconds, whose rate control starts afresh, came out
-    // 5-20 % above it with a second's bits, 1-3 % with a quarter second's.
-    const int64_t tolerance = parts_.empty() ? encoder->bit_rate : encoder->bit_rate / 4;
-    encoder->bit_rate_tolerance = static_cast<int>(std::min<int64_t>(tolerance, INT_MAX));
-    encoder->max_b_frames = 0;
-    if (codec->id == AV_CODEC_ID_MPEG4) {
-        encoder->profile = FF_PROFILE_MPEG4_SIMPLE;
-        encoder->level = simpleProfileLevel(encoder->width, encoder->height, encoder->bit_rate);
-    }
-    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Slices follow the thread count, so identical files need a fixed one;
-    // parts are encoded side by side already.
-    encoder->thread_count = request_.bitexact || !parts_.empty() ? 1 : 0;
-    if (request_.bitexact)
-        encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    error = avcodec_open2(encoder, codec, nullptr);
-    return error < 0 ? nullptr : std::move(made);
-}
-
-bool Conversion::openVideoEncoder() {
-    const AVCodec *codec = avcodec_find_encoder_by_name(request_.videoCodec.c_str());
-    picture_.format = codec && codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    int error = 0;
-    videoEncoder_ = makeVideoEncoder(error);
-    AVCodecContext *encoder = videoEncoder_.get();
-    videoOut_ = encoder ? avformat_new_stream(muxer_.get(), nullptr) : nullptr;
-    if (videoOut_) {
-        error = avcodec_parameters_from_context(videoOut_->codecpar, encoder);
-        videoOut_->time_base = encoder->time_base;
-        videoOut_->avg_frame_rate = picture_.rate;
-        videoOut_->sample_aspect_ratio = encoder->sample_aspect_ratio;
-    }
-    if (error < 0 || !videoOut_) {
-        fail("Cannot start the " + request_.videoCodec + " encoder: " + errorText(error));
+// Whether the container takes the picture's and the sound's codecs: a
+// request of today's devices that pairs them wrongly fails in words,
+// before anything starts. (The older devices' pairs stay as they were: the
+// iPod's muxer, for one, writes MPEG-4 pictures it does not list.)
+bool Conversion::containerHolds() {
+    if (!modernEncoder(request_.videoCodec) && request_.format != "webm")
+        return true;
+    const auto holds = [&](const std::string &name, const char *what) {
+        const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
+        if (avformat_query_codec(muxer_->oformat, codec->id, FF_COMPLIANCE_NORMAL) != 0)
+            return true;
+        fail("The " + request_.format + " format cannot hold " + avcodec_get_name(codec->id) + " " +
+             what);
         return false;
-    }
-    // Also tells, before any part starts, whether the pictures can be made
-    // in the encoder's format.
-    std::string reason;
-    if (videoFilter_.build(videoIn_->time_base, picture_, reason) < 0) {
-        fail(reason);
-        return false;
-    }
-    videoChoice_ = pictureChoice();
-    return true;
+    };
+    return holds(request_.videoCodec, "pictures") &&
+           (!audioIn_ || holds(request_.audioCodec, "sound"));
 }
 
 bool Conversion::openAudioEncoder() {

@@ -45,6 +45,12 @@ struct WindowHandle {
  * engine-owned reason text (valid until the next convert) or is 0. */
 enum { ORVO_CLIP_DONE = 0, ORVO_CLIP_STOPPED = 1, ORVO_CLIP_FAILED = 2 };
 
+/* A reason may hold several lines. A line that starts with this is
+ * information for the clip's tooltip only (e.g. "(i) Encoded with libx264
+ * (no hardware encoder)"); the other lines are notes the run lists at its
+ * end. */
+#define ORVO_INFO_PREFIX "(i) "
+
 /* Clip information record filled by Mydll_GetFileinfo. Texts belong to the
  * engine and stay valid until the next Mydll_GetFileinfo call.
  * The eight media values are width, height and values[0..5]:

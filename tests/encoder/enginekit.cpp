@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
+#include <QProcess>
 #include <QWaitCondition>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -112,6 +114,18 @@ QStringList EngineKit::vector(const QString &source, const QString &destination,
             words << change.value(option, value);
     }
     words << destination;
+    return words;
+}
+
+QStringList EngineKit::deviceVector(const QString &source, const QString &destination,
+                                    const QMap<QString, QString> &change,
+                                    const QStringList &options) {
+    QMap<QString, QString> values{{"-s", ""},       {"-r", ""},     {"-b", ""},
+                                  {"-ar", "48000"}, {"-ab", "128"}, {"-f", ""}};
+    values.insert(change);
+    QStringList words = vector(source, destination, values);
+    for (const QString &word : options)
+        words.insert(words.size() - 1, word);
     return words;
 }
 
@@ -323,6 +337,35 @@ double soundLevel(const QString &file) {
     for (qsizetype i = 0; i < count; ++i)
         sum += double(samples[i]) * samples[i];
     return count ? std::sqrt(sum / count) : 0;
+}
+
+QString decodingErrors(const QString &file) {
+    QProcess decoder;
+    decoder.start("ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-f", "null", "-"});
+    if (!decoder.waitForFinished(120000))
+        return "the decoder did not finish";
+    return QString::fromUtf8(decoder.readAllStandardError()).trimmed() +
+           (decoder.exitCode() != 0 ? " (exit code " + QString::number(decoder.exitCode()) + ")"
+                                    : QString());
+}
+
+QStringList topLevelBoxes(const QString &file) {
+    QFile mp4(file);
+    QStringList boxes;
+    if (!mp4.open(QIODevice::ReadOnly))
+        return boxes;
+    for (qint64 at = 0; at + 8 <= mp4.size();) {
+        mp4.seek(at);
+        const QByteArray head = mp4.read(16);
+        quint64 size = qFromBigEndian<quint32>(head.constData());
+        if (size == 1 && head.size() == 16)
+            size = qFromBigEndian<quint64>(head.constData() + 8);
+        boxes << QString::fromLatin1(head.mid(4, 4));
+        if (size < 8)
+            break; // to the end of the file, or damaged
+        at += static_cast<qint64>(size);
+    }
+    return boxes;
 }
 
 QStringList filesIn(const QString &folder) {

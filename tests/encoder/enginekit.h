@@ -29,6 +29,12 @@ public:
     // `change` keep the psp profile of the benchmark, 320x240 29.97 fps.
     static QStringList vector(const QString &source, const QString &destination,
                               const QMap<QString, QString> &change = {});
+    // The vector of today's devices: the 38 texts with the picture's size,
+    // rate and bit rate left empty (change may set them), and the new
+    // options' pairs before the destination.
+    static QStringList deviceVector(const QString &source, const QString &destination,
+                                    const QMap<QString, QString> &change,
+                                    const QStringList &options);
     // Starts a clip; the destination named last is watched for the end.
     int start(const QStringList &words);
     // Waits for message 1212; nothing when none came in time.
@@ -80,6 +86,11 @@ QString picturesOfTheirTimeDiffer(const QString &out, const QString &source, con
                                   const QString &rate, bool standIns);
 // Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
 double soundLevel(const QString &file);
+// What the ffmpeg program reports while decoding the whole file; empty
+// when every packet decodes.
+QString decodingErrors(const QString &file);
+// The names of an MP4 file's top-level boxes, in their order.
+QStringList topLevelBoxes(const QString &file);
 // Files in a folder, hidden ones included.
 QStringList filesIn(const QString &folder);
 

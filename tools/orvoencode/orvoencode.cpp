@@ -36,6 +36,39 @@ extern "C" const char *__asan_default_options() {
 
 namespace {
 
+const char kUsage[] = "usage: orvoencode [--engine LIB] -i SOURCE [OPTION VALUE ...] DESTINATION\n"
+                      "       orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...\n";
+
+// The engine's options; an empty value leaves one unset.
+const char kHelp[] =
+    "usage: orvoencode [--engine LIB] -i SOURCE [OPTION VALUE ...] DESTINATION\n"
+    "       orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...\n"
+    "\n"
+    "  -ss TIME          start point (HH:MM:SS, MM:SS or seconds)\n"
+    "  -t TIME           length; empty or 0 converts to the end\n"
+    "  -vol PERCENT      sound volume, 100 leaves it alone\n"
+    "  -vcodec NAME      picture encoder: mpeg4 and kin, libx264, libx265, libvpx-vp9,\n"
+    "                    libsvtav1\n"
+    "  -acodec NAME      sound encoder: aac, libopus, ...\n"
+    "  -s WxH            frame size, pads included\n"
+    "  -padtop/-padbottom/-padleft/-padright N   black pads inside the frame\n"
+    "  -r RATE           frame rate (29.97, 25, ...)\n"
+    "  -b KBIT           picture bit rate\n"
+    "  -ab KBIT, -ac N, -ar HZ   sound bit rate, channels, sample rate (Opus: 48000)\n"
+    "  -f FORMAT         psp, 3gp, 3g2, mp4, ipod, mov or webm\n"
+    "  -bitexact, -y     identical files for identical input; -y is accepted\n"
+    "  -crf N            constant quality in the encoder's scale (0..63), with the\n"
+    "                    level's bit-rate ceiling; without it -b is the average\n"
+    "  -preset SPEED     faster, balanced (default) or smaller\n"
+    "  -vprofile NAME    high (H.264), main or main10 (HEVC, 10-bit)\n"
+    "  -level L          auto (from size and rate) or a level such as 4.1\n"
+    "  -fit WxH          fit inside this box, turned to the clip's orientation;\n"
+    "                    never enlarged or padded (not with -s)\n"
+    "  -rmax RATE        frame-rate ceiling: slower sources keep their rate\n"
+    "  -movflags +faststart   the MP4's index before its data\n"
+    "  -hwenc auto|none  try the machine's hardware encoder first (VAAPI: the render\n"
+    "                    node ORVO_VAAPI_DEVICE names, else /dev/dri/renderD*)\n";
+
 struct Engine {
     void *library = nullptr;
     OrvoConvertFn convert = nullptr;
@@ -188,9 +221,7 @@ int main(int argc, char **argv) {
     const bool help =
         next < argc && (!std::strcmp(argv[next], "--help") || !std::strcmp(argv[next], "-h"));
     if (next >= argc || help) {
-        std::fprintf(help ? stdout : stderr,
-                     "usage: orvoencode [--engine LIB] -i SOURCE [OPTION VALUE ...] DESTINATION\n"
-                     "       orvoencode [--engine LIB] --probe [--thumbnails FOLDER] FILE ...\n");
+        std::fputs(help ? kHelp : kUsage, help ? stdout : stderr);
         return help ? 0 : 2;
     }
     Engine engine;

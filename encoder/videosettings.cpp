@@ -1,0 +1,170 @@
+#include "videosettings.h"
+
+#include "levels.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+#include <cmath>
+#include <string_view>
+
+namespace orvo::encoder {
+namespace {
+
+bool startsWith(const std::string &text, std::string_view head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+// The encoder's own preset for each of the request's three speeds.
+const char *presetOf(const std::string &encoder, const std::string &speed) {
+    const int at = speed == "faster" ? 0 : speed == "smaller" ? 2 : 1;
+    static const char *const x26x[] = {"veryfast", "medium", "slow"};
+    static const char *const vp9[] = {"4", "2", "1"}; // cpu-used
+    static const char *const av1[] = {"10", "8", "6"};
+    static const char *const nvenc[] = {"p2", "p4", "p6"};
+    static const char *const qsv[] = {"veryfast", "medium", "slow"};
+    if (encoder == "libvpx-vp9")
+        return vp9[at];
+    if (encoder == "libsvtav1")
+        return av1[at];
+    if (encoder.find("_nvenc") != std::string::npos)
+        return nvenc[at];
+    if (encoder.find("_qsv") != std::string::npos)
+        return qsv[at];
+    return x26x[at];
+}
+
+bool hevc(const AVCodecContext *encoder) {
+    return encoder->codec_id == AV_CODEC_ID_HEVC;
+}
+
+// The source's colour signalling goes with the picture: the pixels keep
+// its primaries, transfer and matrix. The range is what the picture's
+// filter makes (keepsFullRange).
+void passColour(AVCodecContext *encoder, const EncoderPlan &plan) {
+    const AVCodecParameters *source = plan.source;
+    encoder->color_primaries = source->color_primaries;
+    encoder->color_trc = source->color_trc;
+    encoder->colorspace = source->color_space;
+    encoder->color_range =
+        keepsFullRange(plan.request, source) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+}
+
+void setSoftware(AVCodecContext *encoder, AVDictionary **options, const EncoderPlan &plan,
+                 const std::string &name, const std::optional<Level> &level) {
+    const Request &request = plan.request;
+    const bool quality = request.crf >= 0;
+    const std::string crf = quality ? std::to_string(request.crf) : std::string();
+    const std::string wholeCrf = quality ? std::to_string(std::lround(request.crf)) : std::string();
+    if (name == "libx264" || name == "libx265") {
+        av_dict_set(options, "preset", presetOf(name, request.preset), 0);
+        if (!request.profile.empty())
+            av_dict_set(options, "profile", request.profile.c_str(), 0);
+        if (quality)
+            av_dict_set(options, "crf", crf.c_str(), 0);
+    }
+    if (name == "libx265") {
+        // x265 speaks on the standard error unless told otherwise, takes
+        // its level by name and its threads from pools of its own.
+        std::string params = "log-level=error";
+        if (level)
+            params += ":level-idc=" + level->name() +
+                      ":vbv-maxrate=" + std::to_string(level->maxBitRate / 1000) +
+                      ":vbv-bufsize=" + std::to_string(level->maxBuffer / 1000);
+        if (plan.inParts)
+            params += ":pools=1:frame-threads=1";
+        av_dict_set(options, "x265-params", params.c_str(), 0);
+    } else if (name == "libvpx-vp9") {
+        av_dict_set(options, "deadline", "good", 0);
+        av_dict_set(options, "cpu-used", presetOf(name, request.preset), 0);
+        av_dict_set(options, "row-mt", "1", 0);
+        if (quality) {
+            av_dict_set(options, "crf", wholeCrf.c_str(), 0);
+            encoder->bit_rate = 0; // constant quality alone
+        }
+    } else if (name == "libsvtav1") {
+        av_dict_set(options, "preset", presetOf(name, request.preset), 0);
+        if (quality) {
+            av_dict_set(options, "crf", wholeCrf.c_str(), 0);
+            encoder->bit_rate = 0;
+        }
+        if (plan.inParts)
+            av_dict_set(options, "svtav1-params", "lp=1", 0);
+    }
+}
+
+// The hardware encoders: quality as their constant quantiser, the profile
+// and level as numbers.
+void setHardware(AVCodecContext *encoder, AVDictionary **options, const EncoderPlan &plan,
+                 const std::string &name) {
+    const Request &request = plan.request;
+    av_dict_set(options, "preset", presetOf(name, request.preset), 0);
+    if (request.profile == "high")
+        encoder->profile = FF_PROFILE_H264_HIGH;
+    else if (request.profile == "main")
+        encoder->profile = FF_PROFILE_HEVC_MAIN;
+    else if (request.profile == "main10")
+        encoder->profile = FF_PROFILE_HEVC_MAIN_10;
+    if (request.crf >= 0) {
+        encoder->bit_rate = 0;
+        encoder->global_quality = static_cast<int>(std::lround(request.crf));
+        if (name.find("_nvenc") != std::string::npos)
+            av_dict_set(options, "cq", std::to_string(encoder->global_quality).c_str(), 0);
+    }
+}
+
+} // namespace
+
+bool modernEncoder(const std::string &name) {
+    return name == "libx264" || name == "libx265" || name == "libvpx-vp9" || name == "libsvtav1" ||
+           startsWith(name, "h264_") || startsWith(name, "hevc_") || startsWith(name, "vp9_") ||
+           startsWith(name, "av1_");
+}
+
+bool partsSuit(const std::string &encoder) {
+    return encoder == "libsvtav1";
+}
+
+bool keepsFullRange(const Request &request, const AVCodecParameters *source) {
+    return request.profile == "main10" && source->color_range == AVCOL_RANGE_JPEG;
+}
+
+AVPixelFormat modernPictureFormat(const Request &request, const AVCodec *codec) {
+    const bool tenBits = request.profile == "main10";
+    if (!startsWith(codec->name, "lib"))
+        return tenBits ? AV_PIX_FMT_P010LE : AV_PIX_FMT_NV12;
+    if (tenBits)
+        return AV_PIX_FMT_YUV420P10LE;
+    return codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+}
+
+void setUpModernEncoder(AVCodecContext *encoder, AVDictionary **options, const EncoderPlan &plan) {
+    const Request &request = plan.request;
+    const std::string name = encoder->codec->name;
+    encoder->bit_rate = request.crf >= 0 ? 0 : plan.bitRate;
+    // A level only for H.264 and HEVC; its bit rate and buffer are the ceiling.
+    std::optional<Level> level;
+    const std::string family = encoder->codec_id == AV_CODEC_ID_H264 ? "libx264"
+                               : hevc(encoder)                       ? "libx265"
+                                                                     : "";
+    if (request.level == "auto")
+        level = autoLevel(family, encoder->width, encoder->height, av_q2d(encoder->framerate),
+                          encoder->bit_rate);
+    else if (!request.level.empty())
+        level = levelLimits(family, request.level);
+    if (level) {
+        encoder->level = hevc(encoder) ? level->tenths * 3 : level->tenths;
+        encoder->rc_max_rate = level->maxBitRate;
+        encoder->rc_buffer_size = static_cast<int>(level->maxBuffer);
+        av_dict_set(options, "level", level->name().c_str(), 0);
+    }
+    passColour(encoder, plan);
+    // A part's encoder runs beside the other lanes': one thread each.
+    encoder->thread_count = plan.inParts ? 1 : 0;
+    if (startsWith(name, "lib"))
+        setSoftware(encoder, options, plan, name, level);
+    else
+        setHardware(encoder, options, plan, name);
+}
+
+} // namespace orvo::encoder
