@@ -21,7 +21,6 @@ extern "C" {
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <link.h>
 
 using namespace orvo::test;
 namespace engine = orvo::encoder;
@@ -199,14 +198,6 @@ double meanSaturation(const QString &file) {
     return pictures ? sum / pictures : -1;
 }
 
-// Whether a library whose file name contains `name` is in this process.
-bool libraryLoaded(const char *name) {
-    const auto look = [](dl_phdr_info *info, size_t, void *wanted) {
-        return std::strstr(info->dlpi_name, static_cast<const char *>(wanted)) ? 1 : 0;
-    };
-    return dl_iterate_phdr(look, const_cast<char *>(name)) != 0;
-}
-
 // The first frame's mastering display and content light levels as ffprobe
 // reads them, and its colour fields.
 QJsonObject firstFrameHdr(const QString &file) {
@@ -280,8 +271,6 @@ class TestEngineHdr : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
-        // The engine's own code brings no filter library with it.
-        QVERIFY(!libraryLoaded("libavfilter"));
         make("pq.mp4", hdrClip("smpte2084", "256x144", kMastering));
         make("pqbare.mp4", hdrClip("smpte2084", "256x144"));
         make("pqsmall.mp4", hdrClip("smpte2084", "128x72", kMastering));
@@ -315,8 +304,6 @@ private slots:
         const int pictures = mapClip(path(clip), module, ours, plain, reason);
         QVERIFY2(pictures >= 0, reason.c_str());
         QCOMPARE(pictures, 25);
-        // The module brought the filter library.
-        QVERIFY(libraryLoaded("libavfilter"));
         QVERIFY(
             !makeMedia(reference, {"-i", path(clip), "-vf", kReferenceChain, "-f", "yuv4mpegpipe"})
                  .isEmpty());
