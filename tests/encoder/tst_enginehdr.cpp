@@ -10,7 +10,6 @@
 #include "tonemap.h"
 
 extern "C" {
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 #include <QFile>
@@ -25,8 +24,6 @@ extern "C" {
 using namespace orvo::test;
 namespace engine = orvo::encoder;
 
-Q_DECLARE_METATYPE(engine::ColourFields)
-
 namespace {
 
 // The ffmpeg program's tone-mapping, the chain the module is built on.
@@ -39,27 +36,13 @@ const QString kMastering = "master-display=G(13250,34500)B(7500,3000)R(34000,160
 // An SDR test picture turned into what a phone records: 10-bit BT.2020
 // with the given transfer, SDR's white at 100 cd/m², in HEVC Main 10.
 QStringList hdrClip(const QString &transfer, const QString &size, const QString &x265 = {}) {
-    return {"-f",
-            "lavfi",
-            "-i",
-            "testsrc2=size=" + size + ":rate=25:duration=1",
-            "-vf",
-            "zscale=tin=709:pin=709:min=709:rin=tv:t=" + transfer +
-                ":p=2020:m=2020_ncl:r=tv:npl=100,format=yuv420p10le",
-            "-c:v",
-            "libx265",
-            "-preset",
-            "ultrafast",
-            "-x265-params",
-            "log-level=error" + (x265.isEmpty() ? QString() : ':' + x265),
-            "-color_primaries",
-            "bt2020",
-            "-color_trc",
-            transfer,
-            "-colorspace",
-            "bt2020nc",
-            "-color_range",
-            "tv"};
+    return QString(
+               "-f lavfi -i testsrc2=size=%1:rate=25:duration=1 -vf "
+               "zscale=tin=709:pin=709:min=709:rin=tv:t=%2:p=2020:m=2020_ncl:r=tv:npl=100,"
+               "format=yuv420p10le -c:v libx265 -preset ultrafast -x265-params log-level=error%3 "
+               "-color_primaries bt2020 -color_trc %2 -colorspace bt2020nc -color_range tv")
+        .arg(size, transfer, x265.isEmpty() ? QString() : ':' + x265)
+        .split(' ');
 }
 
 // Every picture of a file's video as the engine's decoder gives it.
@@ -317,15 +300,13 @@ private slots:
         for (double ssim : washed)
             QVERIFY2(ssim < 0.9, qPrintable(QString("plain scaling: SSIM %1").arg(ssim)));
         // Washed out: the colours fade when the picture is not tone-mapped.
-        const double wanted = meanSaturation(reference);
+        const double wanted = meanSaturation(reference), got = meanSaturation(ours),
+                     faded = meanSaturation(plain);
         QVERIFY(wanted > 20);
-        QVERIFY2(
-            std::abs(meanSaturation(ours) - wanted) < 0.05 * wanted,
-            qPrintable(QString("saturation %1, %2 wanted").arg(meanSaturation(ours)).arg(wanted)));
-        QVERIFY2(meanSaturation(plain) < 0.75 * wanted,
-                 qPrintable(QString("plain scaling: saturation %1 of %2")
-                                .arg(meanSaturation(plain))
-                                .arg(wanted)));
+        QVERIFY2(std::abs(got - wanted) < 0.05 * wanted,
+                 qPrintable(QString("saturation %1, %2 wanted").arg(got).arg(wanted)));
+        QVERIFY2(faded < 0.75 * wanted,
+                 qPrintable(QString("plain scaling: saturation %1 of %2").arg(faded).arg(wanted)));
     }
 
     // A picture of another size sets the mapper up again: each comes out
