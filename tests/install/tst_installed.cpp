@@ -122,11 +122,11 @@ private slots:
     void cleanupTestCase() { Run("chmod", {"-R", "u+w", m_prefix}); }
 
     void layout() {
-        for (const QString &file :
-             QStringList{"bin/OrvoConverter", "lib/orvo/libEncoder.so", "lib/orvo/libPlayFile.so",
-                         "share/orvo/Output.dll", "share/orvo/Skin/Skin.ini",
-                         "share/orvo/Skin/startup.jpg", "share/applications/" + kAppId + ".desktop",
-                         "share/metainfo/" + kAppId + ".metainfo.xml"})
+        for (const QString &file : QStringList{
+                 "bin/OrvoConverter", "lib/orvo/libEncoder.so", "lib/orvo/libEncoderHdr.so",
+                 "lib/orvo/libPlayFile.so", "share/orvo/Output.dll", "share/orvo/Skin/Skin.ini",
+                 "share/orvo/Skin/startup.jpg", "share/applications/" + kAppId + ".desktop",
+                 "share/metainfo/" + kAppId + ".metainfo.xml"})
             QVERIFY2(QFileInfo(m_prefix + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(m_prefix + "/share/orvo");
         // Nothing but the program in bin/: its libraries are private.
@@ -215,17 +215,19 @@ private slots:
         const QString deb = out + '/' + debs.first();
         QByteArray depends;
         QVERIFY(Run("dpkg-deb", {"-f", deb, "Depends"}, &depends));
-        for (const char *package : {"libqt6widgets6", "libqt6network6", "libavcodec", "libavformat",
-                                    "libswscale", "libmpv", "libjpeg62-turbo", "libc6"})
+        for (const char *package :
+             {"libqt6widgets6", "libqt6network6", "libavcodec", "libavformat", "libswscale",
+              "libavfilter", "libmpv", "libjpeg62-turbo", "libc6"})
             QVERIFY2(depends.contains(package), depends.constData());
         const QString root = m_dir.path() + "/debroot";
         QVERIFY(Run("dpkg", {"-x", deb, root}));
-        for (const QString &file : QStringList{
-                 "usr/bin/OrvoConverter", "usr/lib/orvo/libEncoder.so",
-                 "usr/lib/orvo/libPlayFile.so", "usr/share/orvo/Output.dll",
-                 "usr/share/orvo/Skin/Skin.ini", "usr/share/applications/" + kAppId + ".desktop",
-                 "usr/share/metainfo/" + kAppId + ".metainfo.xml",
-                 "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
+        for (const QString &file :
+             QStringList{"usr/bin/OrvoConverter", "usr/lib/orvo/libEncoder.so",
+                         "usr/lib/orvo/libEncoderHdr.so", "usr/lib/orvo/libPlayFile.so",
+                         "usr/share/orvo/Output.dll", "usr/share/orvo/Skin/Skin.ini",
+                         "usr/share/applications/" + kAppId + ".desktop",
+                         "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+                         "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
             QVERIFY2(QFileInfo(root + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(root + "/usr/share/orvo");
         // The program finds its player library in the package's own folder.
