@@ -3,7 +3,9 @@
 // ffmpeg program decodes at the same time, and its conversion with every
 // shipped device family, as the program builds the engine's vector.
 #include "core/catalogue.h"
+#include "core/convertdef.h"
 #include "core/devicefamily.h"
+#include "core/outputprofile.h"
 #include "core/profiletext.h"
 #include "core/runmath.h"
 #include "enginekit.h"
@@ -28,35 +30,70 @@ namespace {
 // smear of missing references, a frame from elsewhere, a picture on its side.
 constexpr double kSamePicture = 12.0;
 
+// The families the matrix converts to: the first five, and those of today's
+// that shape the picture differently (a box, the clip's own size) or write
+// another container and sound (WebM with Opus).
+const QList<int> kMatrixFamilies = {0, 1, 2, 3, 4, kFamilyPhone, 7, kFamilyKeepSize};
+
 struct Family {
+    int index = 0;
     QString format, extension;
-    ProfileFields profile;
+    ProfileFields profile;               // the first five families
+    std::optional<ModernProfile> modern; // today's
 };
 
 // The shipped catalogue's default profile of each device family.
 QList<Family> shippedFamilies() {
-    QFile file(ORVO_SOURCE_DIR "/data/Output.dll");
-    QMap<QString, QMap<QString, QString>> sections;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QString section;
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith('['))
-                section = line.mid(1, line.size() - 2);
-            else if (const qsizetype equals = line.indexOf('=');
-                     equals > 0 && !line.startsWith(';'))
-                sections[section][line.left(equals)] = line.mid(equals + 1);
-        }
-    }
+    const ProfileCatalogue catalogue(ORVO_SOURCE_DIR "/data/Output.dll");
     QList<Family> families;
-    for (int i = 0; i < kDeviceFamilyCount; ++i) {
-        const auto &keys = sections.value(CatalogueSection(i));
-        const QString text = keys.value("Profile" + keys.value("DefaultIndex", "0"));
+    for (int i : kMatrixFamilies) {
+        const QString section = CatalogueSection(i);
+        const int number = catalogue.readInteger(section, "DefaultIndex", 0);
+        const QString text = catalogue.readText(section, "Profile" + QString::number(number), "");
+        const OutputProfile profile = LoadOutputProfile(catalogue, i, number, text);
         families.append(
-            {DeviceFamilyAt(i)->format, DeviceFamilyAt(i)->extension, CutProfileText(text)});
+            {i, profile.format(), profile.extension(), CutProfileText(text), profile.modern});
     }
     return families;
+}
+
+// "30000/1001" as a number; 0 for none.
+double fraction(const QString &text) {
+    const QStringList parts = text.split('/');
+    return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble()
+                                                        : 0;
+}
+
+// The program's vector for a profile of today's families, aspect kept by its
+// box and no pads.
+QStringList modernVector(const ModernProfile &profile, const QString &source,
+                         const QString &destination) {
+    ConvertDef request;
+    ApplyModernProfile(request, profile);
+    request.StartText = "00:00:00";
+    request.SourcePath = source;
+    request.Volume = "100";
+    request.DestinationPath = destination;
+    request.PadTop = request.PadBottom = request.PadLeft = request.PadRight = "0";
+    request.Format = profile.container;
+    QStringList vector;
+    for (const QByteArray &text : BuildConvertArgs(request))
+        vector << QString::fromUtf8(text);
+    return vector;
+}
+
+// The frame a profile of today's families makes of a picture shown at
+// width x height: inside its box turned the picture's way, never larger,
+// sides even (one pixel either way for rounding).
+QSize fittedSize(const ModernProfile &profile, double width, double height) {
+    double scale = 1;
+    if (!profile.keepsSize()) {
+        const bool portrait = height > width;
+        const double boxW = portrait ? profile.boxHeight : profile.boxWidth;
+        const double boxH = portrait ? profile.boxWidth : profile.boxHeight;
+        scale = std::min({1.0, boxW / width, boxH / height});
+    }
+    return QSize(int(width * scale) & ~1, int(height * scale) & ~1);
 }
 
 double number(const QJsonObject &object, const char *key) {
@@ -131,9 +168,8 @@ private slots:
         clips_ = mediaMatrix(group);
         QVERIFY2(!clips_.isEmpty(), qPrintable("no clips in group " + group));
         families_ = shippedFamilies();
-        QCOMPARE(families_.size(), kDeviceFamilyCount);
         for (const Family &family : families_)
-            QVERIFY2(family.profile.frameWidth > 0, qPrintable(family.format));
+            QVERIFY2(family.modern || family.profile.frameWidth > 0, qPrintable(family.format));
         for (const MatrixClip &clip : clips_) {
             QString why;
             const QString path = makeMatrixClip(clip, folder_.path(), &why, &seconds_[clip.name]);
@@ -182,7 +218,7 @@ private slots:
         QTest::addColumn<int>("family");
         for (const MatrixClip &clip : clips_)
             for (int i = 0; i < families_.size(); ++i)
-                QTest::newRow(qPrintable(clip.name + " to " + CatalogueSection(i)))
+                QTest::newRow(qPrintable(clip.name + " to " + CatalogueSection(families_[i].index)))
                     << clip.name << i;
     }
 
@@ -207,8 +243,9 @@ private slots:
         const QString out = folder_.filePath(QString("out-%1-%2").arg(family).arg(name));
         QDir().mkpath(out);
         const QString destination = out + "/clip" + target.extension;
-        const auto end =
-            engine_.convert(EngineKit::vector(source, destination,
+        const QStringList vector =
+            target.modern ? modernVector(*target.modern, source, destination)
+                          : EngineKit::vector(source, destination,
                                               {{"-s", profile.frameSize.toLower()},
                                                {"-r", profile.frameRate},
                                                {"-b", profile.videoBitRate},
@@ -219,30 +256,53 @@ private slots:
                                                {"-padtop", QString::number(pads.top)},
                                                {"-padbottom", QString::number(pads.bottom)},
                                                {"-padleft", QString::number(pads.left)},
-                                               {"-padright", QString::number(pads.right)}}),
-                            180000);
+                                               {"-padright", QString::number(pads.right)}});
+        const auto end = engine_.convert(vector, 180000);
         QVERIFY(end);
         QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
         QCOMPARE(filesIn(out), QStringList{"clip" + target.extension});
+        // Notes for the user; the line saying which encoder wrote the clip
+        // is information for its tooltip only.
+        QStringList notes = end->reason.split('\n', Qt::SkipEmptyParts);
+        notes.removeIf([](const QString &line) { return line.startsWith(ORVO_INFO_PREFIX); });
         if (clip.truncated)
-            QVERIFY2(end->reason.contains("ends early"), qPrintable(end->reason));
+            QVERIFY2(notes.join('\n').contains("ends early"), qPrintable(end->reason));
         else
-            QVERIFY2(end->reason.isEmpty(), qPrintable(end->reason));
+            QVERIFY2(notes.isEmpty(), qPrintable(end->reason));
 
-        const double rate = LeadingDecimal(profile.frameRate);
-        const double frame = 1 / rate;
         const Probed sourceFacts = probed_.value(name);
         const Probed outFacts(destination);
         const QJsonObject picture = outFacts.stream("video");
-        QCOMPARE(picture.value("width").toInt(), profile.frameWidth);
-        QCOMPARE(picture.value("height").toInt(), profile.frameHeight);
+        const double rate = target.modern ? fraction(picture.value("avg_frame_rate").toString())
+                                          : LeadingDecimal(profile.frameRate);
+        const double frame = 1 / rate;
+        if (target.modern) {
+            // The shape a viewer sees, in the box; the rate a ceiling.
+            const QSize wanted = fittedSize(*target.modern, record.width, record.height);
+            const QSize made(picture.value("width").toInt(), picture.value("height").toInt());
+            QVERIFY2(std::abs(made.width() - wanted.width()) <= 2 &&
+                         std::abs(made.height() - wanted.height()) <= 2,
+                     qPrintable(QString("%1x%2, not %3x%4")
+                                    .arg(made.width())
+                                    .arg(made.height())
+                                    .arg(wanted.width())
+                                    .arg(wanted.height())));
+            const double ceiling = target.modern->maxFrameRate.toDouble();
+            QVERIFY2(ceiling == 0 || rate <= ceiling + 0.01, qPrintable(QString::number(rate)));
+        } else {
+            QCOMPARE(picture.value("width").toInt(), profile.frameWidth);
+            QCOMPARE(picture.value("height").toInt(), profile.frameHeight);
+        }
         const double declared = number(sourceFacts.format(), "duration");
         const double length = number(outFacts.format(), "duration");
         if (clip.truncated) {
             QVERIFY2(length > 0.5 && length < declared * 0.75, qPrintable(QString::number(length)));
         } else {
             const double expected = seconds_[name] > 0 ? seconds_[name] : declared;
-            QVERIFY2(std::abs(length - expected) <= std::max(frame, 0.05) + 1e-3,
+            // Opus in WebM lasts to the end of its last 20 ms frame and its
+            // encoder's look-ahead, as the ffmpeg program writes it too.
+            const double opus = outFacts.stream("audio").value("codec_name") == "opus" ? 0.027 : 0;
+            QVERIFY2(std::abs(length - expected) <= std::max(frame, 0.05) + opus + 1e-3,
                      qPrintable(QString("lasts %1 s, the source %2 s").arg(length).arg(expected)));
         }
 
@@ -251,7 +311,10 @@ private slots:
         if (!clip.truncated && seconds_[name] == 0) {
             const double sourceEnd =
                 pictureEnd(source) - number(sourceFacts.format(), "start_time");
-            const double end = number(picture, "start_time") + number(picture, "duration");
+            // Matroska gives its streams no duration: the packets tell.
+            const double end =
+                target.modern ? pictureEnd(destination) - number(outFacts.format(), "start_time")
+                              : number(picture, "start_time") + number(picture, "duration");
             QVERIFY2(std::abs(end - sourceEnd) <= std::max(frame, 0.05) + 1e-3,
                      qPrintable(QString("the picture ends at %1 s, the source's at %2 s")
                                     .arg(end)
@@ -262,18 +325,34 @@ private slots:
         const QJsonObject sound = outFacts.stream("audio");
         if (!sourceSound.isEmpty()) {
             QVERIFY2(!sound.isEmpty(), "the sound is lost");
-            QCOMPARE(sound.value("channels").toInt(), profile.channels.toInt());
-            QCOMPARE(sound.value("sample_rate").toString(), SampleRateText(profile.sampleRate));
+            const QString sampleRate =
+                target.modern ? target.modern->sampleRate : profile.sampleRate;
+            const QString channels =
+                target.modern ? target.modern->channelChoice.left(1) : profile.channels;
+            QCOMPARE(sound.value("channels").toInt(), channels.toInt());
+            QCOMPARE(sound.value("sample_rate").toString(), SampleRateText(sampleRate));
             QVERIFY2(std::abs(number(sound, "start_time") - number(picture, "start_time")) <=
                          frame + 1e-3,
                      "picture and sound start apart");
-            if (family == kFamilyPsp)
+            if (target.index == kFamilyPsp || target.modern)
                 QVERIFY2(soundLevel(destination) > 300, "the sound is silent");
         }
 
+        // Today's families: the source's first frame, upright, scaled to the
+        // frame made, as the ffmpeg program scales it.
+        if (target.modern) {
+            const QString shape = QString("scale=%1:%2,setsar=1")
+                                      .arg(picture.value("width").toInt())
+                                      .arg(picture.value("height").toInt());
+            const double difference =
+                meanDifference(smallGreyFrame(destination, 0), smallGreyFrame(source, 0, shape));
+            QVERIFY2(difference <= kSamePicture,
+                     qPrintable(QString("first picture differs by %1").arg(difference)));
+            return;
+        }
         // The picture: the source's first frame, upright, scaled into the
         // pads as the ffmpeg program scales it (one family is enough).
-        if (family != kFamilyPsp)
+        if (target.index != kFamilyPsp)
             return;
         // The clip record gives the shape a viewer sees, which the program's
         // keep-ratio pads follow: pixel shape applied, a quarter turn swapped.
