@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     orvo::fuzz::writeBytes(clip, data, size);
 
     orvo::encoder::ClipFacts facts;
-    orvo::encoder::probeFile(clip, facts);
+    orvo::encoder::probeFile(clip, facts, nullptr);
     std::remove(picture.c_str());
     const int written = orvo::encoder::writeThumbnail(clip, 1, "80x60", picture, nullptr);
     struct stat st;

@@ -43,6 +43,12 @@ Grey firstFrame(const QString &file, int width, int height, double at = 0) {
     return {firstFrameGrey(file, at), width, height};
 }
 
+// A stop or an uninit ends the clip within this: seconds, which a busy
+// machine does not reach where a quiet one takes milliseconds. A stop that
+// is not heard shows as a clip done or as no end at all (the pipe's read);
+// how prompt a heard one is, is bench_stop's figure.
+constexpr int kStopLimitMs = 3000;
+
 // "30000/1001" or "25" as a number.
 double rateOf(const QString &rate) {
     const QStringList parts = rate.split('/');
@@ -568,9 +574,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         engine_.stop();
-        const auto end = engine_.waitForEnd(5000);
+        const auto end = engine_.waitForEnd();
         QVERIFY(end);
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
         QCOMPARE(filesIn(work), QStringList());
     }
@@ -592,10 +598,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         engine_.stop();
-        const auto end = engine_.waitForEnd(5000);
+        const auto end = engine_.waitForEnd();
         ::close(writer);
         QVERIFY(end);
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
         QCOMPARE(filesIn(work), QStringList{"feed.mp4"});
     }
@@ -608,7 +614,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         engine_.uninit(); // returns once the engine's thread has ended
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
         const auto end = engine_.waitForEnd(0);
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));

@@ -6,6 +6,7 @@
 #include "support/notificationbus.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -29,7 +30,15 @@ int showNotice(int argc, char **argv) {
     notice.show(QStringLiteral("Conversion finished"),
                 QStringLiteral("3 clips converted, 1 failed"));
     QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(2); });
-    return app.exec();
+    const int code = app.exec();
+    // Qt's D-Bus thread may still be busy with the answer it has just handed
+    // over; a process that ended now would race Qt's own teardown, which then
+    // warns on stderr. One round trip to the bus lets that thread finish.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus.Peer", "Ping"));
+    return code;
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace orvo::test {
 
-// dbus-daemon --session on an address of its own, ended with the object.
+// A session-like dbus-daemon on a socket in a folder of its own, ended with
+// the object. Its configuration is written here rather than taken from the
+// system's session one, so that no service installed on the machine (a
+// notification daemon, say) can be started on it: only what the test
+// registers answers.
 class PrivateBus {
 public:
     PrivateBus();
@@ -20,6 +25,7 @@ public:
     QDBusConnection connect(const QString &name) const;
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;
 };
