@@ -1,5 +1,6 @@
 #include "core/clipadder.h"
 
+#include "core/cliplist.h"
 #include "core/enginebinding.h"
 #include "core/fileops.h"
 #include "platform/jpegdecoder.h"
@@ -31,10 +32,10 @@ bool RefusedVideoFormat(const QString &videoFormat) {
     return name.contains("rv") || name.contains("unknow");
 }
 
-ClipAdder::ClipAdder(EngineBinding &engine, ClipInfo &buffer, const int32_t &snapshotNumber,
-                     QString snapshotFolder, QObject *parent)
-    : QObject(parent), m_engine(engine), m_buffer(buffer), m_snapshotNumber(snapshotNumber),
-      m_snapshotFolder(std::move(snapshotFolder)) {}
+ClipAdder::ClipAdder(EngineBinding &engine, ClipList &clips, ClipInfo &buffer,
+                     const int32_t &snapshotNumber, QString snapshotFolder, QObject *parent)
+    : QObject(parent), m_engine(engine), m_clips(clips), m_buffer(buffer),
+      m_snapshotNumber(snapshotNumber), m_snapshotFolder(std::move(snapshotFolder)) {}
 
 ClipAdder::~ClipAdder() {
     stop();
@@ -42,6 +43,15 @@ ClipAdder::~ClipAdder() {
 
 QString ClipAdder::snapshotPath() const {
     return m_snapshotFolder + "snap" + QString::number(m_snapshotNumber) + ".pic";
+}
+
+// The engine's record is copied here (its texts are reused by the next
+// probe), under the path as it was given.
+void ClipAdder::append(const QString &path, const QImage &thumbnail) {
+    ClipRecord clip = ClipRecordFromInfo(m_buffer, thumbnail);
+    clip.path = path;
+    m_clips.append(clip);
+    emit added(m_clips.count() - 1);
 }
 
 QImage ClipAdder::probe(const QString &path, const QString &snapshot, QString &reason) {
@@ -80,7 +90,7 @@ bool ClipAdder::addOne(const QString &path) {
         emit refused({reason});
         return false;
     }
-    emit probed(&m_buffer, thumbnail);
+    append(path, thumbnail);
     return true;
 }
 
@@ -118,9 +128,9 @@ void ClipAdder::run(QStringList paths, QString snapshot) {
         // Queued to our thread: dropped if this object is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, thumbnail] {
+            [this, path, thumbnail] {
                 if (!m_stopping)
-                    emit probed(&m_buffer, thumbnail);
+                    append(path, thumbnail);
                 std::lock_guard lock(m_mutex);
                 m_handedOver = true;
                 m_appended.notify_all();

@@ -1,8 +1,8 @@
 #pragma once
-// Turns chosen files into clip entries: probe through the engine, refuse
-// what cannot be a clip, take the thumbnail. One file is probed on the
-// caller's thread; several on a thread of their own, which hands each
-// probed file to the window's thread and goes on only once its entry is
+// Turns chosen files into clips of the clip list: probe through the engine,
+// refuse what cannot be a clip, take the thumbnail. One file is probed on
+// the caller's thread; several on a thread of their own, which hands each
+// probed file to the list's thread and goes on only once its record is
 // appended, so clips arrive in the order they were chosen.
 #include <QImage>
 #include <QObject>
@@ -17,15 +17,17 @@
 
 namespace orvo {
 
+class ClipList;
 struct EngineBinding;
 
 class ClipAdder : public QObject {
     Q_OBJECT
 public:
-    // Entries are appended through `append` on the thread that owns this
-    // object; `snapshotNumber` names the thumbnail file in snapshotFolder.
-    ClipAdder(EngineBinding &engine, ClipInfo &buffer, const int32_t &snapshotNumber,
-              QString snapshotFolder, QObject *parent = nullptr);
+    // Records are appended to `clips` on the thread that owns this object
+    // (the list's); `snapshotNumber` names the thumbnail file in
+    // snapshotFolder.
+    ClipAdder(EngineBinding &engine, ClipList &clips, ClipInfo &buffer,
+              const int32_t &snapshotNumber, QString snapshotFolder, QObject *parent = nullptr);
     ~ClipAdder() override;
 
     // Probes one file now; true when it became a clip.
@@ -39,9 +41,8 @@ public:
     void stop();
 
 signals:
-    // A probed file whose thumbnail is ready: make and append its entry.
-    // The record's texts stay valid until the handler returns.
-    void probed(const ClipInfo *record, const QImage &thumbnail);
+    // A probed file is now the clip at row of the list.
+    void added(int row);
     // Once per add that refused files: "name: reason" of each.
     void refused(const QStringList &files);
 
@@ -50,9 +51,11 @@ private:
     // the file is refused. Deletes the snapshot file in every case.
     QImage probe(const QString &path, const QString &snapshot, QString &reason);
     QString snapshotPath() const;
+    void append(const QString &path, const QImage &thumbnail);
     void run(QStringList paths, QString snapshot);
 
     EngineBinding &m_engine;
+    ClipList &m_clips;
     ClipInfo &m_buffer;
     const int32_t &m_snapshotNumber;
     const QString m_snapshotFolder;

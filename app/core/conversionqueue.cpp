@@ -48,6 +48,9 @@ ConversionQueue::ConversionQueue(Engine &engine, ClipList &clips, QObject *paren
     : QObject(parent), m_engine(engine), m_clips(clips) {
     connect(&engine, &Engine::statusLine, this, &ConversionQueue::onStatusLine);
     connect(&engine, &Engine::clipFinished, this, &ConversionQueue::onClipFinished);
+    connect(
+        &clips, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { forgetRemovedCurrent(first, last); });
 }
 
 bool ConversionQueue::applyProfile(const QString &profileText) {
@@ -73,7 +76,6 @@ bool ConversionQueue::start(const RunTarget &target) {
         return false;
     m_target = target;
     m_request.Format = target.format;
-    m_index = 0;
     m_clipCount = m_clips.count();
     if (!prepare(0)) {
         emit notice(NoticeKind::Information, QString::fromUtf8(kNoClipText));
@@ -87,7 +89,7 @@ bool ConversionQueue::start(const RunTarget &target) {
     m_notes.clear();
     m_clips.clearOutcomes();
     emit runStarted();
-    emit clipStarted(m_index);
+    emit clipStarted(currentIndex());
     m_engine.convert(m_request);
     return true;
 }
@@ -104,12 +106,29 @@ int32_t ConversionQueue::clipCount() {
     return m_clipCount;
 }
 
-bool ConversionQueue::prepare(int32_t index) {
-    const ClipRecord *clip = m_clips.at(index);
-    if (!clip)
+int32_t ConversionQueue::currentIndex() const {
+    return m_currentGone ? nextRow() : m_current.row();
+}
+
+int32_t ConversionQueue::nextRow() const {
+    return m_current.isValid() ? m_current.row() + 1 : 0;
+}
+
+void ConversionQueue::forgetRemovedCurrent(int first, int last) {
+    if (!m_current.isValid() || m_current.row() < first || m_current.row() > last)
+        return;
+    m_current = first > 0 ? m_clips.index(first - 1) : QModelIndex();
+    m_currentGone = true;
+}
+
+bool ConversionQueue::prepare(int32_t row) {
+    const QModelIndex clip = m_clips.index(row);
+    if (!clip.isValid())
         return false;
-    PrepareRequest(m_request, *clip, m_target, m_targetWidth, m_targetHeight);
-    m_index = index;
+    PrepareRequest(m_request, clip.data(ClipList::RecordRole).value<ClipRecord>(), m_target,
+                   m_targetWidth, m_targetHeight);
+    m_current = clip;
+    m_currentGone = false;
     return true;
 }
 
@@ -141,10 +160,13 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
     const ClipOutcome mark = outcome == ORVO_CLIP_DONE ? ClipOutcome::Converted
                              : m_stopRequested         ? ClipOutcome::Stopped
                                                        : ClipOutcome::Failed;
-    m_clips.setOutcome(m_index, mark, reason);
-    emit clipFinished(m_index, outcome, reason);
-    if (!m_stopRequested && prepare(m_index + 1)) {
-        emit clipStarted(m_index);
+    // A clip removed during its conversion has no record left to mark.
+    const int32_t row = currentIndex();
+    if (!m_currentGone)
+        m_clips.setOutcome(row, mark, reason);
+    emit clipFinished(row, outcome, reason);
+    if (!m_stopRequested && prepare(nextRow())) {
+        emit clipStarted(currentIndex());
         m_engine.convert(m_request);
         return;
     }

@@ -5,10 +5,15 @@
 // it through its signals; the boxes a run shows are asked for through
 // notice() and answered by the window layer. It marks each clip of the list
 // with how the run ended for it (the marks of the last run go at a start).
+//
+// The queue holds the clip it converts by a persistent index: clips removed
+// from the list during a run never move its outcome onto another clip. When
+// the clip itself is removed, the run goes on with the clip that followed.
 #include "core/convertdef.h"
 #include "core/outputprofile.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <cstdint>
 
@@ -62,7 +67,9 @@ public:
     const ClipList &clips() const { return m_clips; }
     bool converting() const { return m_converting; }
     bool stopRequested() const { return m_stopRequested; }
-    int32_t currentIndex() const { return m_index; }
+    // The row of the clip converted now, or where it stood if it was
+    // removed; -1 before the first run.
+    int32_t currentIndex() const;
     // The run's clip count: clips added to the list since the start count
     // in the total at once.
     int32_t clipCount();
@@ -78,7 +85,7 @@ public:
 
 signals:
     void runStarted();
-    // request() holds the clip at index.
+    // request() holds the clip at row index.
     void clipStarted(int index);
     // The current clip's percent (unclamped) and the source position reached.
     void progress(int percent, int currentSeconds);
@@ -91,7 +98,10 @@ signals:
     void outputReady(const QString &folder);
 
 private:
-    bool prepare(int32_t index);
+    bool prepare(int32_t row);
+    // The row of the clip after the current one.
+    int32_t nextRow() const;
+    void forgetRemovedCurrent(int first, int last);
     void onStatusLine(const QString &line);
     void onClipFinished(int outcome, const QString &reason);
     void finish();
@@ -104,7 +114,10 @@ private:
     int32_t m_targetHeight = 0;
     bool m_converting = false;
     bool m_stopRequested = false;
-    int32_t m_index = 0;
+    // The clip converted now; once it was removed, the clip before it (none
+    // at the top) with m_currentGone set.
+    QPersistentModelIndex m_current;
+    bool m_currentGone = false;
     int32_t m_clipCount = 0;
     int32_t m_converted = 0;
     QStringList m_failed;

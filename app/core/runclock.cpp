@@ -71,6 +71,7 @@ void RunClock::startRun() {
     m_rateFromMs = -1;
     m_rateFromDone = 0;
     m_index = -1;
+    m_current = QPersistentModelIndex();
     m_clipLength = 0;
     m_inClip = 0;
     m_done = 0;
@@ -80,6 +81,7 @@ void RunClock::startRun() {
 
 void RunClock::startClip(int index, double lengthSeconds) {
     m_index = index;
+    m_current = m_clips.index(index);
     m_clipLength = std::max(0.0, lengthSeconds);
     m_inClip = 0;
     m_clipLeft.reset();
@@ -119,7 +121,9 @@ double RunClock::clipRemaining() const {
 
 double RunClock::remainingSeconds() const {
     double left = clipRemaining();
-    for (int i = m_index + 1; i < m_clips.count(); ++i) {
+    // A current clip that was removed leaves its row to the clip after it.
+    const int first = m_current.isValid() ? m_current.row() + 1 : m_index;
+    for (int i = std::max(first, 0); i < m_clips.count(); ++i) {
         const ClipRecord *clip = m_clips.at(i);
         left += std::max(0, clip->stopPoint - clip->startPoint);
     }

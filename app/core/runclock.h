@@ -13,6 +13,7 @@
 // and some converted seconds. The clock is given as a function returning
 // monotonic milliseconds, so tests drive it with simulated time.
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,7 +57,8 @@ public:
     void follow(const ConversionQueue &queue);
 
     void startRun();
-    // The clip at index of the list, lengthSeconds of source to convert.
+    // The clip at row index of the list, lengthSeconds of source to convert.
+    // The clips after it are the ones after that clip, wherever it moves.
     void startClip(int index, double lengthSeconds);
     // Where the current clip's conversion is, in seconds from its start.
     void reach(double secondsIntoClip);
@@ -93,7 +95,8 @@ private:
     // and would make every later estimate too long.
     int64_t m_rateFromMs = -1;
     double m_rateFromDone = 0;
-    int m_index = -1;
+    int m_index = -1;                // the current clip's row at its start
+    QPersistentModelIndex m_current; // the current clip while it is listed
     double m_clipLength = 0;
     double m_inClip = 0;
     double m_done = 0;

@@ -2,7 +2,6 @@
 
 #include "gui/links.h"
 #include "gui/seam.h"
-#include "gui/windows/mainwindow.h"
 
 namespace orvo {
 
@@ -10,14 +9,11 @@ const char *const kErrorReportQuestion =
     "Orvo Video Converter has found an error.\nWould you be willing to send this data to "
     "us?\nPlease click \"Yes\" to send this message to us, thank you very much!";
 
-void ReportError(const QString &message, const QString &version) {
-    const BoxAnswer answer =
-        seam().messageBox(MainWindow, BoxKind::Confirmation,
-                          QString::fromUtf8(kErrorReportQuestion), BoxButtons::YesNo);
+void ReportError(QWidget *parent, const QString &message, const QString &version) {
+    const BoxAnswer answer = seam().messageBox(
+        parent, BoxKind::Confirmation, QString::fromUtf8(kErrorReportQuestion), BoxButtons::YesNo);
     if (answer == BoxAnswer::Yes)
         SendSupportMail("There are some errors : " + message + "\n@ Version " + version);
-    if (MainWindow)
-        MainWindow->advanceSnapshotNumber();
 }
 
 } // namespace orvo

@@ -2,14 +2,15 @@
 // Unexpected errors during the message loop are offered to the user as a
 // mail to the vendor; the program goes on running.
 #include <QString>
-#include <functional>
+
+class QWidget;
 
 namespace orvo {
 
 extern const char *const kErrorReportQuestion;
 
-// Asks whether to mail a report of the error (naming the version text), mails it on Yes, and in
-// either case advances the main window's snapshot number.
-void ReportError(const QString &message, const QString &version);
+// Asks, in a box over parent, whether to mail a report of the error (naming
+// the version text) and mails it on Yes.
+void ReportError(QWidget *parent, const QString &message, const QString &version);
 
 } // namespace orvo

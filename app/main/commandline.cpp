@@ -217,14 +217,10 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         QTemporaryDir snapshots;
         ClipInfo buffer{};
         const int32_t snapshotNumber = 0;
-        ClipAdder adder(binding, buffer, snapshotNumber, snapshots.path() + '/');
+        // The clips keep their paths as given, made absolute.
+        ClipAdder adder(binding, clips, buffer, snapshotNumber, snapshots.path() + '/');
         bool refusedAny = false;
         QString current;
-        QObject::connect(&adder, &ClipAdder::probed, [&](const ClipInfo *record, const QImage &) {
-            ClipRecord clip = ClipRecordFromInfo(*record);
-            clip.path = current; // as given, made absolute
-            clips.append(clip);
-        });
         QObject::connect(&adder, &ClipAdder::refused, [&](const QStringList &reasons) {
             refusedAny = true;
             const QString name = QFileInfo(current).fileName();

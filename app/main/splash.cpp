@@ -8,8 +8,6 @@
 
 namespace orvo {
 
-TStartUp *StartUp = nullptr;
-
 QString SplashPath(const QString &skinFolder) {
     return skinFolder + "startup.jpg";
 }

@@ -26,8 +26,6 @@ private:
     int m_opacity = 0;
 };
 
-extern TStartUp *StartUp;
-
 // The skin's "startup.jpg".
 QString SplashPath(const QString &skinFolder);
 

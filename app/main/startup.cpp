@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "gui/application.h"
 #include "gui/seam.h"
+#include "gui/windows/aboutwindow.h"
 #include "gui/windows/conversionrun.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
@@ -32,42 +33,43 @@ QStringList CommandLineFiles(const QStringList &arguments, const QString &workin
     return files;
 }
 
-void TakeHandedOverFiles(const QStringList &files) {
-    if (!MainWindow)
-        return;
-    if (MainWindow->isMinimized())
-        MainWindow->showNormal();
-    MainWindow->raise();
-    MainWindow->activateWindow();
-    MainWindow->AddClipFiles(files);
+void TakeHandedOverFiles(TMainWindow &main, const QStringList &files) {
+    if (main.isMinimized())
+        main.showNormal();
+    main.raise();
+    main.activateWindow();
+    main.AddClipFiles(files);
 }
 
-bool StartConverter(ProgramContext &program) {
-    StartUp = new TStartUp;
-    FadeInSplash(StartUp, program.path_Skin);
+ConverterWindows::~ConverterWindows() = default;
 
-    new TMainWindow(program);
-    new TProfileWindow(program);
-    ConnectRun(*new TProgressWindow(program, MainWindow->queue()));
+bool StartConverter(ProgramContext &program, ConverterWindows &windows) {
+    TStartUp splash;
+    FadeInSplash(&splash, program.path_Skin);
 
-    const bool ready = !Application()->terminated() && MainWindow->Initialise();
+    windows.main = std::make_unique<TMainWindow>(program);
+    TMainWindow &main = *windows.main;
+    windows.profile = std::make_unique<TProfileWindow>(program);
+    windows.progress = std::make_unique<TProgressWindow>(program, main.queue());
+    ConnectRun(*windows.progress, main);
+    windows.about = std::make_unique<TAboutWindow>(&main, program);
+    main.SetWindows({windows.progress.get(), windows.profile.get(), windows.about.get()});
+
+    const bool ready = !Application()->terminated() && main.Initialise();
     if (!ready)
         Application()->terminate();
 
-    FadeOutSplash(StartUp);
-    StartUp->close();
-    delete StartUp;
-    StartUp = nullptr;
+    FadeOutSplash(&splash);
+    splash.close();
     return ready;
 }
 
-void DestroyForms() {
+void DestroyForms(ConverterWindows &windows) {
     // Owned forms go in the reverse order of their creation.
-    delete ProgressWindow;
-    ProgressWindow = nullptr;
-    delete ProfileWindow;
-    ProfileWindow = nullptr;
-    delete MainWindow;
+    windows.about.reset();
+    windows.progress.reset();
+    windows.profile.reset();
+    windows.main.reset();
 }
 
 int RunProgram(int argc, char **argv) {
@@ -85,12 +87,16 @@ int RunProgram(int argc, char **argv) {
     if (marker.handOver(files))
         return -1;
     marker.claim();
-    QObject::connect(&marker, &SingleInstance::handedOver, &TakeHandedOverFiles);
+    ConverterWindows windows;
+    QObject::connect(&marker, &SingleInstance::handedOver, [&windows](const QStringList &files) {
+        if (windows.main)
+            TakeHandedOverFiles(*windows.main, files);
+    });
     // Ending the session closes the window the way its close button does.
     TerminationRequest endRequest;
-    QObject::connect(&endRequest, &TerminationRequest::requested, [] {
-        if (MainWindow)
-            MainWindow->close();
+    QObject::connect(&endRequest, &TerminationRequest::requested, [&windows] {
+        if (windows.main)
+            windows.main->close();
         else
             Application()->terminate();
     });
@@ -99,9 +105,9 @@ int RunProgram(int argc, char **argv) {
     InitPaths(program, QCoreApplication::applicationDirPath());
 
     try {
-        if (StartConverter(program)) {
-            MainWindow->show();
-            MainWindow->AddClipFiles(files);
+        if (StartConverter(program, windows)) {
+            windows.main->show();
+            windows.main->AddClipFiles(files);
         }
         app.runMessageLoop();
     } catch (const std::exception &error) {
@@ -109,7 +115,7 @@ int RunProgram(int argc, char **argv) {
     } catch (...) {
         seam().messageBox(nullptr, BoxKind::Error, QString(), BoxButtons::Ok);
     }
-    DestroyForms();
+    DestroyForms(windows);
     return 0;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The program's start-up and shutdown order.
 #include <QStringList>
+#include <memory>
 
 namespace orvo {
 
 struct ProgramContext;
+class TAboutWindow;
+class TMainWindow;
+class TProfileWindow;
+class TProgressWindow;
 
 // The marker name that tells a second start that one is running.
 extern const char *const kInstanceMarker; // "Orvomp4 Converter"
@@ -14,17 +19,29 @@ extern const char *const kInstanceMarker; // "Orvomp4 Converter"
 QStringList CommandLineFiles(const QStringList &arguments, const QString &workingFolder);
 
 // A later start's files: the main window comes to the front and adds them.
-void TakeHandedOverFiles(const QStringList &files);
+void TakeHandedOverFiles(TMainWindow &main, const QStringList &files);
 
 // The whole program: returns its exit code (-1 when another instance runs).
 int RunProgram(int argc, char **argv);
 
-// Entry steps 3 to 6 on an existing application object: splash, the three
-// forms in order, the main window's initialisation, splash gone. False when
-// the program is to end without showing its main window. The windows keep
-// `program` for their life.
-bool StartConverter(ProgramContext &program);
-// Destroys the forms after the message loop ended.
-void DestroyForms();
+// The program's windows, which start-up makes and owns; each window is
+// handed the others it needs, nothing else reaches them. Destroyed in the
+// reverse order of their making (the members' order).
+struct ConverterWindows {
+    std::unique_ptr<TMainWindow> main;
+    std::unique_ptr<TProfileWindow> profile;
+    std::unique_ptr<TProgressWindow> progress; // follows the main window's queue
+    std::unique_ptr<TAboutWindow> about;       // a window of the main window
+    ~ConverterWindows();
+};
+
+// Entry steps 3 to 6 on an existing application object: the splash, the
+// windows in order into `windows`, the main window's initialisation, splash
+// gone. False when the program is to end without showing its main window
+// (the windows are made all the same). The windows keep `program` for their
+// life.
+bool StartConverter(ProgramContext &program, ConverterWindows &windows);
+// Destroys the windows after the message loop ended.
+void DestroyForms(ConverterWindows &windows);
 
 } // namespace orvo

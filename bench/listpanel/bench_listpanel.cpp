@@ -1,8 +1,8 @@
-// Clip list under load: 500 entries with 80 x 60 thumbnails are added, then
+// Clip list under load: 500 clips with 80 x 60 thumbnails are added, then
 // the list is scrolled from top to bottom by dragging its thumb one pixel at
 // a time, with real mouse events and the repaint each step causes.
 //
-// Prints the time per AddItem and per scroll step and the memory per entry,
+// Prints the time per append and per scroll step and the memory per clip,
 // and shows that no step grows with the entries already in the list: the
 // median of the last 50 steps against the first 50, and a step that scrolls
 // one entry in a list of 500 against the same step in a list of 50 (the
@@ -14,8 +14,8 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QtTest>
 
+#include "core/cliplist.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 
 #include <QApplication>
@@ -82,9 +82,11 @@ struct Series {
 
 struct ListUnderTest {
     QWidget window;
+    ClipList clips;
     TListPanel *list;
 
     ListUnderTest() : list(new TListPanel(&window)) {
+        list->setModel(&clips);
         window.resize(460, 340);
         list->SetBackImage(Frames({QColor(30, 40, 50)}, 10, 10));
         list->SetThumbImage(Frames({Qt::darkGray, Qt::gray, Qt::black}, 16, 20));
@@ -111,10 +113,9 @@ struct ListUnderTest {
         Series adds;
         QElapsedTimer clock;
         for (int i = 0; i < count; ++i) {
-            auto *entry = new Image_Item(list);
-            entry->SetClipInfo(&info, Thumbnail(i));
+            const ClipRecord clip = ClipRecordFromInfo(info, Thumbnail(i));
             clock.start();
-            list->AddItem(entry);
+            clips.append(clip);
             adds.micros.append(double(clock.nsecsElapsed()) / 1000.0);
         }
         return adds;
@@ -165,11 +166,11 @@ int main(int argc, char **argv) {
     peer.Scroll(&peerOneEntry);
 
     std::printf("Clip list, %d entries with 80x60 thumbnails, list 420 x 300\n", kEntries);
-    adds.Print("AddItem");
-    std::printf("%-26s %.1f KiB per entry (resident growth over %d entries; the retained "
-                "picture alone is %.1f KiB)\n",
+    adds.Print("append");
+    std::printf("%-26s %.1f KiB per entry (resident growth over %d entries; the thumbnail "
+                "alone is %.1f KiB)\n",
                 "memory", double(after - before) / 1024.0 / kEntries, kEntries,
-                388.0 * 64 * 4 / 1024.0);
+                80.0 * 60 * 4 / 1024.0);
     scroll.Print("drag step, 500 entries");
     oneEntry.Print("  scrolling one entry");
     peerOneEntry.Print("one entry, 50 entries");

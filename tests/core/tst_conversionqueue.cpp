@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -242,6 +243,71 @@ private slots:
         QVERIFY2(*estimate >= truth / 2 && *estimate <= truth * 2,
                  qPrintable(QString("estimated %1 s, took %2 s").arg(*estimate).arg(truth)));
         QCOMPARE(clock.read().runLeft, std::optional<double>(0.0));
+    }
+
+    // Clips removed from the list while a clip converts (queued from that
+    // clip's start, so that the engine is at work on it) never move its
+    // outcome onto another clip, and the run goes on with the clip that
+    // came after it.
+    void removalsDuringARunKeepOutcomesOnTheirClips_data() {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<int>("atStartOf");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("marks"); // of the clips left: "name outcome"
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("earlier clips")
+            << QStringList{"one.mp4", "two.avi", "three.mkv", "one.mp4"} << 2 << 0 << 2
+            << QStringList{"run",     "start 0", "end 0 0", "start 1", "end 1 2",
+                           "start 2", "end 0 0", "start 1", "end 1 0", "finished"}
+            << QStringList{"three.mkv 1", "one.mp4 1"}
+            << QStringList{"one.MP4", "one1.MP4", "three.MP4"};
+        QTest::newRow("the clip converting")
+            << QStringList{"one.mp4", "three.mkv", "one.mp4"} << 1 << 1 << 1
+            << QStringList{"run",     "start 0", "end 0 0", "start 1",
+                           "end 1 0", "start 1", "end 1 0", "finished"}
+            << QStringList{"one.mp4 1", "one.mp4 1"}
+            << QStringList{"one.MP4", "one1.MP4", "three.MP4"};
+        QTest::newRow("the clip converting and the one before it")
+            << QStringList{"one.mp4", "three.mkv", "one.mp4"} << 1 << 0 << 2
+            << QStringList{"run",     "start 0", "end 0 0", "start 1",
+                           "end 0 0", "start 0", "end 0 0", "finished"}
+            << QStringList{"one.mp4 1"} << QStringList{"one.MP4", "one1.MP4", "three.MP4"};
+    }
+    void removalsDuringARunKeepOutcomesOnTheirClips() {
+        QFETCH(QStringList, sources);
+        QFETCH(int, atStartOf);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, marks);
+        QFETCH(QStringList, written);
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        Recorder record(queue);
+        for (const QString &source : sources)
+            clips.append(probeClip(m_binding, m_media + source, 3));
+        connect(&queue, &ConversionQueue::clipStarted, &clips, [&](int index) {
+            if (index == atStartOf && record.events.size() == 2 * atStartOf + 2)
+                QMetaObject::invokeMethod(
+                    &clips, [&] { QVERIFY(clips.removeRows(first, count)); }, Qt::QueuedConnection);
+        });
+        const QString out = outputFolder(QTest::currentDataTag());
+
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(queue.start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, events);
+        QStringList shown;
+        for (int row = 0; row < clips.count(); ++row)
+            shown << QString("%1 %2")
+                         .arg(QFileInfo(clips.at(row)->path).fileName())
+                         .arg(int(clips.at(row)->outcome));
+        QCOMPARE(shown, marks);
+        QCOMPARE(files(out), written);
     }
 
     void emptyListIsRefused() {

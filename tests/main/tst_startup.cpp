@@ -6,6 +6,7 @@
 #include "gui/application.h"
 #include "gui/controls/timage.h"
 #include "gui/errorreport.h"
+#include "gui/windows/aboutwindow.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -78,19 +80,21 @@ private slots:
     void startAndShutDownInOrder() {
         ScriptedSeam seam;
         programFolder("complete");
-        QVERIFY(StartConverter(test::program()));
+        ConverterWindows windows;
+        QVERIFY(StartConverter(test::program(), windows));
         QVERIFY(seam.boxes.isEmpty());
         QCOMPARE(readLines(m_log), QStringList{"MyDll_Init"});
 
-        // The three forms exist with their design-time properties.
-        QVERIFY(MainWindow && ProfileWindow && ProgressWindow);
+        // The four forms exist with their design-time properties.
+        QVERIFY(windows.main && windows.profile && windows.progress && windows.about);
         const struct {
             TForm *form;
             const char *name;
             QSize size;
-        } forms[] = {{MainWindow, "MainWindow", {792, 566}},
-                     {ProfileWindow, "ProfileWindow", {480, 366}},
-                     {ProgressWindow, "ProgressWindow", {546, 346}}};
+        } forms[] = {{windows.main.get(), "MainWindow", {792, 566}},
+                     {windows.profile.get(), "ProfileWindow", {480, 366}},
+                     {windows.progress.get(), "ProgressWindow", {546, 346}},
+                     {windows.about.get(), "AboutWindow", {392, 216}}};
         for (const auto &f : forms) {
             QCOMPARE(f.form->objectName(), QString(f.name));
             QCOMPARE(f.form->size(), f.size);
@@ -109,13 +113,15 @@ private slots:
         leftover.close();
         test::program().path_Work = m_home.path() + "/chosen/";
         test::program().b_KeepRatio = true;
-        MainWindow->show();
-        MainWindow->close();
-        QVERIFY(!MainWindow->isVisible());
+        QPointer<TMainWindow> main = windows.main.get();
+        main->show();
+        main->close();
+        QVERIFY(!main->isVisible());
         QVERIFY(Application()->terminated());
         Application()->runMessageLoop(); // returns at once: the close ended it
-        DestroyForms();
-        QVERIFY(!MainWindow);
+        DestroyForms(windows);
+        QVERIFY(!main);
+        QVERIFY(!windows.main && !windows.profile && !windows.progress && !windows.about);
         QCOMPARE(readLines(m_log), (QStringList{"MyDll_Init", "Mydll_Stop", "MyDll_UnInit"}));
         QVERIFY(!QFile::exists(test::program().path_Snapshot + "thumb0.jpg"));
         QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
@@ -131,30 +137,33 @@ private slots:
         QFile::remove(m_home.path() + "/config/Orvomp4/Orvomp4.ini");
         test::program().s_DeviceFamily.clear();
         programFolder("complete");
-        QVERIFY(StartConverter(test::program()));
-        QCOMPARE(MainWindow->deviceFamily, kFamilyPsp);
-        QCOMPARE(MainWindow->ComboBox_Device->currentText(), QString("PSP"));
-        QCOMPARE(MainWindow->ComboBox_Device->count(), kDeviceFamilyCount);
+        ConverterWindows first;
+        QVERIFY(StartConverter(test::program(), first));
+        QCOMPARE(first.main->SelectedProfile().family, kFamilyPsp);
+        QCOMPARE(first.main->ComboBox_Device->currentText(), QString("PSP"));
+        QCOMPARE(first.main->ComboBox_Device->count(), kDeviceFamilyCount);
 
         const int web = FamilyOfSection("web");
-        MainWindow->ComboBox_Device->setCurrentIndex(web);
-        emit MainWindow->ComboBox_Device->activated(web);
-        QCOMPARE(MainWindow->deviceFamily, web);
+        first.main->ComboBox_Device->setCurrentIndex(web);
+        emit first.main->ComboBox_Device->activated(web);
+        QCOMPARE(first.main->SelectedProfile().family, web);
         QSettings stored(m_home.path() + "/config/Orvomp4/Orvomp4.ini", QSettings::IniFormat);
         QCOMPARE(stored.value("DeviceFamily").toString(), QString("web"));
-        MainWindow->close();
+        first.main->close();
         Application()->runMessageLoop();
-        DestroyForms();
+        DestroyForms(first);
 
         test::program().s_DeviceFamily.clear(); // what a new process starts with
         programFolder("complete");
-        QVERIFY(StartConverter(test::program()));
-        QCOMPARE(MainWindow->deviceFamily, web);
-        QCOMPARE(MainWindow->ComboBox_Device->currentText(), QString("Web"));
-        QCOMPARE(MainWindow->size(), QSize(792, 566));
-        MainWindow->close();
+        ConverterWindows next;
+        QVERIFY(StartConverter(test::program(), next));
+        QCOMPARE(next.main->SelectedProfile().family, web);
+        QCOMPARE(next.main->ComboBox_Device->currentIndex(), web);
+        QCOMPARE(next.main->ComboBox_Device->currentText(), QString("Web"));
+        QCOMPARE(next.main->size(), QSize(792, 566));
+        next.main->close();
         Application()->runMessageLoop();
-        DestroyForms();
+        DestroyForms(next);
     }
 
     void escapingErrorsReachTheReport_data() {
@@ -166,14 +175,16 @@ private slots:
         QFETCH(bool, send);
         ScriptedSeam seam;
         programFolder("complete");
-        QVERIFY(StartConverter(test::program()));
-        const int before = MainWindow->snapshotNumber();
+        ConverterWindows windows;
+        QVERIFY(StartConverter(test::program(), windows));
+        const int before = windows.main->snapshotNumber();
         seam.boxAnswers.enqueue(send ? BoxAnswer::Yes : BoxAnswer::No);
         Thrower thrower;
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
 
         QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].parent.data(), static_cast<QWidget *>(windows.main.get()));
         QCOMPARE(seam.boxes[0].kind, BoxKind::Confirmation);
         QCOMPARE(seam.boxes[0].buttons, BoxButtons::YesNo);
         QCOMPARE(seam.boxes[0].text,
@@ -186,8 +197,8 @@ private slots:
                                "20070315"}
                  : QStringList{};
         QCOMPARE(seam.links, expected);
-        QCOMPARE(MainWindow->snapshotNumber(), before + 1);
-        DestroyForms();
+        QCOMPARE(windows.main->snapshotNumber(), before + 1);
+        DestroyForms(windows);
     }
 
     void splashTakesThePictureSizeAndCentres_data() {
@@ -265,32 +276,35 @@ private slots:
             file.write(skinFile);
         }
         InitPaths(test::program(), folder);
-        QVERIFY(!StartConverter(test::program()));
-        QVERIFY(!StartUp); // the splash is gone all the same
+        ConverterWindows windows;
+        QVERIFY(!StartConverter(test::program(), windows));
+        for (QWidget *window : QApplication::topLevelWidgets()) // the splash is gone all the same
+            QVERIFY(!qobject_cast<TStartUp *>(window));
         QCOMPARE(seam.boxes.size(), boxes);
         if (boxes)
             QCOMPARE(
                 seam.boxes[0].text,
                 QString("Some Errors In Skin File.\nRe-install program may solve this problem!"));
         QVERIFY(Application()->terminated());
-        QVERIFY(!MainWindow->isVisible());
+        QVERIFY(!windows.main->isVisible());
         Application()->runMessageLoop();
-        DestroyForms();
+        DestroyForms(windows);
     }
 
     // Last: an incomplete engine ends the program for this process.
     void incompleteEngineShowsTheBoxAndEnds() {
         ScriptedSeam seam;
         programFolder("incomplete");
-        QVERIFY(!StartConverter(test::program()));
+        ConverterWindows windows;
+        QVERIFY(!StartConverter(test::program(), windows));
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         QCOMPARE(seam.boxes[0].text,
                  QString("Can not load Morphet function!\nPlease re-install this program!\nEXIT!"));
         QVERIFY(Application()->terminated());
-        QVERIFY(!MainWindow->isVisible());
+        QVERIFY(!windows.main->isVisible());
         Application()->runMessageLoop();
-        DestroyForms();
+        DestroyForms(windows);
         QVERIFY(readLines(m_log).isEmpty()); // not even at shutdown
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the control tests: strips drawn in the test, a parent
-// window that records the window messages it receives, and pixel reading.
+// window that records the window messages it receives, pixel reading and
+// the regions a widget repaints.
 // Mouse input goes through the window system (QTEST_QPA_MOUSE_HANDLING), so
 // widget masks, enter/leave and mouse grabs act as they do for a user.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -62,6 +63,24 @@ protected:
         return QWidget::event(event);
     }
     void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// Gathers the regions a widget is asked to paint while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, QRegion *painted) : m_painted(painted) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            *m_painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion *m_painted;
 };
 
 inline bool ShowAndWait(QWidget *window) {

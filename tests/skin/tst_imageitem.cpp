@@ -1,11 +1,14 @@
-// The clip entry: what it stores, what it draws where, its three frame looks,
-// which ranges SetPoints accepts, texts kept inside their boxes and the
-// outcome badges.
+// The clip entry: the record the list keeps of the engine's report, what
+// the entry draws where, its three frame looks, which ranges setPoints
+// accepts, texts kept inside their boxes and the outcome badges.
 #include "controlkit.h"
 
 #include "gui/controls/imageitem.h"
+#include "gui/controls/listpanel.h"
+#include "support/clippanel.h"
 
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <algorithm>
 #include <cstring>
 
@@ -75,43 +78,66 @@ int RightColumn() {
 
 } // namespace
 
+// A clip list of one clip, its record made of record (the engine's report)
+// with the test's thumbnail.
+struct OneClip {
+    ClipList clips;
+    explicit OneClip(const Record &record) {
+        clips.append(ClipRecordFromInfo(record.info, Thumbnail()));
+    }
+    const ClipRecord &clip() const { return *clips.at(0); }
+    // The entry as the list draws it now.
+    QImage drawn() const { return Image_Item(clip()).Picture(); }
+};
+
 class ClipEntry : public QObject {
     Q_OBJECT
 private slots:
-    void refusesMissingInput_data() {
-        QTest::addColumn<bool>("withRecord");
+    // The engine may leave its texts out, and a record may come without a
+    // thumbnail: the entry still draws, with empty values and grey where
+    // the thumbnail goes.
+    void drawsWhatTheRecordLacks_data() {
+        QTest::addColumn<bool>("withTexts");
         QTest::addColumn<bool>("withThumbnail");
         QTest::newRow("no thumbnail") << true << false;
-        QTest::newRow("no record") << false << true;
+        QTest::newRow("no texts") << false << true;
     }
-    void refusesMissingInput() {
-        QFETCH(bool, withRecord);
+    void drawsWhatTheRecordLacks() {
+        QFETCH(bool, withTexts);
         QFETCH(bool, withThumbnail);
+        ClipInfo info{};
         Record record(75, 320, 240);
-        Image_Item entry;
-        QVERIFY(!entry.SetClipInfo(withRecord ? &record.info : nullptr,
-                                   withThumbnail ? Thumbnail() : QImage()));
-        QVERIFY(entry.FileName().isEmpty());
-        QCOMPARE(entry.Duration(), 0);
-        QCOMPARE(entry.FrameWidth(), 0);
-        QCOMPARE(entry.StopPoint(), 0);
-        QVERIFY(entry.Picture().isNull());
+        if (withTexts)
+            info = record.info;
+        const ClipRecord clip = ClipRecordFromInfo(info, withThumbnail ? Thumbnail() : QImage());
+        QCOMPARE(clip.path.isEmpty(), !withTexts);
+        QCOMPARE(clip.duration, withTexts ? 75 : 0);
+        QCOMPARE(clip.frameWidth(), withTexts ? 320 : 0);
+        QCOMPARE(clip.stopPoint, withTexts ? 75 : 0);
+        const QImage picture = Image_Item(clip).Picture();
+        QCOMPARE(picture.size(), QSize(388, 64));
+        QCOMPARE(picture.pixelColor(40, 30), withThumbnail ? QColor(10, 120, 200) : kGrey);
+        QVERIFY(DrawnAt(picture, 90, 4, withTexts ? "Clip Name : clip.avi" : "Clip Name : "));
     }
 
+    // The list keeps a copy of the engine's record and gives it back
+    // through its roles.
     void storesACopyOfTheRecord() {
         Record record(75, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        OneClip one(record);
         std::memcpy(record.path.data(), "XXXX", 4); // the engine reuses its texts
-        QCOMPARE(entry.FileName(), QString("clip.avi"));
-        QCOMPARE(entry.Duration(), 75);
-        QCOMPARE(entry.VideoFormat(), QString("mpeg4"));
-        QCOMPARE(entry.AudioFormat(), QString("mp3"));
-        QCOMPARE(entry.MediaValues(),
-                 (std::array<int32_t, 8>{320, 240, 100, 101, 102, 103, 104, 105}));
-        QCOMPARE(entry.StartPoint(), 0);
-        QCOMPARE(entry.StopPoint(), 75);
-        QVERIFY(entry.isHidden());
+        const QModelIndex clip = one.clips.index(0);
+        QCOMPARE(clip.data(ClipList::PathRole).toString(), QString("clip.avi"));
+        QCOMPARE(clip.data(ClipList::DurationRole).toInt(), 75);
+        QCOMPARE(clip.data(ClipList::VideoFormatRole).toString(), QString("mpeg4"));
+        QCOMPARE(clip.data(ClipList::AudioFormatRole).toString(), QString("mp3"));
+        QCOMPARE(clip.data(ClipList::MediaRole).value<QList<int>>(),
+                 (QList<int>{320, 240, 100, 101, 102, 103, 104, 105}));
+        QCOMPARE(clip.data(ClipList::StartPointRole).toInt(), 0);
+        QCOMPARE(clip.data(ClipList::StopPointRole).toInt(), 75);
+        QCOMPARE(clip.data(ClipList::ThumbnailRole).value<QImage>(), Thumbnail());
+        QCOMPARE(clip.data(ClipList::OutcomeRole).toInt(), int(ClipOutcome::None));
+        QCOMPARE(clip.data(ClipList::RecordRole).value<ClipRecord>().path, QString("clip.avi"));
     }
 
     void drawnTexts_data() {
@@ -130,20 +156,15 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(QString, text);
-        Record record(75, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        QCOMPARE(entry.Picture().size(), QSize(388, 64));
-        QVERIFY(DrawnAt(entry.Picture(), x, y, text));
-        QVERIFY(!DrawnAt(entry.Picture(), x, y, text + "0"));
-        QVERIFY(!DrawnAt(entry.Picture(), x + 1, y, text));
+        const QImage picture = OneClip(Record(75, 320, 240)).drawn();
+        QCOMPARE(picture.size(), QSize(388, 64));
+        QVERIFY(DrawnAt(picture, x, y, text));
+        QVERIFY(!DrawnAt(picture, x, y, text + "0"));
+        QVERIFY(!DrawnAt(picture, x + 1, y, text));
     }
 
     void drawnField() {
-        Record record(75, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        const QImage &picture = entry.Picture();
+        const QImage picture = OneClip(Record(75, 320, 240)).drawn();
         QCOMPARE(picture.pixelColor(2, 2), QColor(250, 250, 0));   // thumbnail at (2, 2)
         QCOMPARE(picture.pixelColor(81, 61), QColor(0, 250, 250)); // at its own size
         QCOMPARE(picture.pixelColor(40, 30), QColor(10, 120, 200));
@@ -153,41 +174,56 @@ private slots:
             QCOMPARE(picture.pixelColor(p), QColor(Qt::black));
     }
 
-    // Lime when selected, grey when not, red while the pointer is over it;
-    // the frame is two pixels wide on every side.
+    // Lime when selected, grey when not, red while the pointer is over it,
+    // in the list as it shows the entry and in the entry's own picture; the
+    // frame is two pixels wide on every side.
     void frameLooks() {
-        Record record(75, 320, 240);
+        OneClip one(Record(75, 320, 240));
         controlkit::MessageLog window;
-        auto *entry = new Image_Item(&window);
-        QVERIFY(entry->SetClipInfo(&record.info, Thumbnail()));
-        entry->show();
+        auto *list = new TListPanel(&window);
+        list->setGeometry(10, 10, 420, 300);
+        list->setModel(&one.clips);
         QVERIFY(controlkit::ShowAndWait(&window));
         QTest::mouseMove(&window, QPoint(500, 300));
+        QItemSelectionModel *selection = list->selectionModel();
+        const QModelIndex clip = one.clips.index(0);
         const QList<QPoint> frame{QPoint(0, 30),  QPoint(1, 30),  QPoint(386, 30), QPoint(387, 30),
                                   QPoint(200, 0), QPoint(200, 1), QPoint(200, 62), QPoint(200, 63)};
         const auto frameIs = [&](const QColor &colour) {
-            const QImage painted = entry->grab().toImage();
+            const QImage painted = test::shownEntry(*list, 0);
+            Image_Item own(one.clip());
+            own.SetLook(colour == kRed    ? Image_Item::Look::Hot
+                        : colour == kLime ? Image_Item::Look::Selected
+                                          : Image_Item::Look::Normal);
             for (const QPoint p : frame)
-                if (painted.pixelColor(p) != colour || entry->Picture().pixelColor(p) != colour)
+                if (painted.pixelColor(p) != colour || own.Picture().pixelColor(p) != colour)
                     return false;
             // Two pixels wide: the thumbnail and the row below the top frame
             // keep their colours (the latter is the grey field).
             return painted.pixelColor(2, 30) == QColor(10, 120, 200) &&
                    painted.pixelColor(200, 2) == kGrey;
         };
-        entry->Select();
-        QVERIFY(entry->Selected());
+        const QPoint onEntry = test::entryPoint(0);
+        selection->select(clip, QItemSelectionModel::ClearAndSelect);
+        QVERIFY(list->Selected(0));
         QVERIFY(frameIs(kLime));
-        QTest::mouseMove(entry, QPoint(200, 30));
+        QTest::mouseMove(list->ListArea(), onEntry);
         QVERIFY(frameIs(kRed));
-        QVERIFY(entry->Selected());
+        QVERIFY(list->Selected(0));
         QTest::mouseMove(&window, QPoint(500, 300));
         QVERIFY(frameIs(kLime));
-        entry->Deselect();
-        QVERIFY(!entry->Selected());
+        selection->select(clip, QItemSelectionModel::Deselect);
+        QVERIFY(!list->Selected(0));
         QVERIFY(frameIs(kGrey));
-        QTest::mouseMove(entry, QPoint(200, 30));
+        QTest::mouseMove(list->ListArea(), onEntry);
         QVERIFY(frameIs(kRed));
+        // A change of the selection under the pointer shows over it, as the
+        // last thing that happened to the entry.
+        selection->select(clip, QItemSelectionModel::Select);
+        QVERIFY(frameIs(kLime));
+        QTest::mouseMove(list->ListArea(), onEntry + QPoint(5, 0));
+        QVERIFY(frameIs(kLime));
+        selection->select(clip, QItemSelectionModel::Deselect);
         QTest::mouseMove(&window, QPoint(500, 300));
         QVERIFY(frameIs(kGrey));
     }
@@ -208,30 +244,27 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, stop);
         QFETCH(bool, accepted);
-        Record record(100, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        QVERIFY(entry.SetPoints(10, 20));
-        QCOMPARE(entry.SetPoints(start, stop), accepted);
-        QCOMPARE(entry.StartPoint(), accepted ? start : 10);
-        QCOMPARE(entry.StopPoint(), accepted ? stop : 20);
+        OneClip one(Record(100, 320, 240));
+        QVERIFY(one.clips.setPoints(0, 10, 20));
+        QCOMPARE(one.clips.setPoints(0, start, stop), accepted);
+        QCOMPARE(one.clip().startPoint, accepted ? start : 10);
+        QCOMPARE(one.clip().stopPoint, accepted ? stop : 20);
         const int shownStart = accepted ? start : 10;
         const int shownStop = accepted ? stop : 20;
-        QVERIFY(DrawnAt(entry.Picture(), 90, 46,
+        const QImage picture = one.drawn();
+        QVERIFY(DrawnAt(picture, 90, 46,
                         QString("Start Point : 00:00:%1").arg(shownStart, 2, 10, QChar('0'))));
-        QVERIFY(DrawnAt(entry.Picture(), RightColumn(), 46,
+        QVERIFY(DrawnAt(picture, RightColumn(), 46,
                         QString("Stop Point : 00:0%1:%2")
                             .arg(shownStop / 60)
                             .arg(shownStop % 60, 2, 10, QChar('0'))));
     }
 
     void zeroDuration() {
-        Record record(0, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        QVERIFY(!entry.SetPoints(0, 1));
-        QVERIFY(entry.SetPoints(0, 0));
-        QVERIFY(DrawnAt(entry.Picture(), RightColumn(), 46, "Stop Point : 00:00:00"));
+        OneClip one(Record(0, 320, 240));
+        QVERIFY(!one.clips.setPoints(0, 0, 1));
+        QVERIFY(one.clips.setPoints(0, 0, 0));
+        QVERIFY(DrawnAt(one.drawn(), RightColumn(), 46, "Stop Point : 00:00:00"));
     }
 
     // Long values never run out of their boxes nor into the next column: a
@@ -264,9 +297,9 @@ private slots:
         QFETCH(bool, pathWhole);
         Record record(3725, frame.width(), frame.height(), path.toUtf8(), video.toUtf8(),
                       audio.toUtf8());
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        const QList<EntryText> texts = Image_Item::LayOutTexts(entry.Record());
+        const OneClip one(record);
+        const QImage picture = one.drawn();
+        const QList<EntryText> texts = Image_Item::LayOutTexts(one.clip());
         QCOMPARE(texts.size(), 7);
         const QFontMetrics metrics(Image_Item::TextFont());
         const QRect inside(2, 2, 384, 60);
@@ -276,7 +309,7 @@ private slots:
             QVERIFY2(inside.contains(t.box), qPrintable(t.text));
             for (int j = 0; j < i; ++j)
                 QVERIFY2(!t.box.intersects(texts[j].box), qPrintable(t.text));
-            QVERIFY2(DrawnAt(entry.Picture(), t.box.x(), t.box.y(), t.text), qPrintable(t.text));
+            QVERIFY2(DrawnAt(picture, t.box.x(), t.box.y(), t.text), qPrintable(t.text));
         }
         const QString name = texts[0].text;
         QCOMPARE(name == "Clip Name : " + path, pathWhole);
@@ -289,7 +322,7 @@ private slots:
         QVERIFY(texts[4].text.startsWith("Audio Format : " + audio.left(4)));
         QCOMPARE(texts[6].text, QString("Stop Point : 01:02:05"));
         // The whole path on hover.
-        QCOMPARE(entry.toolTip(), path);
+        QCOMPARE(Image_Item::HoverText(one.clip()), path);
     }
 
     // The badge sits on the thumbnail's corner in the outcome's colour with
@@ -313,16 +346,14 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QColor, colour);
         QFETCH(QString, hover);
-        Record record(75, 320, 240, "/in/a.avi");
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
-        const QImage before = entry.Picture();
-        entry.SetOutcome(ClipOutcome(outcome), reason);
-        QCOMPARE(int(entry.Record().outcome), outcome);
-        QCOMPARE(entry.Record().outcomeReason, reason);
-        QCOMPARE(entry.toolTip(), hover);
+        OneClip one(Record(75, 320, 240, "/in/a.avi"));
+        const QImage before = one.drawn();
+        one.clips.setOutcome(0, ClipOutcome(outcome), reason);
+        QCOMPARE(one.clips.index(0).data(ClipList::OutcomeRole).toInt(), outcome);
+        QCOMPARE(one.clips.index(0).data(ClipList::OutcomeReasonRole).toString(), reason);
+        QCOMPARE(Image_Item::HoverText(one.clip()), hover);
 
-        const QImage &after = entry.Picture();
+        const QImage after = one.drawn();
         const QRect mark = Image_Item::MarkRect();
         QVERIFY(QRect(2, 2, 80, 60).contains(mark)); // on the thumbnail, away from the texts
         int inColour = 0, white = 0;
@@ -343,21 +374,19 @@ private slots:
                  qPrintable(QString::number(inColour)));
         QVERIFY2(white > 10, qPrintable(QString::number(white)));
 
-        entry.SetOutcome(ClipOutcome::None);
-        QCOMPARE(entry.Picture(), before);
-        QCOMPARE(entry.toolTip(), QString("/in/a.avi"));
+        one.clips.setOutcome(0, ClipOutcome::None);
+        QCOMPARE(one.drawn(), before);
+        QCOMPARE(Image_Item::HoverText(one.clip()), QString("/in/a.avi"));
     }
 
     // Each sign differs from the others, so the outcomes tell apart without
     // their colours too.
     void outcomeSignsDiffer() {
-        Record record(75, 320, 240);
-        Image_Item entry;
-        QVERIFY(entry.SetClipInfo(&record.info, Thumbnail()));
+        OneClip one(Record(75, 320, 240));
         QList<QImage> whites;
         for (ClipOutcome o : {ClipOutcome::Converted, ClipOutcome::Failed, ClipOutcome::Stopped}) {
-            entry.SetOutcome(o);
-            QImage sign = entry.Picture().copy(Image_Item::MarkRect());
+            one.clips.setOutcome(0, o);
+            QImage sign = one.drawn().copy(Image_Item::MarkRect());
             for (int y = 0; y < sign.height(); ++y)
                 for (int x = 0; x < sign.width(); ++x)
                     sign.setPixel(x, y, qGray(sign.pixel(x, y)) > 240 ? 0xffffffff : 0xff000000);

@@ -1,15 +1,18 @@
-// The clip list: layout, selection with the mouse, the context menu and its
-// commands, the messages to the parent, and scrolling by thumb, track and
-// arrows.
+// The clip list as a view of the clip list model: layout, selection with the
+// mouse and its staying with its clips while rows come and go, repainting a
+// changed record, the context menu and its commands, the messages to the
+// parent, and scrolling by thumb, track and arrows.
 #include "controlkit.h"
 
+#include "core/cliplist.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
+#include "support/clippanel.h"
+#include "support/cliprecords.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QPointer>
 #include <QTimer>
 
 using namespace orvo;
@@ -33,20 +36,9 @@ struct Skin {
     int thumbHeight = kThumbHeight;
 };
 
-Image_Item *NewEntry(TListPanel *list) {
-    static const QByteArray path = "clip.avi", video = "mpeg4", audio = "mp3";
-    ClipInfo info{};
-    info.path = path.constData();
-    info.video_format = video.constData();
-    info.audio_format = audio.constData();
-    info.duration = 60;
-    info.width = 320;
-    info.height = 240;
-    QImage thumb(80, 60, QImage::Format_RGB32);
-    thumb.fill(Qt::darkBlue);
-    auto *entry = new Image_Item(list);
-    entry->SetClipInfo(&info, thumb);
-    return entry;
+// Clip n of a test's list: its own path, a dark blue thumbnail.
+ClipRecord NewClip(int n) {
+    return test::reportedClip(QString("clip%1.avi").arg(n), 60, 320, 240);
 }
 
 int Top(int index) {
@@ -58,17 +50,20 @@ int Top(int index) {
 class ClipListPanel : public QObject {
     Q_OBJECT
     controlkit::MessageLog *m_window = nullptr;
+    ClipList *m_clips = nullptr;
     TListPanel *m_list = nullptr;
-    // What the list reported: clipSelected (in order) and previewRequested.
-    QList<Image_Item *> m_selects;
+    // What the list reported: clipSelected (the row, -1 for none, in order)
+    // and previewRequested.
+    QList<int> m_selects;
     int m_previews = 0;
 
     TListPanel *NewList() {
         m_selects.clear();
         m_previews = 0;
         auto *list = new TListPanel(m_window);
+        list->setModel(m_clips);
         connect(list, &TListPanel::clipSelected, this,
-                [this](Image_Item *entry) { m_selects.append(entry); });
+                [this](const QModelIndex &clip) { m_selects.append(clip.row()); });
         connect(list, &TListPanel::previewRequested, this, [this] { ++m_previews; });
         return list;
     }
@@ -95,22 +90,23 @@ class ClipListPanel : public QObject {
         m_list->show();
         return ok;
     }
-    QList<Image_Item *> Fill(int count) {
-        QList<Image_Item *> entries;
+    // Appends count clips, numbered on from those in the list; each is
+    // followed by its persistent index.
+    QList<QPersistentModelIndex> Fill(int count) {
+        QList<QPersistentModelIndex> clips;
         for (int i = 0; i < count; ++i) {
-            entries.append(NewEntry(m_list));
-            m_list->AddItem(entries.last());
+            m_clips->append(NewClip(m_clips->count()));
+            clips.append(m_clips->index(m_clips->count() - 1));
         }
-        return entries;
+        return clips;
     }
-    QList<int> SelectedIndexes() const {
-        QList<int> selected;
-        for (int i = 0; i < m_list->ItemCount(); ++i)
-            if (m_list->GetItem(i)->Selected())
-                selected.append(i);
-        return selected;
+    QStringList Paths() const {
+        QStringList paths;
+        for (int i = 0; i < m_clips->count(); ++i)
+            paths << m_clips->at(i)->path;
+        return paths;
     }
-    const QList<Image_Item *> &Selects() const { return m_selects; }
+    const QList<int> &Selects() const { return m_selects; }
     int ThumbTop() const { return m_list->Thumb()->y(); }
     // Positions in window coordinates: the thumb moves under the pointer.
     void DragThumb(int dy) {
@@ -120,22 +116,26 @@ class ClipListPanel : public QObject {
         QTest::mouseMove(m_window, grip + QPoint(0, dy));
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, grip + QPoint(0, dy));
     }
-    // Every entry that reaches into the visible list is shown and painted.
+    // Every entry that reaches into the visible list is painted where it
+    // belongs.
     void VerifyEntriesInViewShown() {
         const QImage painted = m_list->grab().toImage();
         for (int i = 0; i < m_list->ItemCount(); ++i) {
-            Image_Item *entry = m_list->GetItem(i);
-            const int top = m_list->ListArea()->y() + entry->y();
-            if (top + entry->height() <= 0 || top >= m_list->height())
+            const QRect entry = TListPanel::RowRect(i);
+            const int top = m_list->ListArea()->y() + entry.y();
+            if (top + entry.height() <= 0 || top >= m_list->height())
                 continue;
-            QVERIFY2(entry->isVisibleTo(m_list), qPrintable(QString::number(i)));
             const int y = qBound(0, top + 30, m_list->height() - 1);
-            QCOMPARE(painted.pixelColor(20, y), QColor(Qt::darkBlue));
+            QVERIFY2(painted.pixelColor(20, y) == QColor(Qt::darkBlue),
+                     qPrintable(QString::number(i)));
         }
     }
-    void RightClick(Image_Item *entry) {
-        QTest::mouseClick(entry, Qt::RightButton, {}, QPoint(200, 30));
+    // The frame colour the list shows for row.
+    QColor Frame(int row) { return test::shownEntry(*m_list, row).pixelColor(0, 30); }
+    void Click(int row, Qt::KeyboardModifiers modifiers = {}) {
+        test::clickEntry(*m_list, row, Qt::LeftButton, modifiers);
     }
+    void RightClick(int row) { test::clickEntry(*m_list, row, Qt::RightButton); }
     void Command(const char *name) {
         QMenu *menu = m_list->ContextMenu();
         QVERIFY(menu);
@@ -147,11 +147,13 @@ private slots:
     void init() {
         m_window = new controlkit::MessageLog;
         m_window->resize(640, 720);
+        m_clips = new ClipList(m_window);
         QVERIFY(controlkit::ShowAndWait(m_window));
     }
     void cleanup() {
         delete m_window;
         m_window = nullptr;
+        m_clips = nullptr;
         m_list = nullptr;
     }
 
@@ -163,10 +165,9 @@ private slots:
         int countSeen = -1;
         QMetaObject::invokeMethod(
             m_list, [&] { countSeen = m_list->ItemCount(); }, Qt::QueuedConnection);
-        Image_Item *entry = NewEntry(m_list);
-        m_list->AddItem(entry);
+        Fill(1);
         QCOMPARE(countSeen, -1);
-        QVERIFY(entry->isVisibleTo(m_list));
+        QCOMPARE(test::shownEntry(*m_list, 2).pixelColor(20, 30), QColor(Qt::darkBlue));
         QCoreApplication::processEvents();
         QCOMPARE(countSeen, 3);
         VerifyEntriesInViewShown();
@@ -174,21 +175,16 @@ private slots:
 
     void firstEntryIsSelectedAndReported() {
         QVERIFY(Build(300));
-        Image_Item *first = NewEntry(m_list);
-        m_list->AddItem(first);
-        QVERIFY(first->Selected());
-        QCOMPARE(first->Picture().pixelColor(0, 30), kLime);
-        QCOMPARE(Selects().size(), 1);
-        QCOMPARE(Selects()[0], first);
-        QCOMPARE(m_list->Anchor(), 2);
+        Fill(1);
+        QVERIFY(m_list->Selected(0));
+        QCOMPARE(Frame(0), kLime);
+        QCOMPARE(Selects(), QList<int>{0});
+        QCOMPARE(m_list->Anchor(), 0);
 
-        Image_Item *second = NewEntry(m_list);
-        m_list->AddItem(second);
-        QVERIFY(!second->Selected());
-        QCOMPARE(second->Picture().pixelColor(0, 30), kGrey);
+        Fill(1);
+        QVERIFY(!m_list->Selected(1));
+        QCOMPARE(Frame(1), kGrey);
         QCOMPARE(Selects().size(), 1);
-        m_list->AddItem(second); // already in the list
-        m_list->AddItem(nullptr);
         QCOMPARE(m_list->ItemCount(), 2);
     }
 
@@ -210,15 +206,13 @@ private slots:
             m_list->resize(420, 300);
             m_list->show();
         }
-        const QList<Image_Item *> entries = Fill(count);
+        Fill(count);
         QCOMPARE(m_list->ContentHeight(), count * 66);
-        for (int i = 0; i < count; ++i) {
-            QCOMPARE(entries[i]->geometry(), QRect(2, Top(i), 388, 64));
-            QCOMPARE(entries[i]->parentWidget(), m_list->ListArea());
-        }
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(TListPanel::RowRect(i), QRect(2, Top(i), 388, 64));
         VerifyEntriesInViewShown();
-        QTest::mouseClick(entries[0], Qt::LeftButton, {}, QPoint(200, 30));
-        QVERIFY(entries[0]->Selected());
+        Click(0);
+        QVERIFY(m_list->Selected(0));
     }
 
     // Steps: "click i", "ctrl i", "shift i", "right i" (mouse on entry i),
@@ -254,7 +248,7 @@ private slots:
         QVERIFY(Build(560));
         Fill(8);
         int presses = 0;
-        Image_Item *lastPressed = nullptr;
+        int lastPressed = -1;
         for (const QString &step : steps) {
             const QStringList words = step.split(' ');
             if (words[0] == "remove") {
@@ -265,38 +259,128 @@ private slots:
                 m_list->GetFirstSelected();
                 continue;
             }
-            Image_Item *entry = m_list->GetItem(words[1].toInt());
-            const QPoint at(200, 30);
+            const int row = words[1].toInt();
             if (words[0] == "click")
-                QTest::mouseClick(entry, Qt::LeftButton, {}, at);
+                Click(row);
             else if (words[0] == "ctrl")
-                QTest::mouseClick(entry, Qt::LeftButton, Qt::ControlModifier, at);
+                Click(row, Qt::ControlModifier);
             else if (words[0] == "shift")
-                QTest::mouseClick(entry, Qt::LeftButton, Qt::ShiftModifier, at);
+                Click(row, Qt::ShiftModifier);
             else if (words[0] == "right")
-                RightClick(entry);
+                RightClick(row);
             if (m_list->ContextMenu())
                 m_list->ContextMenu()->close();
             ++presses;
-            lastPressed = entry;
+            lastPressed = row;
         }
-        QCOMPARE(SelectedIndexes(), selected);
-        QCOMPARE(m_list->Anchor(), anchor < 0 ? -1 : Top(anchor));
+        QCOMPARE(m_list->SelectedRows(), selected);
+        QCOMPARE(m_list->Anchor(), anchor);
         // Every press reports the pressed entry, whatever became of it.
         QCOMPARE(Selects().last(), lastPressed);
-        int reports = 1 + presses; // the first AddItem reports too
+        int reports = 1 + presses; // the first append reports too
         reports += int(steps.count("remove"));
         QCOMPARE(Selects().size(), reports);
+        for (int row = 0; row < m_list->ItemCount(); ++row)
+            QCOMPARE(Frame(row), selected.contains(row) ? kLime : kGrey);
+    }
+
+    // Rows inserted or removed before the selection and the anchor, by
+    // others than the list, leave them on the same clips.
+    void selectionStaysWithItsClips() {
+        QVERIFY(Build(560));
+        Fill(6);
+        Click(3);
+        Click(4, Qt::ShiftModifier);
+        const auto selectedPaths = [this] {
+            QStringList paths;
+            for (int row : m_list->SelectedRows())
+                paths << m_clips->at(row)->path;
+            return paths;
+        };
+        QCOMPARE(selectedPaths(), (QStringList{"clip3.avi", "clip4.avi"}));
+
+        m_clips->insert(0, NewClip(10));
+        m_clips->insert(1, NewClip(11));
+        QCOMPARE(m_list->SelectedRows(), (QList<int>{5, 6}));
+        QCOMPARE(m_list->Anchor(), 5);
+        QCOMPARE(selectedPaths(), (QStringList{"clip3.avi", "clip4.avi"}));
+        for (int row = 0; row < 8; ++row)
+            QCOMPARE(Frame(row), row == 5 || row == 6 ? kLime : kGrey);
+
+        m_clips->removeRows(0, 3); // clip10, clip11, clip0
+        QCOMPARE(m_list->SelectedRows(), (QList<int>{2, 3}));
+        QCOMPARE(m_list->Anchor(), 2);
+        QCOMPARE(selectedPaths(), (QStringList{"clip3.avi", "clip4.avi"}));
+        // Shift still ranges from the clip the anchor was put on.
+        Click(0, Qt::ShiftModifier);
+        QCOMPARE(selectedPaths(), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));
+        // The anchor's clip gone, Shift starts afresh where it is pressed.
+        m_clips->removeAt(2);
+        QCOMPARE(m_list->Anchor(), -1);
+        Click(3, Qt::ShiftModifier);
+        QCOMPARE(m_list->Anchor(), 3);
+    }
+
+    // A record that changes in the model is painted anew at once, its
+    // entry only; its hover text follows.
+    void aChangedRecordIsRepainted() {
+        QVERIFY(Build(300));
+        Fill(3);
+        const QImage before = test::shownEntry(*m_list, 1);
+        const QImage others[] = {test::shownEntry(*m_list, 0), test::shownEntry(*m_list, 2)};
+        QCOMPARE(test::hoverText(*m_list, 1), QString("clip1.avi"));
+        QCoreApplication::processEvents();
+        QRegion repainted;
+        controlkit::PaintWatch watch(m_list->ListArea(), &repainted);
+
+        m_clips->setOutcome(1, ClipOutcome::Failed, "no video stream");
+        QTRY_VERIFY(repainted.contains(TListPanel::RowRect(1)));
+        QVERIFY(!repainted.intersects(TListPanel::RowRect(0)));
+        QVERIFY(!repainted.intersects(TListPanel::RowRect(2)));
+        const QImage failed = test::shownEntry(*m_list, 1);
+        const QRect mark = Image_Item::MarkRect();
+        QVERIFY(failed.copy(mark) != before.copy(mark));
+        QCOMPARE(failed.copy(0, 0, 60, 64), before.copy(0, 0, 60, 64)); // the rest stays
+        QCOMPARE(test::shownEntry(*m_list, 0), others[0]);
+        QCOMPARE(test::shownEntry(*m_list, 2), others[1]);
+        QCOMPARE(test::hoverText(*m_list, 1), QString("clip1.avi\nFailed: no video stream"));
+
+        // New points redraw the point row, and the mark goes with them.
+        repainted = QRegion();
+        QVERIFY(m_clips->setPoints(1, 5, 20));
+        QTRY_VERIFY(repainted.contains(TListPanel::RowRect(1)));
+        const QImage trimmed = test::shownEntry(*m_list, 1);
+        QCOMPARE(trimmed.copy(mark), before.copy(mark));
+        QVERIFY(trimmed.copy(90, 46, 290, 14) != before.copy(90, 46, 290, 14));
+        QCOMPARE(test::hoverText(*m_list, 1), QString("clip1.avi"));
+    }
+
+    // Resting the pointer beside the entries shows nothing; a press there
+    // reaches the window (which drags by it), a press on an entry does not.
+    void besideTheEntries() {
+        QVERIFY(Build(300));
+        Fill(2);
+        QToolTip::hideText();
+        const QPoint beside(396, 30);
+        QHelpEvent rest(QEvent::ToolTip, beside, m_list->ListArea()->mapToGlobal(beside));
+        QCoreApplication::sendEvent(m_list->ListArea(), &rest);
+        QVERIFY(!rest.isAccepted());
+        QTest::mouseClick(m_list->ListArea(), Qt::LeftButton, {}, QPoint(200, 250));
+        QCOMPARE(m_window->presses, 1);
+        QCOMPARE(Selects().size(), 1); // only the first append's
+        Click(1);
+        QCOMPARE(m_window->presses, 1);
+        QCOMPARE(Selects().size(), 2);
     }
 
     void contextMenu() {
         QVERIFY(Build(560));
-        const QList<Image_Item *> entries = Fill(6);
+        const QList<QPersistentModelIndex> clips = Fill(6);
         QCOMPARE(m_list->ContextMenu(), nullptr);
-        QTest::mouseClick(entries[1], Qt::LeftButton, {}, QPoint(200, 30));
-        QTest::mouseClick(entries[2], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
-        QPointer<Image_Item> rightClicked = entries[4];
-        RightClick(entries[4]);
+        Click(1);
+        Click(2, Qt::ControlModifier);
+        const QPersistentModelIndex rightClicked = clips[4];
+        RightClick(4);
         QMenu *menu = m_list->ContextMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
@@ -308,36 +392,38 @@ private slots:
         QCOMPARE(captions, (QStringList{"Preview clip", "-", "Remove clip(s)", "Crop clip(s)",
                                         "Clear clip(s)"}));
         QCOMPARE(names, (QStringList{"Preview", "", "Remove", "Crop", "Clear"}));
-        QVERIFY(!entries[4]->Selected());
+        QVERIFY(!m_list->Selected(4));
 
         const qsizetype reportsBefore = Selects().size();
         Command("Crop");
         QCOMPARE(m_list->ItemCount(), 2);
-        QCOMPARE(m_list->GetItem(0), entries[1]);
-        QCOMPARE(m_list->GetItem(1), entries[2]);
-        QVERIFY(rightClicked.isNull());
-        QCOMPARE(entries[2]->y(), Top(1));
+        QCOMPARE(Paths(), (QStringList{"clip1.avi", "clip2.avi"}));
+        QCOMPARE(clips[1].row(), 0);
+        QCOMPARE(clips[2].row(), 1);
+        QVERIFY(!rightClicked.isValid());
+        VerifyEntriesInViewShown();
         QCOMPARE(m_list->Anchor(), -1);
         QCOMPARE(Selects().size(), reportsBefore); // crop reports nothing
 
-        RightClick(entries[2]);
+        RightClick(1);
         QCOMPARE(m_list->ContextMenu(), menu); // built once
         Command("Preview");
         QCOMPARE(m_previews, 1);
         QCOMPARE(m_list->ItemCount(), 2);
 
-        RightClick(entries[2]);
+        RightClick(1);
         Command("Clear");
         QCOMPARE(m_list->ItemCount(), 0);
-        QCOMPARE(Selects().last(), nullptr);
+        QCOMPARE(m_clips->count(), 0);
+        QCOMPARE(Selects().last(), -1);
     }
 
     void commandsWithNothingSelected_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("left");
         QTest::addColumn<bool>("reports");
-        QTest::newRow("crop destroys every entry") << "Crop" << 0 << false;
-        QTest::newRow("remove destroys nothing") << "Remove" << 4 << true;
+        QTest::newRow("crop removes every clip") << "Crop" << 0 << false;
+        QTest::newRow("remove removes nothing") << "Remove" << 4 << true;
         QTest::newRow("clear") << "Clear" << 0 << true;
     }
     void commandsWithNothingSelected() {
@@ -345,61 +431,56 @@ private slots:
         QFETCH(int, left);
         QFETCH(bool, reports);
         QVERIFY(Build(560));
-        const QList<Image_Item *> entries = Fill(5);
-        QTest::mouseClick(entries[4], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
-        QTest::mouseClick(entries[0], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
+        Fill(5);
+        Click(4, Qt::ControlModifier);
+        Click(0, Qt::ControlModifier);
         m_list->RemoveSelected(); // the pressed entry 4 went with it
-        QVERIFY(SelectedIndexes().isEmpty());
-        RightClick(m_list->GetItem(2));
-        QCOMPARE(m_list->Anchor(), Top(2));
+        QVERIFY(m_list->SelectedRows().isEmpty());
+        RightClick(2);
+        QCOMPARE(m_list->Anchor(), 2);
         const qsizetype reportsBefore = Selects().size();
         Command(qPrintable(command));
         QCOMPARE(m_list->ItemCount(), left);
+        QCOMPARE(m_clips->count(), left);
         QCOMPARE(m_list->Anchor(), -1);
         QCOMPARE(Selects().size(), reportsBefore + (reports ? 1 : 0));
         if (reports)
-            QCOMPARE(Selects().last(), nullptr);
-        for (int i = 0; i < m_list->ItemCount(); ++i)
-            QCOMPARE(m_list->GetItem(i)->y(), Top(i));
+            QCOMPARE(Selects().last(), -1);
+        VerifyEntriesInViewShown();
     }
 
     void removeKeepsOrder() {
         QVERIFY(Build(560));
-        const QList<Image_Item *> entries = Fill(5);
-        QPointer<Image_Item> gone = entries[1];
-        QTest::mouseClick(entries[1], Qt::LeftButton, {}, QPoint(200, 30));
-        QTest::mouseClick(entries[3], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
+        const QList<QPersistentModelIndex> clips = Fill(5);
+        const QPersistentModelIndex gone = clips[1];
+        Click(1);
+        Click(3, Qt::ControlModifier);
         m_list->RemoveSelected();
-        QVERIFY(gone.isNull());
+        QVERIFY(!gone.isValid());
         QCOMPARE(m_list->ItemCount(), 3);
-        const QList<Image_Item *> kept{entries[0], entries[2], entries[4]};
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(m_list->GetItem(i), kept[i]);
-            QCOMPARE(kept[i]->y(), Top(i));
-        }
+        QCOMPARE(Paths(), (QStringList{"clip0.avi", "clip2.avi", "clip4.avi"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(clips[i * 2].row(), i);
+        VerifyEntriesInViewShown();
         QCOMPARE(m_list->ContentHeight(), 3 * 66);
     }
 
-    void getItemAndFirstSelected() {
+    void firstSelected() {
         QVERIFY(Build(560));
-        QCOMPARE(m_list->GetFirstSelected(), nullptr);
-        const QList<Image_Item *> entries = Fill(7);
-        QCOMPARE(m_list->GetItem(-1), nullptr);
-        QCOMPARE(m_list->GetItem(7), nullptr);
-        QCOMPARE(m_list->GetItem(6), entries[6]);
-
-        QTest::mouseClick(entries[2], Qt::LeftButton, {}, QPoint(200, 30));
-        QTest::mouseClick(entries[5], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
+        QVERIFY(!m_list->GetFirstSelected().isValid());
+        Fill(7);
+        Click(2);
+        Click(5, Qt::ControlModifier);
         const qsizetype reports = Selects().size();
-        QCOMPARE(m_list->GetFirstSelected(), entries[2]);
-        QCOMPARE(SelectedIndexes(), QList<int>{2});
-        QCOMPARE(entries[5]->Picture().pixelColor(0, 30), kGrey);
+        QCOMPARE(m_list->GetFirstSelected().row(), 2);
+        QCOMPARE(m_list->SelectedRows(), QList<int>{2});
+        QCOMPARE(Frame(5), kGrey);
 
-        QTest::mouseClick(entries[2], Qt::LeftButton, Qt::ControlModifier, QPoint(200, 30));
-        QVERIFY(SelectedIndexes().isEmpty());
-        QCOMPARE(m_list->GetFirstSelected(), entries[0]);
-        QCOMPARE(SelectedIndexes(), QList<int>{0});
-        QCOMPARE(entries[0]->Picture().pixelColor(0, 30), kLime);
+        Click(2, Qt::ControlModifier);
+        QVERIFY(m_list->SelectedRows().isEmpty());
+        QCOMPARE(m_list->GetFirstSelected().row(), 0);
+        QCOMPARE(m_list->SelectedRows(), QList<int>{0});
+        QCOMPARE(Frame(0), kLime);
         QCOMPARE(Selects().size(), reports + 1); // only the ctrl-click reported
     }
 
@@ -444,8 +525,7 @@ private slots:
         QTest::mouseClick(m_list->ScrollArea(), Qt::LeftButton, {}, QPoint(8, 10));
         VerifyEntriesInViewShown();
         for (int i : {0, 1, 2})
-            QTest::mouseClick(m_list->GetItem(i), Qt::LeftButton, Qt::ControlModifier,
-                              QPoint(200, 30));
+            Click(i, Qt::ControlModifier);
         m_list->RemoveSelected();
         VerifyEntriesInViewShown();
         m_list->resize(420, 500);
@@ -598,7 +678,8 @@ private slots:
         QCOMPARE(Build(300, skin), applied);
         QCOMPARE(m_list->ScrollArea()->width(), applied ? 16 : 0);
         Fill(3);
-        QCOMPARE(m_list->GetItem(2)->y(), Top(2));
+        QCOMPARE(test::shownEntry(*m_list, 2).pixelColor(20, 30), QColor(Qt::darkBlue));
+        VerifyEntriesInViewShown();
     }
 
     void skinSettersRefuseNoBitmap() {

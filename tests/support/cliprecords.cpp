@@ -17,4 +17,18 @@ ClipRecord probeClip(EngineBinding &engine, const QString &path, int32_t duratio
     return clip;
 }
 
+ClipRecord reportedClip(const QString &path, int32_t duration, int32_t width, int32_t height) {
+    const QByteArray utf8 = path.toUtf8();
+    ClipInfo info{};
+    info.path = utf8.constData();
+    info.duration = duration;
+    info.video_format = "h264";
+    info.audio_format = "aac";
+    info.width = width;
+    info.height = height;
+    QImage thumbnail(80, 60, QImage::Format_RGB32);
+    thumbnail.fill(Qt::darkBlue);
+    return ClipRecordFromInfo(info, thumbnail);
+}
+
 } // namespace orvo::test

@@ -10,9 +10,9 @@ ScriptedSeam::~ScriptedSeam() {
     setSeam(nullptr);
 }
 
-BoxAnswer ScriptedSeam::messageBox(QWidget *, BoxKind kind, const QString &text,
+BoxAnswer ScriptedSeam::messageBox(QWidget *parent, BoxKind kind, const QString &text,
                                    BoxButtons buttons) {
-    boxes.append({kind, text, buttons});
+    boxes.append({kind, text, buttons, parent});
     if (!boxAnswers.isEmpty())
         return boxAnswers.dequeue();
     return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;

@@ -15,6 +15,7 @@ struct ShownBox {
     BoxKind kind;
     QString text;
     BoxButtons buttons;
+    QPointer<QWidget> parent; // the window the box stands over
 };
 
 class ScriptedSeam : public Seam {

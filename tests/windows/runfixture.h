@@ -1,15 +1,15 @@
 #pragma once
 // The windows of a conversion run, made the way start-up makes them: a
 // program folder of its own holding an engine, the main window that loads
-// it, then the progress window.
+// it, then the progress window, handed to the main window.
 #include "core/folders.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 #include "gui/windows/conversionrun.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/progresswindow.h"
 #include "platform/windowmessage.h"
+#include "support/cliprecords.h"
 #include "support/programfolder.h"
 
 #include <QComboBox>
@@ -35,8 +35,8 @@ inline QString label(const TProgressWindow &w, const char *name) {
 }
 
 // Waits for the main window's run to end (a real engine's clips included).
-inline void waitForTheEnd() {
-    QTRY_VERIFY_WITH_TIMEOUT(!MainWindow->queue().converting(), 180000);
+inline void waitForTheEnd(TMainWindow &main) {
+    QTRY_VERIFY_WITH_TIMEOUT(!main.queue().converting(), 180000);
 }
 
 struct RunWindows {
@@ -52,6 +52,12 @@ struct RunWindows {
     }
 };
 
+// Chooses family in the device box as the user does.
+inline void chooseFamily(TMainWindow &main, int family) {
+    main.ComboBox_Device->setCurrentIndex(family);
+    emit main.ComboBox_Device->activated(family);
+}
+
 // The two windows on the "psp" family with the given profile texts,
 // followed by "Add my profile...", the first one selected; output into
 // outputFolder.
@@ -62,46 +68,29 @@ inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
     RunWindows w;
     w.main = std::make_unique<TMainWindow>(test::program());
     TMainWindow &main = *w.main;
-    if (!main.TP_ImageList)
-        main.TP_ImageList = new TListPanel(&main);
-    if (!main.ComboBox_OutputSetting)
-        main.ComboBox_OutputSetting = new QComboBox(&main);
-    if (!main.TB_AS_Keep)
-        main.TB_AS_Keep = new TCheckImageButton(&main);
+    chooseFamily(main, 1);
     main.ComboBox_OutputSetting->clear();
     main.ComboBox_OutputSetting->addItems(profiles);
     main.ComboBox_OutputSetting->addItem(QString::fromUtf8(kAddMyProfile));
     main.ComboBox_OutputSetting->setCurrentIndex(0);
-    main.deviceFamily = 1;
-    main.outputExtension = ".MP4";
-    main.outputFormat = "psp";
     main.TB_AS_Keep->SetChecked(false);
     test::program().path_Work = outputFolder;
     w.progress = std::make_unique<TProgressWindow>(test::program(), main.queue());
-    ConnectRun(*w.progress);
+    ConnectRun(*w.progress, main);
+    main.SetWindows({w.progress.get()});
     return w;
 }
 
-// Appends a clip record as the list would after probing it.
-inline Image_Item *addClip(TMainWindow &main, const QString &path, int32_t duration, int32_t width,
-                           int32_t height, int32_t start = -1, int32_t stop = -1) {
-    const QByteArray utf8 = path.toUtf8();
-    ClipInfo info{};
-    info.path = utf8.constData();
-    info.duration = duration;
-    info.video_format = "h264";
-    info.audio_format = "aac";
-    info.width = width;
-    info.height = height;
-    QImage thumbnail(80, 60, QImage::Format_RGB32);
-    thumbnail.fill(Qt::darkBlue);
-    auto *entry = new Image_Item(main.TP_ImageList);
-    if (!entry->SetClipInfo(&info, thumbnail))
-        qFatal("clip record refused");
-    if (start >= 0 && !entry->SetPoints(start, stop))
+// Appends a clip record as the adding would after probing it, with the
+// range [start, stop] when start is given; returns its row.
+inline int addClip(TMainWindow &main, const QString &path, int32_t duration, int32_t width,
+                   int32_t height, int32_t start = -1, int32_t stop = -1) {
+    ClipList &clips = main.clips();
+    clips.append(reportedClip(path, duration, width, height));
+    const int row = clips.count() - 1;
+    if (start >= 0 && !clips.setPoints(row, start, stop))
         qFatal("clip range refused");
-    main.TP_ImageList->AddItem(entry);
-    return entry;
+    return row;
 }
 
 } // namespace orvo::test

@@ -5,7 +5,6 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "gui/application.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/progresswindow.h"
@@ -39,7 +38,7 @@ class AddingWaysTest : public QObject {
     static QStringList clipFiles(const TMainWindow &w) {
         QStringList files;
         for (int i = 0; i < w.TP_ImageList->ItemCount(); ++i)
-            files << w.TP_ImageList->GetItem(i)->FileName();
+            files << w.clips().index(i).data(ClipList::PathRole).toString();
         return files;
     }
 
@@ -102,7 +101,8 @@ private slots:
         auto w = makeWindow();
         SingleInstance marker(kInstanceMarker);
         QVERIFY(marker.claim());
-        connect(&marker, &SingleInstance::handedOver, &TakeHandedOverFiles);
+        connect(&marker, &SingleInstance::handedOver, this,
+                [&w](const QStringList &files) { TakeHandedOverFiles(*w, files); });
         w->show();
         w->showMinimized();
 
@@ -139,6 +139,7 @@ private slots:
         ScriptedSeam seam;
         auto w = makeWindow();
         TProgressWindow progress(test::program(), w->queue());
+        w->SetWindows({&progress});
         progress.show();
         w->AddClipFiles({m_media + "four.avi"});
         QCoreApplication::processEvents();

@@ -115,8 +115,8 @@ private slots:
         taken.close();
 
         emit p.TB_Start->clicked();
-        QVERIFY(MainWindow->queue().converting());
-        test::waitForTheEnd();
+        QVERIFY(w.main->queue().converting());
+        test::waitForTheEnd(*w.main);
 
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
         QCOMPARE(folderContent(m_out),
@@ -157,7 +157,7 @@ private slots:
         test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 3, 10);
         test::addClip(*w.main, m_media + "c.tall.mkv", 10, 400, 720, 0, 4);
         emit w.progress->TB_Start->clicked();
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
         const struct {
             const char *name;
@@ -181,9 +181,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.main->queue().currentIndex(), 1, 60000);
         // The engine's status lines move the position shown.
         QTRY_VERIFY_WITH_TIMEOUT(label(p, "Label_CurrentTime") != "00:00:00", 60000);
-        QVERIFY(MainWindow->queue().converting());
+        QVERIFY(w.main->queue().converting());
         emit p.TB_Stop->clicked();
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
 
         QCOMPARE(folderContent(m_out), QStringList{"d1.MP4"});
         QCOMPARE(seam.boxes.size(), 1);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(QFile::remove(gone));
 
         emit p.TB_Start->clicked();
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
 
         QCOMPARE(folderContent(m_out), (QStringList{"d1.MP4", "d3.MP4"}));
         QCOMPARE(seam.boxes.size(), 1);

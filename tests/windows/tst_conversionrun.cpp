@@ -5,9 +5,12 @@
 #include "core/convertdef.h"
 #include "core/timetext.h"
 #include "gui/application.h"
+#include "gui/controls/imageitem.h"
 #include "runfixture.h"
+#include "support/clippanel.h"
 #include "support/scriptedseam.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,8 +30,9 @@ using RefuseFn = void (*)(int count);
 
 using test::label;
 
-bool idle(const TProgressWindow &w) {
-    return !MainWindow->queue().converting() && !w.TB_Start->isHidden() && w.TB_Stop->isHidden();
+bool idle(const test::RunWindows &w) {
+    return !w.main->queue().converting() && !w.progress->TB_Start->isHidden() &&
+           w.progress->TB_Stop->isHidden();
 }
 
 } // namespace
@@ -113,7 +117,7 @@ private slots:
         finish(w, ORVO_CLIP_DONE);
 
         QCOMPARE(converts(w), 3);
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QCOMPARE(label(p, "Label_CP"), QString("100"));
         QCOMPARE(label(p, "Label_TP"), QString("100"));
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
@@ -126,64 +130,65 @@ private slots:
         QVERIFY(seam.boxes.isEmpty());
     }
 
-    // The queue works on the clip list, which follows every change of the
-    // panel's entries: the run converts what the user sees.
-    void theClipListFollowsThePanel() {
+    // The panel is a view of the clip list the queue works on: it shows
+    // each record as it is, also after the user removed clips and when a
+    // range changes during a run, and the run converts what it shows.
+    void thePanelShowsTheListTheRunConverts() {
         ScriptedSeam seam;
         auto w = makeWindows();
         TListPanel &panel = *w.main->TP_ImageList;
+        panel.resize(420, 5 * 66 + 2); // where the skin would place it
+        ClipList &clips = w.main->clips();
         const auto same = [&] {
-            QStringList shown, listed;
-            for (int i = 0; i < panel.ItemCount(); ++i) {
-                const Image_Item *entry = panel.GetItem(i);
-                shown << QString("%1 %2-%3")
-                             .arg(entry->FileName())
-                             .arg(entry->StartPoint())
-                             .arg(entry->StopPoint());
-            }
-            for (int i = 0; i < w.main->clips().count(); ++i) {
-                const ClipRecord *clip = w.main->clips().at(i);
-                listed << QString("%1 %2-%3")
-                              .arg(clip->path)
-                              .arg(clip->startPoint)
-                              .arg(clip->stopPoint);
-            }
-            return shown == listed ? QString() : shown.join(", ") + " / " + listed.join(", ");
+            QStringList differ;
+            if (panel.ItemCount() != clips.count())
+                differ << QString("%1 entries").arg(panel.ItemCount());
+            // Inside its frame, each entry shows its record's picture.
+            const QRect inside(2, 2, 384, 60);
+            for (int i = 0; i < clips.count(); ++i)
+                if (test::shownEntry(panel, i).copy(inside) !=
+                    Image_Item(*clips.at(i)).Picture().copy(inside))
+                    differ << clips.at(i)->path;
+            return differ.join(", ");
         };
-        QList<Image_Item *> entries;
+        const auto selectOnly = [&](const QList<int> &rows) {
+            panel.selectionModel()->clearSelection();
+            for (int row : rows)
+                panel.selectionModel()->select(clips.index(row), QItemSelectionModel::Select);
+        };
         for (const char *name : {"a", "b", "c", "d", "e"})
-            entries << test::addClip(*w.main, QString("/in/%1.avi").arg(name), 30, 320, 240);
-        QCOMPARE(w.main->clips().count(), 5);
-        QVERIFY(entries[3]->SetPoints(5, 20));
-        QVERIFY(!entries[3]->SetPoints(25, 20)); // refused: nothing changes
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 30, 320, 240);
+        QCOMPARE(clips.count(), 5);
+        QVERIFY(clips.setPoints(3, 5, 20));
+        QVERIFY(!clips.setPoints(3, 25, 20)); // refused: nothing changes
         QCOMPARE(same(), QString());
-        entries[1]->Select();
-        entries[3]->Deselect();
-        entries[0]->Deselect();
-        entries[4]->Select();
+        const QPersistentModelIndex d = clips.index(3);
+        selectOnly({1, 4});
         panel.RemoveSelected(); // b and e
         QCOMPARE(same(), QString());
-        QCOMPARE(w.main->clips().count(), 3);
+        QCOMPARE(clips.count(), 3);
 
         start(w);
         QCOMPARE(arg(w, 7), QString("/in/a.avi"));
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 7), QString("/in/c.avi"));
-        QVERIFY(entries[3]->SetPoints(10, 20)); // the next clip, changed during the run
+        QVERIFY(clips.setPoints(d.row(), 10, 20)); // the next clip, changed during the run
+        QCOMPARE(same(), QString());
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 7), QString("/in/d.avi"));
         QCOMPARE(arg(w, 3), QString("00:00:10"));
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
+        QCOMPARE(same(), QString());
 
-        for (Image_Item *entry : {entries[0], entries[2], entries[3]})
-            entry->Deselect();
-        entries[2]->Select();
+        selectOnly({1});
         panel.KeepSelected();
         QCOMPARE(same(), QString());
-        QCOMPARE(w.main->clips().count(), 1);
+        QCOMPARE(clips.count(), 1);
+        QCOMPARE(clips.at(0)->path, QString("/in/c.avi"));
         panel.ClearItems();
-        QCOMPARE(w.main->clips().count(), 0);
+        QCOMPARE(clips.count(), 0);
+        QCOMPARE(panel.ItemCount(), 0);
     }
 
     void theProfileAndPaddingReachTheRequest_data() {
@@ -229,7 +234,7 @@ private slots:
         const QStringList fixed{arg(w, 12), arg(w, 28), arg(w, 36)};
         QCOMPARE(fixed, (QStringList{"mpeg4", "aac", "psp"}));
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
     }
 
     void callbacksAreRegisteredAtEveryStart() {
@@ -264,7 +269,7 @@ private slots:
         seam.boxes.clear();
 
         finish(w, ORVO_CLIP_STOPPED);
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QVERIFY(QFile::exists(m_out + "one.MP4"));
         // The stopped clip wrote nothing under its name: what stands there
         // is not the run's to delete.
@@ -282,7 +287,7 @@ private slots:
         finish(w, ORVO_CLIP_DONE);
         finish(w, ORVO_CLIP_DONE);
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QCOMPARE(seam.links.size(), 1);
     }
 
@@ -295,7 +300,7 @@ private slots:
         start(w);
         emit w.progress->TB_Stop->clicked();
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
         QVERIFY(QFile::exists(m_out + "one.MP4"));
         QCOMPARE(converts(w), 1);
         QCOMPARE(seam.boxes.size(), 1);
@@ -311,18 +316,18 @@ private slots:
         auto w = makeWindows();
         w.entry<LeaveOutputFn>("TestEngine_LeaveOutput")(1);
         TListPanel &panel = *w.main->TP_ImageList;
-        QList<Image_Item *> entries;
+        panel.resize(420, 4 * 66 + 2); // where the skin would place it
+        ClipList &clips = w.main->clips();
         for (const char *name : {"a", "b", "c", "d"})
-            entries << test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
-        const QImage unmarked = entries[0]->Picture();
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        const QImage unmarked = test::shownEntry(panel, 0);
+        const QRect mark = Image_Item::MarkRect();
         const auto marks = [&] {
             QStringList shown;
-            for (int i = 0; i < w.main->clips().count(); ++i) {
-                const ClipRecord *clip = w.main->clips().at(i);
-                const Image_Item *entry = panel.GetItem(i);
+            for (int i = 0; i < clips.count(); ++i) {
+                const ClipRecord *clip = clips.at(i);
                 shown << QString("%1 %2").arg(clip->path).arg(int(clip->outcome));
-                if (entry->Record().outcome != clip->outcome ||
-                    entry->Record().outcomeReason != clip->outcomeReason)
+                if (test::shownEntry(panel, i).copy(mark) != Image_Item(*clip).Picture().copy(mark))
                     shown.last() += " (entry differs)";
             }
             return shown.join(", ");
@@ -334,43 +339,40 @@ private slots:
         finish(w, ORVO_CLIP_FAILED, "the source has no video stream");
         emit w.progress->TB_Stop->clicked();
         finish(w, ORVO_CLIP_STOPPED);
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
         // Converted 1, failed 2, stopped 3; d was never reached.
         QCOMPARE(marks(), QString("/in/a.avi 1, /in/b.avi 2, /in/c.avi 3, /in/d.avi 0"));
-        QCOMPARE(w.main->clips().at(1)->outcomeReason, QString("the source has no video stream"));
-        QCOMPARE(entries[0]->toolTip(), QString("/in/a.avi\nConverted"));
-        QCOMPARE(entries[1]->toolTip(),
+        QCOMPARE(clips.at(1)->outcomeReason, QString("the source has no video stream"));
+        QCOMPARE(test::hoverText(panel, 0), QString("/in/a.avi\nConverted"));
+        QCOMPARE(test::hoverText(panel, 1),
                  QString("/in/b.avi\nFailed: the source has no video stream"));
-        QCOMPARE(entries[2]->toolTip(), QString("/in/c.avi\nStopped"));
-        QCOMPARE(entries[3]->toolTip(), QString("/in/d.avi"));
-        const QRect mark = Image_Item::MarkRect();
+        QCOMPARE(test::hoverText(panel, 2), QString("/in/c.avi\nStopped"));
+        QCOMPARE(test::hoverText(panel, 3), QString("/in/d.avi"));
         for (int i = 0; i < 3; ++i)
-            QVERIFY(entries[i]->Picture().copy(mark) != unmarked.copy(mark));
-        QCOMPARE(entries[3]->Picture().copy(mark), unmarked.copy(mark));
+            QVERIFY(test::shownEntry(panel, i).copy(mark) != unmarked.copy(mark));
+        QCOMPARE(test::shownEntry(panel, 3).copy(mark), unmarked.copy(mark));
 
         // The first clip goes: the others' marks move up with them.
-        entries[0]->Select();
-        for (int i = 1; i < 4; ++i)
-            entries[i]->Deselect();
+        panel.selectionModel()->select(clips.index(0), QItemSelectionModel::ClearAndSelect);
         panel.RemoveSelected();
         QCOMPARE(marks(), QString("/in/b.avi 2, /in/c.avi 3, /in/d.avi 0"));
 
         // A new range for the failed clip takes its mark only.
-        QVERIFY(entries[1]->SetPoints(2, 8));
+        QVERIFY(clips.setPoints(0, 2, 8));
         QCOMPARE(marks(), QString("/in/b.avi 0, /in/c.avi 3, /in/d.avi 0"));
-        QCOMPARE(entries[1]->toolTip(), QString("/in/b.avi"));
-        QCOMPARE(entries[1]->Picture().copy(mark), unmarked.copy(mark));
+        QCOMPARE(test::hoverText(panel, 0), QString("/in/b.avi"));
+        QCOMPARE(test::shownEntry(panel, 0).copy(mark), unmarked.copy(mark));
 
         // The next run starts with no marks at all.
         start(w);
         QVERIFY(w.main->queue().converting());
         QCOMPARE(marks(), QString("/in/b.avi 0, /in/c.avi 0, /in/d.avi 0"));
-        QCOMPARE(entries[2]->Picture().copy(mark), unmarked.copy(mark));
+        QCOMPARE(test::shownEntry(panel, 1).copy(mark), unmarked.copy(mark));
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(marks(), QString("/in/b.avi 1, /in/c.avi 0, /in/d.avi 0"));
         emit w.progress->TB_Stop->clicked();
         finish(w, ORVO_CLIP_DONE); // completed as the stop came: converted
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
         QCOMPARE(marks(), QString("/in/b.avi 1, /in/c.avi 1, /in/d.avi 0"));
     }
 
@@ -406,7 +408,7 @@ private slots:
             const QByteArray reason = "reason " + QByteArray::number(i);
             finish(w, outcomes[i], outcomes[i] == ORVO_CLIP_DONE ? nullptr : reason.constData());
         }
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
         for (int i = 0; i < 3; ++i) // nothing under a clip's name is deleted
             QVERIFY(QFile::exists(m_out + names[i] + ".MP4"));
         QCOMPARE(seam.boxes.size(), 1);
@@ -460,7 +462,7 @@ private slots:
             if (i == 0 && stopAfterFirst)
                 emit w.progress->TB_Stop->clicked();
         }
-        QVERIFY(idle(*w.progress));
+        QVERIFY(idle(w));
         QCOMPARE(seam.boxes.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(int(seam.boxes[i].kind), kinds[i]);
@@ -493,7 +495,7 @@ private slots:
         finish(w, ORVO_CLIP_DONE);
         QCOMPARE(arg(w, 7), QString("/in/three.avi"));
         finish(w, ORVO_CLIP_DONE);
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QCOMPARE(converts(w), 3);
         QCOMPARE(label(p, "Label_TP"), QString("100"));
     }
@@ -542,7 +544,7 @@ private slots:
         QCOMPARE(arg(w, 7), QString("/in/two.avi"));
         w.entry<RefuseFn>("TestEngine_Refuse")(1);
         finish(w, ORVO_CLIP_DONE);
-        QTRY_VERIFY(idle(p));
+        QTRY_VERIFY(idle(w));
         QCOMPARE(converts(w), 3);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].text,
@@ -554,8 +556,8 @@ private slots:
         seam.boxes.clear();
         w.entry<RefuseFn>("TestEngine_Refuse")(3);
         emit p.TB_Start->clicked(); // its failure is still queued at the Stop
-        StopRun();
-        QTRY_VERIFY(idle(p));
+        StopRun(*w.main);
+        QTRY_VERIFY(idle(w));
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].text, QString::fromUtf8(kStoppedText));
     }
@@ -586,7 +588,7 @@ private slots:
             status(w, "frame=  10 fps= 0 q=2.0 size= 1kB time=4.00 bitrate= 1.0kbits/s");
             finish(w, outcome, "No space left on device");
         }
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QCOMPARE(label(p, "Label_CP"), clip);
         QCOMPARE(label(p, "Label_TP"), total);
     }
@@ -627,7 +629,6 @@ private slots:
         auto w = makeWindows({kind == "short"
                                   ? "S : Video: 1x, 300 kbps, 15 fps, Audio: 64 kbps, 8 khps, 1 C"
                                   : test::kProfile320});
-        TProgressWindow &p = *w.progress;
         if (kind != "empty")
             test::addClip(*w.main, "/in/c.avi", 10, 320, 240);
         if (kind == "add")
@@ -644,7 +645,7 @@ private slots:
         start(w);
         qputenv("HOME", home);
 
-        QVERIFY(idle(p));
+        QVERIFY(idle(w));
         QCOMPARE(converts(w), 0);
         QCOMPARE(seam.boxes.size(), box < 0 ? 0 : 1);
         if (box >= 0) {

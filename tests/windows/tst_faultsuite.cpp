@@ -97,9 +97,9 @@ class FaultSuite : public QObject {
 
     // The engine's status lines have moved the position shown: a clip is
     // well under way.
-    static void waitForProgress(const TProgressWindow &p) {
-        QTRY_VERIFY_WITH_TIMEOUT(label(p, "Label_CurrentTime") != "00:00:00", 60000);
-        QVERIFY(MainWindow->queue().converting());
+    static void waitForProgress(const test::RunWindows &w) {
+        QTRY_VERIFY_WITH_TIMEOUT(label(*w.progress, "Label_CurrentTime") != "00:00:00", 60000);
+        QVERIFY(w.main->queue().converting());
     }
     static void start(const test::RunWindows &w) {
         emit w.progress->TB_Start->clicked();
@@ -134,9 +134,9 @@ private slots:
         test::addClip(*w.main, m_media + "long.mp4", 60, 640, 480);
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         start(w);
-        waitForProgress(p);
+        waitForProgress(w);
         QVERIFY(QDir(m_out).removeRecursively());
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
 
         QVERIFY(!QFileInfo::exists(m_out));
         QCOMPARE(seam.boxes.size(), 1);
@@ -166,7 +166,7 @@ private slots:
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         test::addClip(*w.main, m_media + "long.mp4", 60, 640, 480);
         start(w);
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
 
         QCOMPARE(folderContent(m_out), QStringList());
         QCOMPARE(seam.boxes.size(), 1);
@@ -207,7 +207,7 @@ private slots:
         if (!smallFileSystem)
             limit = std::make_unique<FileSizeLimit>(room);
         start(w);
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
         limit.reset();
 
         QCOMPARE(folderContent(m_out), QStringList{"short.MP4"});
@@ -250,7 +250,7 @@ private slots:
 
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         start(w);
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
         QCOMPARE(folderContent(m_out), (QStringList{"short.MP4", "short1.MP4"}));
         QVERIFY(mine.open(QIODevice::ReadOnly));
         QCOMPARE(mine.readAll(), QByteArray("a file of the user's"));
@@ -281,7 +281,7 @@ private slots:
         if (stage == "first" || stage == "last") {
             if (stage == "last")
                 QTRY_COMPARE_WITH_TIMEOUT(w.main->queue().currentIndex(), 1, 60000);
-            waitForProgress(p);
+            waitForProgress(w);
         } else if (stage == "between") {
             // The clip's file is complete and its end message on its way;
             // Stop comes before the window has handled it.
@@ -291,7 +291,7 @@ private slots:
                 QThread::msleep(5);
         }
         emit p.TB_Stop->clicked();
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
 
         QCOMPARE(folderContent(m_out), left);
         for (const QString &name : left)
@@ -309,19 +309,18 @@ private slots:
     void aSecondStart() {
         ScriptedSeam seam;
         auto w = makeWindows();
-        TProgressWindow &p = *w.progress;
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240);
         test::addClip(*w.main, m_media + "short.mp4", 2, 320, 240, 0, 1);
         start(w);
-        StartRun();
+        StartRun(*w.main, *w.progress);
         QCOMPARE(w.main->queue().currentIndex(), 0);
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
         QCOMPARE(folderContent(m_out), (QStringList{"short.MP4", "short1.MP4"}));
         const QByteArray first = digest(m_out + "short.MP4");
         const QByteArray second = digest(m_out + "short1.MP4");
 
         start(w);
-        test::waitForTheEnd();
+        test::waitForTheEnd(*w.main);
         QCOMPARE(folderContent(m_out),
                  (QStringList{"short.MP4", "short1.MP4", "short2.MP4", "short3.MP4"}));
         QCOMPARE(digest(m_out + "short.MP4"), first);

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -120,14 +121,16 @@ private slots:
                          "*.vob *.mp4 *.3gp *.3g2);;All File (*.*) (*)"));
         QVERIFY(seam.fileRequests[0].multiple);
         QCOMPARE(w->TP_ImageList->ItemCount(), 1);
-        const Image_Item *clip = w->TP_ImageList->GetItem(0);
-        QCOMPARE(clip->FileName(), m_media + "four.avi");
-        QCOMPARE(clip->Duration(), 4);
-        QCOMPARE(clip->FrameWidth(), 320);
-        QCOMPARE(clip->FrameHeight(), 240);
-        QCOMPARE(clip->VideoFormat(), QString("mpeg4"));
-        QCOMPARE(clip->StartPoint(), 0);
-        QCOMPARE(clip->StopPoint(), 4);
+        const QModelIndex clip = w->clips().index(0);
+        QCOMPARE(clip.data(ClipList::PathRole).toString(), m_media + "four.avi");
+        QCOMPARE(clip.data(ClipList::DurationRole).toInt(), 4);
+        const QList<int> media = clip.data(ClipList::MediaRole).value<QList<int>>();
+        QCOMPARE(media.mid(0, 2), (QList<int>{320, 240}));
+        QCOMPARE(clip.data(ClipList::VideoFormatRole).toString(), QString("mpeg4"));
+        QCOMPARE(clip.data(ClipList::StartPointRole).toInt(), 0);
+        QCOMPARE(clip.data(ClipList::StopPointRole).toInt(), 4);
+        QCOMPARE(clip.data(ClipList::ThumbnailRole).value<QImage>().size(), QSize(80, 60));
+        QVERIFY(w->TP_ImageList->Selected(0)); // the first clip of the list
         QVERIFY(snapshotFiles().isEmpty());
     }
 
@@ -145,8 +148,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w->TP_ImageList->ItemCount(), 4); // the same file twice is two clips
         for (int i = 0; i < chosen.size(); ++i)
-            QCOMPARE(w->TP_ImageList->GetItem(i)->FileName(), chosen[i]);
-        QVERIFY(w->TP_ImageList->GetItem(0) != w->TP_ImageList->GetItem(3));
+            QCOMPARE(w->clips().at(i)->path, chosen[i]);
+        QVERIFY(w->clips().at(0)->id != w->clips().at(3)->id);
         QVERIFY(snapshotFiles().isEmpty());
     }
 
@@ -182,7 +185,7 @@ private slots:
                                          notAClip + "\nnotes.mp4" + notAClip +
                                          "\nmedia: the file cannot be read");
         QCOMPARE(w->TP_ImageList->ItemCount(), 1);
-        QCOMPARE(w->TP_ImageList->GetItem(0)->FileName(), m_media + "two.mov");
+        QCOMPARE(w->clips().at(0)->path, m_media + "two.mov");
 
         // An add of good files only says nothing.
         seam.fileAnswers.enqueue({m_media + "two.mov", m_media + "six.mp4"});
@@ -299,9 +302,12 @@ private slots:
         auto w = makeWindow(false, catalogue);
         QCOMPARE(items(w->ComboBox_OutputSetting), expected);
         QCOMPARE(w->ComboBox_OutputSetting->currentIndex(), selected);
-        QCOMPARE(w->outputExtension, QString(".MP4"));
-        QCOMPARE(w->outputFormat, QString("psp"));
-        QCOMPARE(w->deviceFamily, 1);
+        // What the run is given: the family's extension and container.
+        const OutputProfile profile = w->SelectedProfile();
+        QCOMPARE(profile.extension(), QString(".MP4"));
+        QCOMPARE(profile.format(), QString("psp"));
+        QCOMPARE(profile.family, 1);
+        QCOMPARE(w->ComboBox_Device->currentIndex(), 1);
     }
 
     // Each family shows its own device picture from the skin and lists the
@@ -314,7 +320,7 @@ private slots:
         for (int family = 0; family < kDeviceFamilyCount; ++family) {
             const DeviceFamily *device = DeviceFamilyAt(family);
             w.SelectFamily(family);
-            QCOMPARE(w.deviceFamily, family);
+            QCOMPARE(w.SelectedProfile().family, family);
             QCOMPARE(w.ComboBox_Device->currentIndex(), family);
             QCOMPARE(w.ComboBox_Device->currentText(), device->label);
             const QPixmap &shown = w.Img_VideoPic->picture();
@@ -342,8 +348,8 @@ private slots:
     void convertResetsAndShowsTheProgressWindowModally() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
-        ProgressWindow = nullptr;
         TProgressWindow progress(test::program(), w->queue());
+        w->SetWindows({&progress});
         progress.SetProgress(70, 2, 3); // whatever a previous run left
         w->ComboBox_OutputSetting->setCurrentIndex(0);
         w->ConvertCommand();
@@ -368,8 +374,8 @@ private slots:
     void addMyProfileWithoutSavingSelectsTheLastProfile() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
-        ProfileWindow = nullptr;
         TProfileWindow editor(test::program());
+        w->SetWindows({nullptr, &editor});
         const int last = w->ComboBox_OutputSetting->count() - 1;
         w->ComboBox_OutputSetting->setCurrentIndex(last);
         w->ComboBox_OutputSettingChange();
@@ -404,27 +410,31 @@ private slots:
                                           "Converter"}));
     }
 
-    void aboutWindowIsBuiltOnce() {
+    // Made with the main window as its owner, the about window is skinned
+    // at its first showing only and goes with its owner.
+    void aboutWindowIsSkinnedOnce() {
         ScriptedSeam seam;
         auto w = makeWindow(false);
         QVERIFY(QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin",
                             test::program().path_Program + "Skin"));
         test::program().g_s_Version = "9.8.7 test build";
+        QPointer<TAboutWindow> first = new TAboutWindow(w.get(), test::program());
+        w->SetWindows({nullptr, nullptr, first});
         w->MenuCommand("About");
-        QVERIFY(AboutWindow);
-        TAboutWindow *first = AboutWindow;
+        QCOMPARE(seam.modalWindows.size(), 1);
+        QCOMPARE(seam.modalWindows[0].data(), static_cast<QWidget *>(first));
         QCOMPARE(first->Label2->text(), QString("9.8.7 test build"));
         QCOMPARE(first->Label5->text(), QString("Orvo PSP Converter 2.0"));
         QCOMPARE(first->size(), QSize(392, 216));
-        // Skinned at its creation: the buttons took their places and pictures.
+        // Skinned at its first showing: the buttons took their places and pictures.
         QVERIFY(first->TB_Close->isVisible());
         QVERIFY(!first->TB_Home->CurrentImage().isNull());
         first->hide();
         first->TB_Home->move(1, 1); // a second skinning would put it back
         w->MenuCommand("About");
-        QCOMPARE(AboutWindow, first);
-        QCOMPARE(first->TB_Home->pos(), QPoint(1, 1));
         QCOMPARE(seam.modalWindows.size(), 2);
+        QCOMPARE(seam.modalWindows[1].data(), static_cast<QWidget *>(first));
+        QCOMPARE(first->TB_Home->pos(), QPoint(1, 1));
         QVERIFY(seam.boxes.isEmpty());
 
         // Only its own surface starts a drag; its buttons do not.
@@ -439,7 +449,19 @@ private slots:
         QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(200, 200));
         QVERIFY(!first->isDragging());
         w.reset();
-        QVERIFY(!AboutWindow);
+        QVERIFY(!first);
+    }
+
+    // Commands whose window was not handed over show nothing.
+    void commandsWithoutTheirWindows() {
+        ScriptedSeam seam;
+        auto w = makeWindow(false);
+        w->ComboBox_OutputSetting->setCurrentIndex(0);
+        w->ConvertCommand();
+        w->MenuCommand("About");
+        w->EditProfile();
+        QVERIFY(seam.modalWindows.isEmpty());
+        QVERIFY(seam.boxes.isEmpty());
     }
 
     void rightPressEndsADrag() {

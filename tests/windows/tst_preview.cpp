@@ -16,6 +16,7 @@
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
 #include "platform/windowmessage.h"
+#include "support/clippanel.h"
 #include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
@@ -103,7 +104,8 @@ class PreviewTest : public QObject {
     std::unique_ptr<TProgressWindow> m_progress;
 
     TMainWindow *window() { return m_window.get(); }
-    Image_Item *clip(int i) { return window()->TP_ImageList->GetItem(i); }
+    TListPanel &list() { return *window()->TP_ImageList; }
+    const ClipRecord &clip(int i) { return *window()->clips().at(i); }
 
     void add(const QStringList &files) {
         for (const QString &file : files) {
@@ -111,13 +113,12 @@ class PreviewTest : public QObject {
             window()->AddFiles();
         }
     }
-    void select(Image_Item *entry) {
-        for (int i = 0; i < window()->TP_ImageList->ItemCount(); ++i)
-            clip(i)->Deselect();
-        if (entry) {
-            entry->Select();
-            emit window()->TP_ImageList->clipSelected(entry);
-        }
+    // A click on the clip's entry; none (-1) deselects every clip.
+    void select(int row) {
+        if (row < 0)
+            list().selectionModel()->clearSelection();
+        else
+            test::clickEntry(list(), row);
     }
 
 private slots:
@@ -142,6 +143,7 @@ private slots:
         m_window = std::make_unique<TMainWindow>(test::program());
         m_profile = std::make_unique<TProfileWindow>(test::program());
         m_progress = std::make_unique<TProgressWindow>(test::program(), m_window->queue());
+        m_window->SetWindows({m_progress.get(), m_profile.get()});
         QVERIFY(window()->Initialise());
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
@@ -163,9 +165,9 @@ private slots:
 
     void playPreviewsTheFirstClipAndSelectsIt() {
         add({m_media + "ten.mp4", m_media + "six.mp4"});
-        select(nullptr);
+        select(-1);
         window()->Play();
-        QVERIFY(clip(0)->Selected());
+        QVERIFY(list().Selected(0));
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
         QVERIFY(window()->TP_Progress->ThumbEnabled()); // the clip can be seeked
         const double first = playPosition();
@@ -229,12 +231,12 @@ private slots:
     // core thread plays the next preview); only the shutdown closes it.
     void stoppingKeepsThePlayerCore() {
         add({m_media + "ten.mp4", m_media + "six.mp4"});
-        select(clip(0));
+        select(0);
         emit window()->TB_Play->clicked();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
         const int core = coreThread();
         QVERIFY(core != 0);
-        for (Image_Item *next : {clip(1), clip(0)}) {
+        for (int next : {1, 0}) {
             emit window()->TB_Stop->clicked();
             QCOMPARE(playPosition(), -1.0);
             select(next);
@@ -275,44 +277,45 @@ private slots:
 
     void selectingAnotherClipMovesTheRangeAndPlaybackGoesOn() {
         add({m_media + "ten.mp4", m_media + "six.mp4"});
-        select(clip(0));
+        select(0);
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
-        QVERIFY(clip(1)->SetPoints(3, 6));
-        select(clip(1));
-        QCOMPARE(window()->previewClip(), clip(1));
+        QVERIFY(window()->clips().setPoints(1, 3, 6));
+        select(1);
+        QCOMPARE(window()->previewClip(), 1);
         float start = 0, stop = 0;
         window()->TP_Progress->GetRange(start, stop);
         QCOMPARE(start, 0.5f);
         QCOMPARE(stop, 1.0f);
         const double at = playPosition();
         QTRY_VERIFY_WITH_TIMEOUT(playPosition() > at + 0.3, 5000);
-        // An unselected click shows no range and stops the preview.
-        clip(1)->Deselect();
-        emit window()->TP_ImageList->clipSelected(clip(1));
-        QVERIFY(!window()->previewClip());
+        // A Ctrl-click that leaves it unselected shows no range and stops
+        // the preview.
+        test::clickEntry(list(), 1, Qt::LeftButton, Qt::ControlModifier);
+        QVERIFY(!list().Selected(1));
+        QCOMPARE(window()->previewClip(), -1);
         QCOMPARE(playPosition(), -1.0);
     }
 
     void markerReleaseChangesThePoints() {
         add({m_media + "ten.mp4"});
-        select(clip(0));
+        select(0);
         window()->TP_Progress->SetRange(0.25f, 0.75f);
         emit window()->TP_Progress->rangeMarkReleased(1);
-        QCOMPARE(clip(0)->StartPoint(), 2); // 10 x 0.25 truncated
-        QCOMPARE(clip(0)->StopPoint(), 10);
-        const QImage drawn = clip(0)->Picture();
+        QCOMPARE(clip(0).startPoint, 2); // 10 x 0.25 truncated
+        QCOMPARE(clip(0).stopPoint, 10);
+        const QImage drawn = test::shownEntry(list(), 0);
         emit window()->TP_Progress->rangeMarkReleased(0);
-        QCOMPARE(clip(0)->StopPoint(), 7);
-        QVERIFY(clip(0)->Picture() != drawn);             // the points row was redrawn
+        QCOMPARE(clip(0).stopPoint, 7);
+        QVERIFY(test::shownEntry(list(), 0) != drawn);    // the points row was redrawn
         emit window()->TP_Progress->rangeMarkReleased(5); // neither marker
-        QCOMPARE(clip(0)->StartPoint(), 2);
-        QCOMPARE(clip(0)->StopPoint(), 7);
+        QCOMPARE(clip(0).startPoint, 2);
+        QCOMPARE(clip(0).stopPoint, 7);
     }
 
     void pointButtonsTakeThePlayPosition() {
         add({m_media + "ten.mp4"});
-        select(clip(0));
+        select(0);
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
         window()->SeekPercent(60);
@@ -321,7 +324,7 @@ private slots:
         QTest::qWait(200);
         const int here = int(playPosition());
         emit window()->TB_Previous->clicked();
-        QCOMPARE(clip(0)->StartPoint(), here);
+        QCOMPARE(clip(0).startPoint, here);
         float start = 0, stop = 0;
         window()->TP_Progress->GetRange(start, stop);
         QVERIFY2(qAbs(start - here / 10.0) < 0.02, qPrintable(QString::number(start))); // pixels
@@ -329,13 +332,13 @@ private slots:
         window()->SeekPercent(20);
         QTRY_VERIFY_WITH_TIMEOUT(playPosition() >= 0 && playPosition() < 3.0, 5000);
         emit window()->TB_Next->clicked();
-        QCOMPARE(clip(0)->StopPoint(), 10);
-        QCOMPARE(clip(0)->StartPoint(), here);
+        QCOMPARE(clip(0).stopPoint, 10);
+        QCOMPARE(clip(0).startPoint, here);
     }
 
     void draggingTheThumbPausesAndSeeks() {
         add({m_media + "ten.mp4"});
-        select(clip(0));
+        select(0);
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
         window()->ThumbMoved(70, true); // as the time-line reports a drag step
@@ -358,11 +361,11 @@ private slots:
 
     void aClipOfDurationZeroIsNeverSeeked() {
         add({m_media + "ten.mp4", m_media + "short.mp4"});
-        QCOMPARE(clip(1)->Duration(), 0);
-        select(clip(0));
+        QCOMPARE(clip(1).duration, 0);
+        select(0);
         window()->Play();
         QTRY_VERIFY_WITH_TIMEOUT(playing(window()), 10000);
-        window()->ShowRange(clip(1)); // the range of the empty clip, playback goes on
+        window()->ShowRange(window()->clips().index(1)); // the empty clip's range; it plays on
         float start = -1, stop = -1;
         window()->TP_Progress->GetRange(start, stop);
         QCOMPARE(start, 0.0f);
@@ -480,9 +483,10 @@ private slots:
         QCOMPARE(window()->clips().at(0)->outcome, ClipOutcome::Converted);
         QCOMPARE(window()->clips().at(1)->outcome, ClipOutcome::Failed);
 
-        const auto badgePixels = [](Image_Item *entry, const QColor &colour) {
-            const QRect mark(entry->mapToGlobal(Image_Item::MarkRect().topLeft()),
-                             Image_Item::MarkRect().size());
+        const auto badgePixels = [this](int row, const QColor &colour) {
+            const QPoint corner =
+                TListPanel::RowRect(row).topLeft() + Image_Item::MarkRect().topLeft();
+            const QRect mark(list().ListArea()->mapToGlobal(corner), Image_Item::MarkRect().size());
             const QImage shot =
                 QGuiApplication::primaryScreen()->grabWindow(0).copy(mark).toImage();
             int near = 0;
@@ -497,29 +501,30 @@ private slots:
             return near;
         };
         const QColor green(0x3b, 0xa7, 0x5a), red(0xd6, 0x44, 0x44);
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(0), green) > 40, 5000);
-        QVERIFY(badgePixels(clip(0), red) < 10); // only the thumbnail's own
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(clip(1), red) > 40, 5000);
-        QVERIFY(badgePixels(clip(1), green) < 10);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(0, green) > 40, 5000);
+        QVERIFY(badgePixels(0, red) < 10); // only the thumbnail's own
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(1, red) > 40, 5000);
+        QVERIFY(badgePixels(1, green) < 10);
     }
 
     void aCroppedPreviewClipIsNeverUsedAgain() {
         add({m_media + "ten.mp4", m_media + "six.mp4"});
         // The list's menu comes with a right click on an entry.
-        QTest::mouseClick(clip(0), Qt::RightButton, {}, QPoint(200, 30));
-        QMenu *menu = window()->TP_ImageList->ContextMenu();
+        test::clickEntry(list(), 0, Qt::RightButton);
+        QMenu *menu = list().ContextMenu();
         QVERIFY(menu);
         menu->close();
-        select(clip(0));
-        window()->ShowRange(clip(1)); // the preview clip is one that is not selected
-        QCOMPARE(window()->previewClip(), clip(1));
-        menu->findChild<QAction *>("Crop")->trigger(); // destroys it without a message
-        QCOMPARE(window()->TP_ImageList->ItemCount(), 1);
-        QVERIFY(!window()->previewClip());
+        select(0);
+        // The preview clip is one that is not selected.
+        window()->ShowRange(window()->clips().index(1));
+        QCOMPARE(window()->previewClip(), 1);
+        menu->findChild<QAction *>("Crop")->trigger(); // removes it without a message
+        QCOMPARE(list().ItemCount(), 1);
+        QCOMPARE(window()->previewClip(), -1);
         emit window()->TP_Progress->rangeMarkReleased(1);
         emit window()->TB_Previous->clicked();
         window()->ThumbMoved(50, false);
-        QCOMPARE(clip(0)->StartPoint(), 0);
+        QCOMPARE(clip(0).startPoint, 0);
     }
 };
 

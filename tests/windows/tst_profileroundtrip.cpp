@@ -86,7 +86,8 @@ class ProfileRoundTrip : public QObject {
         w.main = std::make_unique<TMainWindow>(test::program());
         w.profile = std::make_unique<TProfileWindow>(test::program());
         w.progress = std::make_unique<TProgressWindow>(test::program(), w.main->queue());
-        ConnectRun(*w.progress);
+        ConnectRun(*w.progress, *w.main);
+        w.main->SetWindows({w.progress.get(), w.profile.get()});
         w.main->SelectFamily(1);
         w.main->TB_AS_Keep->SetChecked(false);
         test::program().path_Work = m_out;

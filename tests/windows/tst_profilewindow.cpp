@@ -695,7 +695,7 @@ private slots:
             bitRate()->setText("1234");
             click(qobject_cast<QWidget *>(m_editor->findComponent(button)));
         };
-        QVERIFY(!OpenProfileEditor(kPsp, number));
+        QVERIFY(!OpenProfileEditor(*m_editor, kPsp, number));
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(readFile(m_file), before);
         QVERIFY(m_seam->boxes.isEmpty());
@@ -731,7 +731,7 @@ private slots:
             click(m_editor->TB_Cancel);
         };
         const QByteArray before = readFile(m_file);
-        QVERIFY(!OpenProfileEditor(kPsp, -1));
+        QVERIFY(!OpenProfileEditor(*m_editor, kPsp, -1));
         QVERIFY(wasOpenAfterRefusal);
         QCOMPARE(m_seam->boxes.size(), 1);
         QCOMPARE(m_seam->boxes[0].kind, BoxKind::Error);
@@ -784,7 +784,7 @@ private slots:
             QTest::mouseRelease(trans, Qt::LeftButton, {}, QPoint(200, 10));
             click(m_editor->TB_Cancel);
         };
-        QVERIFY(!OpenProfileEditor(kPsp, -1));
+        QVERIFY(!OpenProfileEditor(*m_editor, kPsp, -1));
         QVERIFY(shownTogether);
         QCOMPARE(moved, QPoint(30, 40));
         QVERIFY(!trans->isVisible());
@@ -792,7 +792,7 @@ private slots:
 
         // Closing the companion by itself closes the editor, unsaved.
         m_seam->onShowModal = [&](QWidget *) { trans->close(); };
-        QVERIFY(!OpenProfileEditor(kPsp, 1));
+        QVERIFY(!OpenProfileEditor(*m_editor, kPsp, 1));
         QVERIFY(!m_editor->isVisible());
         QVERIFY(!trans->isVisible());
     }

@@ -4,7 +4,6 @@
 #include "core/timetext.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -54,11 +53,6 @@ EntryText Fitted(const QFontMetrics &metrics, int x, int y, int width, const QSt
 
 } // namespace
 
-Image_Item::Image_Item(QWidget *owner) : QWidget(owner) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setGeometry(2, 0, kWidth, kHeight);
-}
-
 QFont Image_Item::TextFont() {
     QFont font;
     // A condensed face stands in for Tahoma's narrow letters where it is
@@ -99,165 +93,78 @@ QRect Image_Item::MarkRect() {
     return QRect(64, 44, 16, 16);
 }
 
-QImage &Image_Item::Canvas() {
-    if (m_picture.isNull()) {
-        m_picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
-        m_picture.fill(Qt::white);
-    }
-    return m_picture;
-}
-
-bool Image_Item::SetClipInfo(const ClipInfo *info, const QImage &thumbnail) {
-    if (!info || thumbnail.isNull())
-        return false;
-    m_record = ClipRecordFromInfo(*info);
-    const ClipRecord &r = m_record;
-
-    QPainter painter(&Canvas());
+Image_Item::Image_Item(const ClipRecord &record)
+    : m_picture(kWidth, kHeight, QImage::Format_RGB32) {
+    QPainter painter(&m_picture);
     painter.fillRect(m_picture.rect(), kGrey);
     Outline(painter, 0, 0, kWidth, kHeight, Qt::black);
-    painter.drawImage(2, 2, thumbnail);
+    painter.drawImage(2, 2, record.thumbnail);
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
-    const QList<EntryText> texts = LayOutTexts(r);
-    for (int i = 0; i < 5; ++i) // the point row follows
+    const QList<EntryText> texts = LayOutTexts(record);
+    for (int i = 0; i < 5; ++i)
         Text(painter, texts[i]);
-    painter.end();
-    m_underMark = m_picture.copy(MarkRect());
-
-    DrawPointRow();
-    UpdateToolTip();
-    hide();
-    return true;
-}
-
-bool Image_Item::SetPoints(int32_t start, int32_t stop) {
-    if (!PointsAcceptable(start, stop, m_record.duration, m_record.startPoint, m_record.stopPoint))
-        return false;
-    m_record.startPoint = start;
-    m_record.stopPoint = stop;
-    DrawPointRow();
-    emit pointsChanged(this);
-    return true;
-}
-
-void Image_Item::DrawPointRow() {
-    QPainter painter(&Canvas());
-    // The erased band is what a grey 2-pixel rectangle (90,46)-(385,61) covers.
+    // The point row sits on a band of its own: what a grey 2-pixel
+    // rectangle (90,46)-(385,61) covers.
     painter.fillRect(QRect(QPoint(89, 45), QPoint(384, 60)), kGrey);
-    painter.setFont(TextFont());
-    painter.setPen(Qt::black);
-    const QList<EntryText> texts = LayOutTexts(m_record);
     Text(painter, texts[5]);
     Text(painter, texts[6]);
     painter.end();
-    update();
+    DrawMark(record.outcome);
 }
 
-void Image_Item::SetOutcome(ClipOutcome outcome, const QString &reason) {
-    m_record.outcome = outcome;
-    m_record.outcomeReason = reason;
-    DrawMark();
-    UpdateToolTip();
-}
-
-void Image_Item::DrawMark() {
-    if (m_underMark.isNull())
+void Image_Item::DrawMark(ClipOutcome outcome) {
+    if (outcome == ClipOutcome::None)
         return;
     const QRect mark = MarkRect();
-    QPainter painter(&Canvas());
-    painter.drawImage(mark.topLeft(), m_underMark);
-    const ClipOutcome outcome = m_record.outcome;
-    if (outcome != ClipOutcome::None) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF badge = QRectF(mark).adjusted(0.75, 0.75, -0.75, -0.75);
-        painter.setPen(QPen(Qt::white, 1.5));
-        painter.setBrush(outcome == ClipOutcome::Converted ? kConvertedColour
-                         : outcome == ClipOutcome::Failed  ? kFailedColour
-                                                           : kStoppedColour);
-        painter.drawEllipse(badge);
-        // The sign in white on a 16-pixel badge, in the badge's coordinates.
-        painter.translate(mark.topLeft());
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        if (outcome == ClipOutcome::Converted) {
-            painter.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5)}));
-        } else if (outcome == ClipOutcome::Failed) {
-            painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-            painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-        } else {
-            painter.fillRect(QRectF(5, 5, 6, 6), Qt::white);
-        }
+    QPainter painter(&m_picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge = QRectF(mark).adjusted(0.75, 0.75, -0.75, -0.75);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(outcome == ClipOutcome::Converted ? kConvertedColour
+                     : outcome == ClipOutcome::Failed  ? kFailedColour
+                                                       : kStoppedColour);
+    painter.drawEllipse(badge);
+    // The sign in white on a 16-pixel badge, in the badge's coordinates.
+    painter.translate(mark.topLeft());
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (outcome == ClipOutcome::Converted) {
+        painter.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5)}));
+    } else if (outcome == ClipOutcome::Failed) {
+        painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    } else {
+        painter.fillRect(QRectF(5, 5, 6, 6), Qt::white);
     }
-    painter.end();
-    update();
 }
 
-void Image_Item::UpdateToolTip() {
-    QString text = m_record.path;
-    switch (m_record.outcome) {
+QString Image_Item::HoverText(const ClipRecord &record) {
+    QString text = record.path;
+    switch (record.outcome) {
     case ClipOutcome::None:
         break;
     case ClipOutcome::Converted:
         text += QStringLiteral("\nConverted");
         break;
     case ClipOutcome::Failed:
-        text += m_record.outcomeReason.isEmpty()
+        text += record.outcomeReason.isEmpty()
                     ? QStringLiteral("\nFailed")
-                    : QStringLiteral("\nFailed: ") + m_record.outcomeReason;
+                    : QStringLiteral("\nFailed: ") + record.outcomeReason;
         break;
     case ClipOutcome::Stopped:
         text += QStringLiteral("\nStopped");
         break;
     }
     // A path with something like a tag in it is still shown as it is.
-    setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
-void Image_Item::DrawFrame(QColor colour) {
-    QPainter painter(&Canvas());
+void Image_Item::SetLook(Look look) {
+    const QColor colour = look == Look::Hot ? kRed : look == Look::Selected ? kLime : kGrey;
+    QPainter painter(&m_picture);
     Outline(painter, 1, 1, kWidth, kHeight, colour);
-    painter.end();
-    update();
-}
-
-void Image_Item::Select() {
-    m_selected = true;
-    DrawFrame(kLime);
-}
-
-void Image_Item::Deselect() {
-    m_selected = false;
-    DrawFrame(kGrey);
-}
-
-void Image_Item::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    if (m_picture.isNull())
-        painter.fillRect(rect(), kGrey);
-    else
-        painter.drawImage(0, 0, m_picture);
-}
-
-void Image_Item::enterEvent(QEnterEvent *event) {
-    DrawFrame(kRed);
-    QWidget::enterEvent(event);
-}
-
-void Image_Item::leaveEvent(QEvent *event) {
-    if (m_selected)
-        Select();
-    else
-        Deselect();
-    QWidget::leaveEvent(event);
-}
-
-void Image_Item::mousePressEvent(QMouseEvent *event) {
-    emit mousePressed(this, event);
-}
-
-void Image_Item::mouseReleaseEvent(QMouseEvent *event) {
-    emit mouseReleased(this, event);
+    m_look = look;
 }
 
 } // namespace orvo

@@ -1,29 +1,116 @@
 #include "gui/controls/listpanel.h"
 
 #include "core/clamp.h"
+#include "core/cliplist.h"
 #include "core/controlrules.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/stretchedimage.h"
 
+#include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
 #include <QTimer>
+#include <QToolTip>
 
 namespace orvo {
 
+// The surface the entries are painted on. Presses beside the entries are
+// left to the parents, so that the window drags as it does on its own
+// surface.
+class ListRows : public QWidget {
+public:
+    explicit ListRows(TListPanel *panel) : QWidget(panel), m_panel(*panel) {
+        setAutoFillBackground(true);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QPainter painter(this);
+        m_panel.PaintRows(painter, event->rect());
+    }
+    void mousePressEvent(QMouseEvent *event) override {
+        const int row = m_panel.RowAt(event->position().toPoint());
+        m_pressedOnEntry = row >= 0;
+        if (m_pressedOnEntry)
+            m_panel.EntryPressed(row, event);
+        else
+            event->ignore();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (m_pressedOnEntry)
+            m_panel.EntryReleased(event);
+        else
+            event->ignore();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override {
+        m_panel.PointerOver(m_panel.RowAt(event->position().toPoint()));
+        event->ignore();
+    }
+    void leaveEvent(QEvent *event) override {
+        m_panel.PointerOver(-1);
+        QWidget::leaveEvent(event);
+    }
+    bool event(QEvent *event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = m_panel.RowAt(help->pos());
+        if (row < 0) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), m_panel.HoverText(row), this,
+                           TListPanel::RowRect(row));
+        return true;
+    }
+
+private:
+    TListPanel &m_panel;
+    bool m_pressedOnEntry = false;
+};
+
 TListPanel::TListPanel(QWidget *parent)
-    : QWidget(parent), m_listArea(new QWidget(this)), m_scrollArea(new QWidget(this)) {
-    m_listArea->setAutoFillBackground(true);
+    : QWidget(parent), m_listArea(new ListRows(this)), m_scrollArea(new QWidget(this)) {
     LayOutScrollArea();
 }
 
 TListPanel::~TListPanel() {
     if (m_repeatTimer)
         m_repeatTimer->stop();
-    const QList<Image_Item *> entries = m_entries;
-    m_entries.clear();
-    qDeleteAll(entries);
+}
+
+void TListPanel::setModel(ClipList *model) {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    delete m_selection;
+    m_selection = nullptr;
+    m_model = model;
+    m_pictures.clear();
+    m_anchor = m_under = QPersistentModelIndex();
+    m_hot = false;
+    if (model) {
+        m_selection = new QItemSelectionModel(model, this);
+        connect(m_selection, &QItemSelectionModel::selectionChanged, this,
+                &TListPanel::SelectionChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { RowsInserted(first, last); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &, int first) { LayOut(first); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &top, const QModelIndex &bottom) {
+                    RecordsChanged(top.row(), bottom.row());
+                });
+    }
+    LayOut(0);
+}
+
+int TListPanel::ItemCount() const {
+    return m_model ? m_model->count() : 0;
 }
 
 bool TListPanel::SetBackImage(const QImage &bitmap) {
@@ -36,13 +123,8 @@ bool TListPanel::SetBackImage(const QImage &bitmap) {
 bool TListPanel::SetBottomImage(const QImage &bitmap) {
     if (bitmap.isNull())
         return false;
-    if (!m_bottomImage) {
-        m_bottomImage = new StretchedImage(m_listArea);
-        m_bottomImage->setEnabled(false);
-    }
-    m_bottomImage->SetPicture(QPixmap::fromImage(bitmap));
-    m_bottomImage->resize(bitmap.size());
-    PlaceBottomImage();
+    m_bottomImage = QPixmap::fromImage(bitmap);
+    m_listArea->update();
     return true;
 }
 
@@ -138,6 +220,10 @@ bool TListPanel::ApplySkin() {
     return true;
 }
 
+QWidget *TListPanel::ListArea() const {
+    return m_listArea;
+}
+
 void TListPanel::LayOutScrollArea() {
     const int h = height();
     m_scrollArea->setGeometry(width() - m_scrollWidth, 0, m_scrollWidth, h);
@@ -151,15 +237,8 @@ void TListPanel::LayOutScrollArea() {
         m_trackImage->setGeometry(0, upHeight, m_scrollWidth, h - upHeight - downHeight);
     if (!m_thumb) {
         m_listArea->setGeometry(0, 0, width() - m_scrollWidth, h);
-        PlaceBottomImage();
-        ShowEntriesInView();
+        DropPicturesOutOfView();
     }
-}
-
-void TListPanel::PlaceBottomImage() {
-    if (m_bottomImage)
-        m_bottomImage->setGeometry(0, m_listArea->height() - m_bottomImage->height(),
-                                   m_listArea->width(), m_bottomImage->height());
 }
 
 void TListPanel::resizeEvent(QResizeEvent *event) {
@@ -176,173 +255,227 @@ void TListPanel::MoveThumb(int top) {
     ApplyScrollMapping();
 }
 
-void TListPanel::ApplyScrollMapping(int recheckFrom) {
+// The list area is as tall as the entries scrolled out plus the list, and
+// moves up by them; the bottom strip is painted on its bottom edge.
+void TListPanel::ApplyScrollMapping() {
     if (m_thumb) {
         const int scrolled =
             ScrolledEntries(m_thumb->y(), m_minThumbTop, m_maxThumbTop, m_contentHeight, height());
         m_listArea->setGeometry(0, -scrolled * kItemPitch, width() - m_scrollWidth,
                                 scrolled * kItemPitch + height());
-        PlaceBottomImage();
     }
-    ShowEntriesInView(recheckFrom);
+    DropPicturesOutOfView();
 }
 
-// Qt visits every shown child of the list area at each repaint, so only the
-// entries in view are shown and the others wait hidden: a scroll step then
-// costs the same however long the list is. The entries shown before and
-// those in view now are checked, and every entry from recheckFrom on (the
-// ones a layout has just placed).
-void TListPanel::ShowEntriesInView(int recheckFrom) {
-    const int count = int(m_entries.size());
-    const int first = qMin(-m_listArea->y() / kItemPitch, count);
-    const int last = qMin(count - 1, first + height() / kItemPitch + 1);
-    const auto check = [&](int from, int to) {
-        for (int i = qMax(0, from); i <= qMin(to, count - 1); ++i) {
-            Image_Item *entry = m_entries.at(i);
-            const bool inView = i >= first && i <= last;
-            if (entry->isHidden() == inView)
-                entry->setVisible(inView);
-        }
-    };
-    check(m_shownFirst, m_shownLast);
-    check(first, last);
-    check(recheckFrom, count - 1);
-    m_shownFirst = first;
-    m_shownLast = last;
-}
-
-// Entries before firstChanged kept their places, so only the rest move.
-void TListPanel::LayOut(int firstChanged) {
-    for (int i = firstChanged; i < m_entries.size(); ++i) {
-        Image_Item *entry = m_entries.at(i);
-        const int top = i * kItemPitch + kListTopMargin;
-        if (entry->y() != top)
-            entry->move(entry->x(), top);
-    }
-    m_contentHeight = int(m_entries.size()) * kItemPitch;
-    ApplyScrollMapping(firstChanged);
-}
-
-void TListPanel::AddItem(Image_Item *entry) {
-    if (!entry || entry->parentWidget() == m_listArea)
+// Only the rows in view and a page on either side keep a picture, so that
+// a list of any length holds a few; a row scrolled back into view within a
+// page is painted as it was, one further away draws its own again.
+void TListPanel::DropPicturesOutOfView() {
+    if (m_pictures.isEmpty())
         return;
-    m_entries.append(entry);
-    entry->setParent(m_listArea);
-    connect(entry, &Image_Item::mousePressed, this, &TListPanel::EntryPressed);
-    connect(entry, &Image_Item::mouseReleased, this, &TListPanel::EntryReleased);
-    connect(entry, &Image_Item::pointsChanged, this,
-            [this](Image_Item *item) { emit entryPointsChanged(int(m_entries.indexOf(item))); });
-    emit entryAdded(int(m_entries.size()) - 1);
-    LayOut(int(m_entries.size()) - 1);
-    if (m_entries.size() == 1) {
-        entry->Select();
-        m_anchor = entry->y();
-        emit clipSelected(entry);
-    } else {
-        entry->Deselect();
+    const int top = -m_listArea->y();
+    const auto [first, last] = RowsAcross(top - height(), top + 2 * height() - 1);
+    QSet<quint64> kept;
+    for (int row = first; row <= last; ++row)
+        kept.insert(m_model->index(row).data(ClipList::IdRole).toULongLong());
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
+}
+
+std::pair<int, int> TListPanel::RowsAcross(int top, int bottom) const {
+    int first = qMax(0, (top - kListTopMargin) / kItemPitch);
+    if (RowRect(first).bottom() < top)
+        ++first;
+    const int last = bottom < kListTopMargin ? -1 : (bottom - kListTopMargin) / kItemPitch;
+    return {first, qMin(last, ItemCount() - 1)};
+}
+
+// Rows before firstChanged kept their places, so only the rest repaint.
+void TListPanel::LayOut(int firstChanged) {
+    m_contentHeight = ItemCount() * kItemPitch;
+    ApplyScrollMapping();
+    const int top = RowRect(firstChanged).top();
+    m_listArea->update(0, top, m_listArea->width(), m_listArea->height() - top);
+}
+
+void TListPanel::RowsInserted(int first, int last) {
+    LayOut(first);
+    // The first clip of an empty list is selected and reported. No event
+    // processing here: a command waiting in the queue must not run in the
+    // middle of an append; the entry is painted when control returns to
+    // the event loop.
+    if (ItemCount() != last - first + 1)
+        return;
+    const QModelIndex clip = m_model->index(first);
+    SetSelected(first, true);
+    m_anchor = clip;
+    emit clipSelected(clip);
+}
+
+void TListPanel::RecordsChanged(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        m_pictures.remove(m_model->index(row).data(ClipList::IdRole).toULongLong());
+        UpdateRow(row);
     }
-    // No event processing here: a command waiting in the queue must not run
-    // in the middle of an append. The new entry is shown by the layout and
-    // painted when control returns to the event loop.
 }
 
-Image_Item *TListPanel::GetItem(int index) const {
-    if (index < 0 || index >= m_entries.size())
-        return nullptr;
-    return m_entries.at(index);
+void TListPanel::SelectionChanged(const QItemSelection &selected,
+                                  const QItemSelection &deselected) {
+    for (const QItemSelection &ranges : {selected, deselected})
+        for (const QItemSelectionRange &range : ranges)
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                // A selection change shows over the pointer's frame.
+                if (m_under.isValid() && m_under.row() == row)
+                    m_hot = false;
+                UpdateRow(row);
+            }
 }
 
-QList<Image_Item *> TListPanel::Selection() const {
-    QList<Image_Item *> selection;
-    for (Image_Item *entry : m_entries)
-        if (entry->Selected())
-            selection.append(entry);
-    return selection;
+QRect TListPanel::RowRect(int row) {
+    return QRect(2, row * kItemPitch + kListTopMargin, Image_Item::kWidth, Image_Item::kHeight);
 }
 
-Image_Item *TListPanel::GetFirstSelected() {
-    const QList<Image_Item *> selection = Selection();
-    if (selection.isEmpty()) {
-        if (m_entries.isEmpty())
-            return nullptr;
-        m_entries.first()->Select();
-        return m_entries.first();
+void TListPanel::UpdateRow(int row) {
+    m_listArea->update(RowRect(row));
+}
+
+int TListPanel::RowAt(const QPoint &point) const {
+    if (point.y() < kListTopMargin)
+        return -1;
+    const int row = (point.y() - kListTopMargin) / kItemPitch;
+    return row < ItemCount() && RowRect(row).contains(point) ? row : -1;
+}
+
+Image_Item::Look TListPanel::LookOf(int row) const {
+    if (m_hot && m_under.isValid() && m_under.row() == row)
+        return Image_Item::Look::Hot;
+    return Selected(row) ? Image_Item::Look::Selected : Image_Item::Look::Normal;
+}
+
+void TListPanel::PaintRows(QPainter &painter, const QRect &exposed) {
+    if (!m_bottomImage.isNull())
+        painter.drawPixmap(0, m_listArea->height() - m_bottomImage.height(), m_bottomImage);
+    const auto [first, last] = RowsAcross(exposed.top(), exposed.bottom());
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model->index(row);
+        const quint64 id = index.data(ClipList::IdRole).toULongLong();
+        auto picture = m_pictures.find(id);
+        if (picture == m_pictures.end())
+            picture = m_pictures.emplace(id, index.data(ClipList::RecordRole).value<ClipRecord>());
+        const Image_Item::Look look = LookOf(row);
+        if (picture->CurrentLook() != look)
+            picture->SetLook(look);
+        painter.drawImage(RowRect(row).topLeft(), picture->Picture());
     }
-    for (qsizetype i = 1; i < selection.size(); ++i)
-        selection.at(i)->Deselect();
-    return selection.first();
+}
+
+void TListPanel::PointerOver(int row) {
+    const QModelIndex under = row >= 0 ? m_model->index(row) : QModelIndex();
+    if (m_under == under)
+        return;
+    if (m_under.isValid())
+        UpdateRow(m_under.row());
+    m_under = under;
+    m_hot = under.isValid();
+    if (under.isValid())
+        UpdateRow(row);
+}
+
+QString TListPanel::HoverText(int row) const {
+    return Image_Item::HoverText(
+        m_model->index(row).data(ClipList::RecordRole).value<ClipRecord>());
+}
+
+bool TListPanel::Selected(int row) const {
+    return m_selection && m_selection->isRowSelected(row);
+}
+
+QList<int> TListPanel::SelectedRows() const {
+    QList<int> rows;
+    if (!m_selection)
+        return rows;
+    for (const QItemSelectionRange &range : m_selection->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TListPanel::SetSelected(int row, bool selected) {
+    m_selection->select(m_model->index(row),
+                        selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QModelIndex TListPanel::GetFirstSelected() {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) {
+        if (ItemCount() == 0)
+            return {};
+        SetSelected(0, true);
+        return m_model->index(0);
+    }
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        SetSelected(rows.at(i), false);
+    return m_model->index(rows.first());
 }
 
 void TListPanel::ClearItems() {
-    const QList<Image_Item *> entries = m_entries;
-    m_entries.clear();
-    qDeleteAll(entries);
-    emit entriesCleared();
-    LayOut(0);
-    m_anchor = -1;
-    emit clipSelected(nullptr);
+    if (m_model)
+        m_model->clear();
+    m_anchor = QPersistentModelIndex();
+    emit clipSelected(QModelIndex());
 }
 
-void TListPanel::RemoveEntries(bool selected) {
-    for (int index = int(m_entries.size()) - 1; index >= 0; --index) {
-        Image_Item *entry = m_entries.at(index);
-        if (entry->Selected() != selected)
+void TListPanel::RemoveRows(bool selected) {
+    for (int row = ItemCount() - 1; row >= 0; --row) {
+        if (Selected(row) != selected)
             continue;
-        m_entries.removeAt(index);
-        delete entry;
-        emit entryRemoved(index);
+        int first = row;
+        while (first > 0 && Selected(first - 1) == selected)
+            --first;
+        m_model->removeRows(first, row - first + 1);
+        row = first;
     }
 }
 
 void TListPanel::RemoveSelected() {
-    RemoveEntries(true);
-    LayOut(0);
-    m_anchor = -1;
-    emit clipSelected(nullptr);
+    RemoveRows(true);
+    m_anchor = QPersistentModelIndex();
+    emit clipSelected(QModelIndex());
 }
 
 void TListPanel::KeepSelected() {
-    RemoveEntries(false);
-    LayOut(0);
-    m_anchor = -1;
+    RemoveRows(false);
+    m_anchor = QPersistentModelIndex();
 }
 
-void TListPanel::EntryPressed(Image_Item *entry, QMouseEvent *event) {
+void TListPanel::EntryPressed(int row, QMouseEvent *event) {
+    const QModelIndex clip = m_model->index(row);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & Qt::ShiftModifier) {
-        if (m_anchor != -1) {
-            for (Image_Item *selected : Selection())
-                selected->Deselect();
-            const int lo = qMin(m_anchor, entry->y());
-            const int hi = qMax(m_anchor, entry->y());
-            for (Image_Item *other : std::as_const(m_entries)) {
-                if (other->y() > hi)
-                    break;
-                if (other->y() >= lo)
-                    other->Select();
-            }
+        if (m_anchor.isValid()) {
+            m_selection->clearSelection();
+            const int anchor = m_anchor.row();
+            m_selection->select(QItemSelection(m_model->index(qMin(anchor, row)),
+                                               m_model->index(qMax(anchor, row))),
+                                QItemSelectionModel::Select);
         } else {
-            m_anchor = entry->y();
+            m_anchor = clip;
         }
-        entry->Select();
+        SetSelected(row, true);
     } else if (modifiers & Qt::ControlModifier) {
-        if (entry->Selected())
-            entry->Deselect();
-        else
-            entry->Select();
-        m_anchor = entry->y();
+        SetSelected(row, !Selected(row));
+        m_anchor = clip;
     } else if (event->button() == Qt::LeftButton) {
-        for (Image_Item *selected : Selection())
-            selected->Deselect();
-        entry->Select();
-        m_anchor = entry->y();
+        m_selection->select(clip, QItemSelectionModel::ClearAndSelect);
+        m_anchor = clip;
     } else {
-        m_anchor = entry->y();
+        m_anchor = clip;
     }
-    emit clipSelected(entry);
+    emit clipSelected(clip);
 }
 
-void TListPanel::EntryReleased(Image_Item *, QMouseEvent *event) {
+void TListPanel::EntryReleased(QMouseEvent *event) {
     if (event->button() != Qt::RightButton)
         return;
     if (!m_menu) {

@@ -1,41 +1,60 @@
 #pragma once
-// The clip list: a column of clip entries (Image_Item, 388 x 64, at tops
-// 2, 68, 134, ...) with a skinned scroll bar on its right. The list owns
-// its entries. It scrolls by whole entries: the thumb's place on its travel
-// chooses how many entries are scrolled out at the top, and the bottom of
-// the scrolled area always stays on the list's bottom edge.
+// The clip list: a view of the clip list model (core/cliplist.h) that
+// paints one entry per record (Image_Item, 388 x 64, at tops 2, 68, 134,
+// ...) with a skinned scroll bar on its right. It scrolls by whole entries:
+// the thumb's place on its travel chooses how many entries are scrolled
+// out at the top, and the bottom of the scrolled area always stays on the
+// list's bottom edge.
+//
+// The panel copies no record: it paints from the model's roles and keeps
+// only the pictures of the entries in view and a page on either side
+// (Image_Item), each drawn when it first comes near the view and dropped
+// when its record changes or it goes further away. So painting and
+// scrolling cost the same for 2,000 clips as for 5, and a clip costs the
+// panel nothing while it is away from the view.
 //
 // Mouse only: press selects (Shift extends from the anchor, Ctrl toggles),
 // a right-button release opens the context menu ("Preview clip", "Remove
 // clip(s)", "Crop clip(s)", "Clear clip(s)"), whose actions are named
 // "Preview", "Remove", "Crop" and "Clear" and reachable through
-// ContextMenu(). The menu pops up without blocking.
+// ContextMenu(). The menu pops up without blocking. A press beside the
+// entries is left to the window (which drags). The selection and the
+// anchor are kept by record: rows inserted or removed before them do not
+// move them to other clips. Resting the pointer on an entry shows its
+// Image_Item::HoverText.
 //
-// It reports through two signals: clipSelected (the pressed entry, or null
+// It reports through two signals: clipSelected (the pressed entry, or none
 // after ClearItems and RemoveSelected) and previewRequested from the menu.
-// KeepSelected ("Crop") destroys entries without a signal: a window that
-// keeps an entry holds it in a QPointer, which is cleared when the entry is
-// destroyed.
+// The menu's commands remove rows from the model; KeepSelected ("Crop")
+// does so without a signal: a window that keeps a clip holds it in a
+// QPersistentModelIndex, which becomes invalid when its row goes.
 //
 // A skin that leaves the thumb no travel (maximum top not above the
 // minimum) keeps the list at its top: nothing divides by the travel. A list
-// whose skin was never applied still adds, lays out and selects entries; it
-// cannot scroll. Only the entries in view are shown (the others are hidden
-// until scrolled into view), which keeps scrolling as fast for 500 entries
-// as for 5.
+// whose skin was never applied still lays out and selects entries; it
+// cannot scroll. A list without a model is empty.
 //
 // The class lives in namespace orvo; see skin/skinclassname.h.
-#include <QImage>
-#include <QList>
-#include <QWidget>
-#include <climits>
+#include "gui/controls/imageitem.h"
 
+#include <QHash>
+#include <QImage>
+#include <QModelIndex>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+
+class QItemSelection;
+class QItemSelectionModel;
 class QMenu;
 class QTimer;
 
 namespace orvo {
 
-class Image_Item;
+class ClipList;
+class ListRows;
 class StretchedImage;
 class TImageButton;
 
@@ -44,6 +63,13 @@ class TListPanel : public QWidget {
 public:
     explicit TListPanel(QWidget *parent = nullptr);
     ~TListPanel() override;
+
+    // The records shown; the model outlives the panel or is taken away
+    // first. The selection starts empty.
+    void setModel(ClipList *model);
+    ClipList *model() const { return m_model; }
+    // Null without a model.
+    QItemSelectionModel *selectionModel() const { return m_selection; }
 
     // Skin setters; each refuses a null bitmap, changing nothing, except the
     // arrow setters, for which a null bitmap removes the arrow.
@@ -57,63 +83,78 @@ public:
     // or with only one arrow.
     bool ApplySkin();
 
-    // Appends an entry (ignored when null or already in the list). The first
-    // entry is selected and reported; the user interface then processes its
-    // pending events so that a batch shows up entry by entry.
-    void AddItem(Image_Item *entry);
-    Image_Item *GetItem(int index) const;
-    int ItemCount() const { return int(m_entries.size()); }
-    // The first selected entry after deselecting the others; with nothing
-    // selected, entry 0 is selected and returned; null for an empty list.
-    Image_Item *GetFirstSelected();
+    int ItemCount() const;
+    bool Selected(int row) const;
+    // The selected rows, in order.
+    QList<int> SelectedRows() const;
+    // The first selected row after deselecting the others; with nothing
+    // selected, row 0 is selected and returned; invalid for an empty list.
+    QModelIndex GetFirstSelected();
     void ClearItems();
     void RemoveSelected();
     void KeepSelected();
 
+    // Where the entry of row is drawn, in ListArea()'s coordinates.
+    static QRect RowRect(int row);
+
     TImageButton *Thumb() const { return m_thumb; }
     TImageButton *UpButton() const { return m_upButton; }
     TImageButton *DownButton() const { return m_downButton; }
-    QWidget *ListArea() const { return m_listArea; }
+    // The entries' surface, moved up as the list scrolls.
+    QWidget *ListArea() const;
     QWidget *ScrollArea() const { return m_scrollArea; }
     int MinThumbTop() const { return m_minThumbTop; }
     int MaxThumbTop() const { return m_maxThumbTop; }
     int ContentHeight() const { return m_contentHeight; }
 
-    // Top of the entry that anchors Shift selection, or -1.
-    int Anchor() const { return m_anchor; }
+    // The row that anchors Shift selection, or -1.
+    int Anchor() const { return m_anchor.isValid() ? m_anchor.row() : -1; }
     QTimer *RepeatTimer() const { return m_repeatTimer; }
     QMenu *ContextMenu() const { return m_menu; }
 
 signals:
-    // An entry was pressed or added as the first one; null when the
+    // An entry was pressed or added as the first one; invalid when the
     // selection went with ClearItems or RemoveSelected.
-    void clipSelected(Image_Item *entry);
+    void clipSelected(const QModelIndex &clip);
     // "Preview clip" from the menu.
     void previewRequested();
-    // The entries' changes, each sent when the list already shows it, so
-    // that a clip list kept in step with the entries can follow.
-    void entryAdded(int index);
-    void entryRemoved(int index);
-    void entryPointsChanged(int index);
-    void entriesCleared();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class ListRows;
+
     TImageButton *MakeScrollButton(TImageButton *button, const QImage &bitmap, bool *ok);
+    // Rows from firstChanged on moved or changed.
     void LayOut(int firstChanged);
     void LayOutScrollArea();
-    void PlaceBottomImage();
     void MoveThumb(int top);
-    void ApplyScrollMapping(int recheckFrom = INT_MAX);
-    void ShowEntriesInView(int recheckFrom = INT_MAX);
-    QList<Image_Item *> Selection() const;
-    // Deletes the entries whose selection is selected, last first.
-    void RemoveEntries(bool selected);
+    void ApplyScrollMapping();
+    // Keeps the pictures of the rows near the view only.
+    void DropPicturesOutOfView();
+    // The first and last rows whose entries reach into the list area's
+    // lines top to bottom (first > last for none).
+    std::pair<int, int> RowsAcross(int top, int bottom) const;
+    void RowsInserted(int first, int last);
+    void RecordsChanged(int first, int last);
+    void SelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void UpdateRow(int row);
+    // Removes the rows whose selection is `selected`, last first.
+    void RemoveRows(bool selected);
+    void SetSelected(int row, bool selected);
 
-    void EntryPressed(Image_Item *entry, QMouseEvent *event);
-    void EntryReleased(Image_Item *entry, QMouseEvent *event);
+    // The list area's side: painting, pointer and hover.
+    void PaintRows(QPainter &painter, const QRect &exposed);
+    // The row whose entry is at point of the list area, or -1.
+    int RowAt(const QPoint &point) const;
+    // The pointer is over row now (-1: over no entry).
+    void PointerOver(int row);
+    Image_Item::Look LookOf(int row) const;
+    QString HoverText(int row) const;
+
+    void EntryPressed(int row, QMouseEvent *event);
+    void EntryReleased(QMouseEvent *event);
     void ThumbPressed(QMouseEvent *event);
     void ThumbMoved(QMouseEvent *event);
     void TrackPressed(QMouseEvent *event);
@@ -121,10 +162,12 @@ private:
     void RepeatTick();
     void MenuCommand(QAction *action);
 
-    QWidget *m_listArea;
+    QPointer<ClipList> m_model;
+    QItemSelectionModel *m_selection = nullptr;
+    ListRows *m_listArea;
     QWidget *m_scrollArea;
     QImage m_background;
-    StretchedImage *m_bottomImage = nullptr;
+    QPixmap m_bottomImage;
     StretchedImage *m_trackImage = nullptr;
     TImageButton *m_thumb = nullptr;
     TImageButton *m_upButton = nullptr;
@@ -139,10 +182,14 @@ private:
     int m_minThumbTop = 0;
     int m_maxThumbTop = 0;
     bool m_repeatUpward = false;
-    int m_anchor = -1;
-    QList<Image_Item *> m_entries;
-    int m_shownFirst = 0;
-    int m_shownLast = -1;
+    QPersistentModelIndex m_anchor;
+    // The entry under the pointer. Its frame shows the pointer (m_hot) from
+    // when the pointer enters it until a change of its selection, which
+    // shows instead, as the last thing that happened to it.
+    QPersistentModelIndex m_under;
+    bool m_hot = false;
+    // The pictures of the entries in view, by record id.
+    QHash<quint64, Image_Item> m_pictures;
 };
 
 } // namespace orvo

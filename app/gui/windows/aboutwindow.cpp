@@ -13,8 +13,6 @@
 
 namespace orvo {
 
-TAboutWindow *AboutWindow = nullptr;
-
 namespace {
 
 QLabel *MakeLabel(QWidget *parent, const char *name, QRect geometry, int pixelHeight, bool bold,
@@ -35,7 +33,8 @@ QLabel *MakeLabel(QWidget *parent, const char *name, QRect geometry, int pixelHe
 
 } // namespace
 
-TAboutWindow::TAboutWindow(QWidget *owner, const ProgramContext &program) : TForm(owner) {
+TAboutWindow::TAboutWindow(QWidget *owner, const ProgramContext &program)
+    : TForm(owner), m_program(program) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setObjectName("AboutWindow");
     setWindowTitle("About Orvo Video Converter");
@@ -64,8 +63,6 @@ TAboutWindow::TAboutWindow(QWidget *owner, const ProgramContext &program) : TFor
 TAboutWindow::~TAboutWindow() {
     // FormDestroy: the four controls made at creation go first.
     qDeleteAll(QList<QWidget *>{Img_Background, TB_Home, TB_Contact, TB_Close});
-    if (AboutWindow == this)
-        AboutWindow = nullptr;
 }
 
 void TAboutWindow::FormCreate() {
@@ -78,17 +75,12 @@ void TAboutWindow::FormCreate() {
     connect(TB_Close, &TImageButton::clicked, this, [this] { close(); });
 }
 
-void ShowAboutWindow(QWidget *owner, const ProgramContext &program) {
-    if (!AboutWindow) {
-        AboutWindow = new TAboutWindow(owner, program);
-        SkinForm(*AboutWindow, program.path_Skin); // shown whatever the skin says
+void TAboutWindow::ShowModal() {
+    if (!m_skinned) {
+        SkinForm(*this, m_program.path_Skin);
+        m_skinned = true;
     }
-    seam().showModal(AboutWindow);
-}
-
-void DestroyAboutWindow() {
-    delete AboutWindow;
-    AboutWindow = nullptr;
+    seam().showModal(this);
 }
 
 } // namespace orvo

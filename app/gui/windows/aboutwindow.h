@@ -1,7 +1,7 @@
 #pragma once
 // The about window: product title, version, company line and three
-// buttons (web site, support mail, close). Built and skinned once, at the
-// first "About" command, and shown modally each time.
+// buttons (web site, support mail, close). Made by start-up with the other
+// windows, skinned once at its first showing, shown modally each time.
 #include "gui/tform.h"
 
 class QLabel;
@@ -18,6 +18,10 @@ public:
     TAboutWindow(QWidget *owner, const ProgramContext &program);
     ~TAboutWindow() override;
 
+    // Skins the window at the first call (it is shown whatever the skin
+    // says), then shows it modally.
+    void ShowModal();
+
     QLabel *Label1 = nullptr;
     QLabel *Label5 = nullptr;
     QLabel *Label2 = nullptr;
@@ -29,13 +33,9 @@ public:
 
 private:
     void FormCreate();
+
+    const ProgramContext &m_program;
+    bool m_skinned = false;
 };
-
-extern TAboutWindow *AboutWindow;
-
-// Creates and skins the window on first use, then shows it modally.
-void ShowAboutWindow(QWidget *owner, const ProgramContext &program);
-// Destroys the window if it exists; AboutWindow is empty afterwards.
-void DestroyAboutWindow();
 
 } // namespace orvo

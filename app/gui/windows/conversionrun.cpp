@@ -19,8 +19,8 @@ const char *const kNoOutputFolderText = "Can not create output folder!";
 
 namespace {
 
-void Tell(BoxKind kind, const QString &text) {
-    seam().messageBox(ProgressWindow, kind, text, BoxButtons::Ok);
+void Tell(TProgressWindow &window, BoxKind kind, const QString &text) {
+    seam().messageBox(&window, kind, text, BoxButtons::Ok);
 }
 
 bool FolderExists(const QString &path) {
@@ -48,43 +48,40 @@ bool EnsureOutputFolder(ProgramContext &program, TProgressWindow &window) {
 
 } // namespace
 
-void StartRun() {
-    TProgressWindow *window = ProgressWindow;
-    TMainWindow *main = MainWindow;
+void StartRun(TMainWindow &main, TProgressWindow &window) {
     // Start is hidden during a run.
-    if (!window || !main || main->queue().converting())
+    if (main.queue().converting())
         return;
-    if (!EnsureOutputFolder(main->program(), *window)) {
-        Tell(BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
+    if (!EnsureOutputFolder(main.program(), window)) {
+        Tell(window, BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
         return;
     }
-    window->ResetProgress();
-    QComboBox *profiles = main->ComboBox_OutputSetting;
-    const QString text = profiles ? profiles->currentText() : QString();
-    if (text == QString::fromUtf8(kAddMyProfile)) {
-        Tell(BoxKind::Information, QString::fromUtf8(kSelectProfileText));
+    window.ResetProgress();
+    QComboBox *profiles = main.ComboBox_OutputSetting;
+    if (profiles->currentText() == QString::fromUtf8(kAddMyProfile)) {
+        Tell(window, BoxKind::Information, QString::fromUtf8(kSelectProfileText));
         if (QLineEdit *edit = profiles->lineEdit())
             edit->selectAll();
         profiles->setFocus();
         return;
     }
     QString problem;
-    const OutputProfile profile = main->SelectedProfile(&problem);
-    if (!main->queue().applyProfile(profile, problem))
+    const OutputProfile profile = main.SelectedProfile(&problem);
+    if (!main.queue().applyProfile(profile, problem))
         return;
-    const bool keep = main->TB_AS_Keep && main->TB_AS_Keep->Checked();
-    main->queue().start(
-        RunTarget{main->program().path_Work, profile.extension(), profile.format(), keep});
+    const bool keep = main.TB_AS_Keep->Checked();
+    main.queue().start(
+        RunTarget{main.program().path_Work, profile.extension(), profile.format(), keep});
 }
 
-void StopRun() {
-    if (MainWindow)
-        MainWindow->queue().stop();
+void StopRun(TMainWindow &main) {
+    main.queue().stop();
 }
 
-void ConnectRun(TProgressWindow &window) {
-    QObject::connect(&window, &TProgressWindow::startRequested, &window, [] { StartRun(); });
-    QObject::connect(&window, &TProgressWindow::stopRequested, &window, [] { StopRun(); });
+void ConnectRun(TProgressWindow &window, TMainWindow &main) {
+    QObject::connect(&window, &TProgressWindow::startRequested, &window,
+                     [&main, &window] { StartRun(main, window); });
+    QObject::connect(&window, &TProgressWindow::stopRequested, &window, [&main] { StopRun(main); });
 }
 
 } // namespace orvo

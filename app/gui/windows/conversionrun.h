@@ -6,17 +6,20 @@
 
 namespace orvo {
 
+class TMainWindow;
+class TProgressWindow;
+
 // The exact text shown when no output folder can be had.
 extern const char *const kNoOutputFolderText; // "Can not create output folder!"
 
-// TB_Start: checks the output folder, resets the display, applies the
-// selected profile and starts the queue.
-void StartRun();
+// TB_Start: checks the output folder, resets the window's display, applies
+// the main window's selected profile and starts its queue.
+void StartRun(TMainWindow &main, TProgressWindow &window);
 // TB_Stop: the run ends when the stopped clip's end arrives.
-void StopRun();
+void StopRun(TMainWindow &main);
 
-class TProgressWindow;
-// Start and Stop of window run the main window's queue (StartRun, StopRun).
-void ConnectRun(TProgressWindow &window);
+// Start and Stop of window run main's queue (StartRun, StopRun); main
+// outlives window.
+void ConnectRun(TProgressWindow &window, TMainWindow &main);
 
 } // namespace orvo

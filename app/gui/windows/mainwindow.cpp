@@ -9,7 +9,6 @@
 #include "gui/controls/filedrop.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
 #include "gui/errorreport.h"
@@ -35,8 +34,6 @@
 
 namespace orvo {
 
-TMainWindow *MainWindow = nullptr;
-
 const char *const kAddMyProfile = "Add my profile...";
 const char *const kSelectProfileText = "Please select a Output Porfiles!";
 const char *const kFolderNotWritableText =
@@ -48,7 +45,6 @@ const char *const kOpenDialogFilter =
 
 TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     : TForm(parent), m_program(program), m_handle(this) {
-    MainWindow = this;
     setObjectName("MainWindow");
     setWindowTitle("MainWindow");
     setClientSize(792, 566);
@@ -90,16 +86,18 @@ TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     for (int family = 0; family < kDeviceFamilyCount; ++family)
         ComboBox_Device->addItem(DeviceFamilyAt(family)->label);
 
-    outputExtension.clear();
-    outputFormat.clear();
     MaskFloatingPointExceptions();
     FormCreate();
 }
 
 TMainWindow::~TMainWindow() {
     FormDestroy();
-    if (MainWindow == this)
-        MainWindow = nullptr;
+}
+
+void TMainWindow::SetWindows(const Windows &windows) {
+    m_progressWindow = windows.progress;
+    m_profileWindow = windows.profile;
+    m_aboutWindow = windows.about;
 }
 
 void TMainWindow::FormCreate() {
@@ -117,9 +115,13 @@ void TMainWindow::FormCreate() {
     CreateCompanion(*this, "Main.png", m_program.path_Skin);
 
     m_savedHandler = Application()->setExceptionHandler(
-        [this](const QString &message) { ReportError(message, m_program.g_s_Version); });
-    m_adder = new ClipAdder(m_engine, m_clipInfo, m_snapshotNumber, m_program.path_Snapshot, this);
-    connect(m_adder, &ClipAdder::probed, this, &TMainWindow::AppendClip);
+        [this](const QString &message) { ReportUnexpectedError(message); });
+    m_adder = new ClipAdder(m_engine, m_clips, m_clipInfo, m_snapshotNumber,
+                            m_program.path_Snapshot, this);
+    // The folder of the last clip taken is where the open dialog starts.
+    connect(m_adder, &ClipAdder::added, this, [this](int row) {
+        RememberAddFolder(m_program, QFileInfo(m_clips.at(row)->path).absolutePath() + '/');
+    });
     connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
         seam().messageBox(this, BoxKind::Error,
                           QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
@@ -133,7 +135,7 @@ void TMainWindow::FormCreate() {
     connect(ComboBox_Device, &QComboBox::activated, this, &TMainWindow::ComboBox_DeviceChange);
 
     m_snapshotNumber = 0;
-    m_previewClip = nullptr;
+    m_previewClip = QPersistentModelIndex();
     try {
         LoadSettings(m_program);
     } catch (const SettingsError &error) {
@@ -159,11 +161,12 @@ void TMainWindow::CreateControls() {
         return b;
     };
     TP_ImageList = own(named(new TListPanel(this), "TP_ImageList"));
+    TP_ImageList->setModel(&m_clips);
     connect(new FileDrop(TP_ImageList), &FileDrop::dropped, this, &TMainWindow::AddClipFiles);
-    connect(TP_ImageList, &TListPanel::clipSelected, this,
-            [this](Image_Item *entry) { ShowRange(entry && entry->Selected() ? entry : nullptr); });
+    connect(TP_ImageList, &TListPanel::clipSelected, this, [this](const QModelIndex &clip) {
+        ShowRange(clip.isValid() && TP_ImageList->Selected(clip.row()) ? clip : QModelIndex());
+    });
     connect(TP_ImageList, &TListPanel::previewRequested, this, &TMainWindow::PreviewFirstSelected);
-    FollowListPanel();
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -200,8 +203,9 @@ void TMainWindow::CreateControls() {
 }
 
 bool TMainWindow::Initialise() {
-    if (!SkinForm(*this, m_program.path_Skin) || !SkinForm(*ProgressWindow, m_program.path_Skin) ||
-        !SkinForm(*ProfileWindow, m_program.path_Skin))
+    if (!SkinForm(*this, m_program.path_Skin) ||
+        (m_progressWindow && !SkinForm(*m_progressWindow, m_program.path_Skin)) ||
+        (m_profileWindow && !SkinForm(*m_profileWindow, m_program.path_Skin)))
         return false;
     TB_AS_Keep->SetChecked(m_program.b_KeepRatio);
     // The PSP at the first start, the family last chosen afterwards.
@@ -209,6 +213,13 @@ bool TMainWindow::Initialise() {
     SelectFamily(family >= 0 ? family : kFamilyPsp);
     QApplication::setApplicationDisplayName("Orvo PSP Converter");
     return true;
+}
+
+// The box stands over this window. Whatever the user answers, the next
+// thumbnail takes a new number.
+void TMainWindow::ReportUnexpectedError(const QString &message) {
+    ReportError(this, message, m_program.g_s_Version);
+    advanceSnapshotNumber();
 }
 
 bool TMainWindow::adding() const {
@@ -231,7 +242,7 @@ void TMainWindow::AddClipFiles(const QStringList &files) {
         return;
     // Files that arrive while a list is being added wait their turn, and so
     // do files handed over while the list is being converted.
-    if (adding() || (ProgressWindow && ProgressWindow->isVisible())) {
+    if (adding() || progressShown()) {
         m_waitingFiles += files;
         m_waitingTimer->start();
         return;
@@ -243,54 +254,24 @@ void TMainWindow::AddClipFiles(const QStringList &files) {
         m_adder->addMany(files);
 }
 
+bool TMainWindow::progressShown() const {
+    return m_progressWindow && m_progressWindow->isVisible();
+}
+
 void TMainWindow::AddWaitingFiles() {
-    if (adding() || (ProgressWindow && ProgressWindow->isVisible()))
+    if (adding() || progressShown())
         return;
     m_waitingTimer->stop();
     AddClipFiles(std::exchange(m_waitingFiles, {}));
-}
-
-void TMainWindow::AppendClip(const ClipInfo *record, const QImage &thumbnail) {
-    auto *entry = new Image_Item(TP_ImageList);
-    if (!entry->SetClipInfo(record, thumbnail)) {
-        delete entry;
-        return;
-    }
-    RememberAddFolder(m_program, QFileInfo(entry->FileName()).absolutePath() + '/');
-    TP_ImageList->AddItem(entry);
-}
-
-// The clip list follows every change of the panel's entries, so the queue
-// works on what the user sees, also while clips are added during a run.
-// Entries and records are removed together, so an outcome stays with its
-// clip when the indices shift.
-void TMainWindow::FollowListPanel() {
-    connect(TP_ImageList, &TListPanel::entryAdded, this,
-            [this](int index) { m_clips.append(TP_ImageList->GetItem(index)->Record()); });
-    connect(TP_ImageList, &TListPanel::entryRemoved, &m_clips, &ClipList::removeAt);
-    connect(TP_ImageList, &TListPanel::entriesCleared, &m_clips, &ClipList::clear);
-    connect(TP_ImageList, &TListPanel::entryPointsChanged, this, [this](int index) {
-        const Image_Item *entry = TP_ImageList->GetItem(index);
-        m_clips.setPoints(index, entry->StartPoint(), entry->StopPoint());
-    });
-    // The other way round for outcomes: the run marks the records, the
-    // entries show the marks.
-    connect(&m_clips, &ClipList::outcomeChanged, this, [this](int index) {
-        const ClipRecord *clip = m_clips.at(index);
-        if (Image_Item *entry = TP_ImageList->GetItem(index); entry && clip)
-            entry->SetOutcome(clip->outcome, clip->outcomeReason);
-    });
 }
 
 void TMainWindow::SelectFamily(int family) {
     const DeviceFamily *device = DeviceFamilyAt(family);
     if (!device)
         return;
-    deviceFamily = family;
+    m_deviceFamily = family;
     ComboBox_Device->setCurrentIndex(family);
     LoadProfileList();
-    outputExtension = device->extension;
-    outputFormat = device->format;
     const QString picture = m_program.path_Skin + device->picture;
     if (!QFileInfo(picture).isFile() || !Img_VideoPic->loadPicture(picture))
         Img_VideoPic->clearPicture();
@@ -299,7 +280,7 @@ void TMainWindow::SelectFamily(int family) {
 void TMainWindow::LoadProfileList() {
     ComboBox_OutputSetting->clear();
     const ProfileCatalogue catalogue(m_program);
-    const QString section = CatalogueSection(deviceFamily);
+    const QString section = CatalogueSection(m_deviceFamily);
     // Each item keeps its key number: with a gap in the section the list
     // position names another entry.
     for (const NumberedEntry &entry : catalogue.readNumberedEntries(section, "Profile"))
@@ -320,7 +301,7 @@ OutputProfile TMainWindow::SelectedProfile(QString *problem) const {
     // Each item keeps its key number (see LoadProfileList).
     bool numbered = false;
     const int number = ComboBox_OutputSetting->currentData().toInt(&numbered);
-    return LoadOutputProfile(ProfileCatalogue(m_program), deviceFamily, numbered ? number : -1,
+    return LoadOutputProfile(ProfileCatalogue(m_program), m_deviceFamily, numbered ? number : -1,
                              ComboBox_OutputSetting->currentText(), problem);
 }
 
@@ -328,7 +309,7 @@ void TMainWindow::ComboBox_OutputSettingChange() {
     const int last = ComboBox_OutputSetting->count() - 1;
     if (ComboBox_OutputSetting->currentIndex() != last)
         return;
-    if (OpenProfileEditor(deviceFamily, -1))
+    if (m_profileWindow && OpenProfileEditor(*m_profileWindow, m_deviceFamily, -1))
         LoadProfileList();
     if (ComboBox_OutputSetting->count() >= 2)
         ComboBox_OutputSetting->setCurrentIndex(ComboBox_OutputSetting->count() - 2);
@@ -339,7 +320,8 @@ void TMainWindow::EditProfile() {
     // selection have none and make a new profile.
     bool numbered = false;
     const int number = ComboBox_OutputSetting->currentData().toInt(&numbered);
-    if (OpenProfileEditor(deviceFamily, numbered ? number : -1))
+    if (m_profileWindow &&
+        OpenProfileEditor(*m_profileWindow, m_deviceFamily, numbered ? number : -1))
         LoadProfileList();
 }
 
@@ -351,8 +333,10 @@ void TMainWindow::ConvertCommand() {
         return;
     }
     StopPreview();
-    ProgressWindow->ResetProgress();
-    seam().showModal(ProgressWindow);
+    if (!m_progressWindow)
+        return;
+    m_progressWindow->ResetProgress();
+    seam().showModal(m_progressWindow);
 }
 
 void TMainWindow::KeepRatioToggle() {
@@ -377,12 +361,14 @@ void TMainWindow::HelpMenu() {
 }
 
 void TMainWindow::MenuCommand(const QString &name) {
-    if (name == "About")
-        ShowAboutWindow(this, m_program);
-    else if (name == "Home")
+    if (name == "About") {
+        if (m_aboutWindow)
+            m_aboutWindow->ShowModal();
+    } else if (name == "Home") {
         OpenHomePage();
-    else if (name == "Contact")
+    } else if (name == "Contact") {
         SendSupportMail(QString());
+    }
 }
 
 bool TMainWindow::windowMessage(WindowMessageEvent &message) {
@@ -409,7 +395,6 @@ void TMainWindow::closeEvent(QCloseEvent *event) {
 void TMainWindow::DestroyControls() {
     delete Img_VideoPic;
     Img_VideoPic = nullptr;
-    DestroyAboutWindow();
     delete m_helpMenu;
     m_helpMenu = nullptr;
     delete companion();

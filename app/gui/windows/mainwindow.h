@@ -1,9 +1,15 @@
 #pragma once
-// The main window: owns the engine binding, the clip list with the
-// conversion queue that runs over it, and the preview object. Its controls
-// report through signals; the numbered messages it handles are the
-// libraries'. Adding clips is in clipadder, the preview and range editing in
-// mainwindowpreview.cpp; the progress window shows and drives the queue.
+// The main window: owns the engine binding, the clip list model with the
+// conversion queue that runs over it, and the preview object. The clip list
+// panel is a view of the model; the clip whose range the time-line shows is
+// held by a persistent index. Its controls report through signals; the
+// numbered messages it handles are the libraries'. Adding clips is in
+// clipadder, the preview and range editing in mainwindowpreview.cpp; the
+// progress window shows and drives the queue.
+//
+// The windows it opens (progress, profile editor, about) are made by
+// start-up after it and handed over with SetWindows; none is reachable
+// otherwise.
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -15,6 +21,7 @@
 #include "orvo/playfile.h"
 #include "platform/windowmessage.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -28,13 +35,15 @@ namespace orvo {
 
 class ClipAdder;
 struct ProgramContext;
-class Image_Item;
 class Preview;
+class TAboutWindow;
 class TCheckImageButton;
 class TDynamicImageButton;
 class TFixProgress;
 class TImage;
 class TListPanel;
+class TProfileWindow;
+class TProgressWindow;
 class TTrans;
 
 extern const char *const kAddMyProfile;          // "Add my profile..."
@@ -48,8 +57,19 @@ public:
     explicit TMainWindow(ProgramContext &program, QWidget *parent = nullptr);
     ~TMainWindow() override;
 
-    // The start-up steps after the three forms exist; false at the first
-    // step that fails.
+    // The windows this one opens. One destroyed first is simply gone for
+    // it; a window made alone (as tests make it) has none: Convert, the
+    // profile commands and About then show nothing.
+    struct Windows {
+        TProgressWindow *progress = nullptr;
+        TProfileWindow *profile = nullptr;
+        TAboutWindow *about = nullptr;
+    };
+    void SetWindows(const Windows &windows);
+
+    // The start-up steps after the windows exist and were handed over:
+    // skinning this window, the progress window and the profile editor,
+    // the family. False at the first step that fails.
     bool Initialise();
 
     // The folders, settings and version the program runs with.
@@ -57,7 +77,8 @@ public:
     EngineBinding &engine() { return m_engine; }
     // Where the engine's end messages and callbacks arrive as signals.
     Engine &engineObject() { return m_engineObject; }
-    // The clip list panel's entries as a model, kept in step with them.
+    // The clips, which the clip list panel shows.
+    ClipList &clips() { return m_clips; }
     const ClipList &clips() const { return m_clips; }
     ConversionQueue &queue() { return m_queue; }
     WindowHandle *windowHandle() { return &m_handle; }
@@ -98,12 +119,16 @@ public:
     void Play();
     void Pause();
     void SetPointHere(bool start);
-    void ShowRange(Image_Item *clip);
+    // The time-line shows clip's range (nothing, and the preview stops, for
+    // an invalid index).
+    void ShowRange(const QModelIndex &clip);
     void RangeMarkReleased(int which);
     void ThumbMoved(double percent, bool dragging);
     void SeekPercent(double percent);
     void PollTick();
-    Image_Item *previewClip() const;
+    // The row of the clip whose range the time-line shows; -1 for none,
+    // also once that clip was removed.
+    int previewClip() const;
     Preview *preview() const { return m_preview; }
     QTimer *pollTimer() const { return m_pollTimer; }
     int32_t pollFailures() const { return m_pollFailures; }
@@ -133,11 +158,6 @@ public:
     TDynamicImageButton *TB_Convert = nullptr;
     TImage *Img_VideoPic = nullptr;
 
-    // The selected device, which the run and the profile editor work with.
-    int32_t deviceFamily = 0;
-    QString outputExtension; // with its dot, e.g. ".MP4"
-    QString outputFormat;    // container name given to the engine
-
 protected:
     bool windowMessage(WindowMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
@@ -148,17 +168,23 @@ private:
     void FormDestroy();
     void CreateControls();
     void DestroyControls();
-    void AppendClip(const ClipInfo *record, const QImage &thumbnail);
     void AddWaitingFiles();
+    // Whether a run's window is up: files handed over meanwhile wait.
+    bool progressShown() const;
     void ConnectPreview();
     void PreviewReady(const PlayerMedia &media);
-    void FollowListPanel();
+    void ReportUnexpectedError(const QString &message);
 
     EngineBinding m_engine;
     Engine m_engineObject{m_engine};
     ClipList m_clips;
     ConversionQueue m_queue{m_engineObject, m_clips};
     ProgramContext &m_program;
+    QPointer<TProgressWindow> m_progressWindow;
+    QPointer<TProfileWindow> m_profileWindow;
+    QPointer<TAboutWindow> m_aboutWindow;
+    // The selected device, which the run and the profile editor work with.
+    int32_t m_deviceFamily = 0;
     PostingWindowHandle m_handle;
     ClipInfo m_clipInfo{};
     int32_t m_snapshotNumber = 0;
@@ -169,11 +195,9 @@ private:
     QTimer *m_waitingTimer = nullptr;
     QStringList m_waitingFiles;
     Preview *m_preview = nullptr;
-    QPointer<Image_Item> m_previewClip;
+    QPersistentModelIndex m_previewClip;
     int32_t m_pollFailures = 0;
     bool m_seeking = false;
 };
-
-extern TMainWindow *MainWindow;
 
 } // namespace orvo

@@ -4,7 +4,6 @@
 
 #include "core/settings.h"
 #include "gui/controls/fixprogress.h"
-#include "gui/controls/imageitem.h"
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
 #include "gui/preview/preview.h"
@@ -13,8 +12,8 @@
 
 namespace orvo {
 
-Image_Item *TMainWindow::previewClip() const {
-    return m_previewClip;
+int TMainWindow::previewClip() const {
+    return m_previewClip.isValid() ? m_previewClip.row() : -1;
 }
 
 void TMainWindow::StopPreview() {
@@ -26,11 +25,11 @@ void TMainWindow::StopPreview() {
 }
 
 void TMainWindow::PreviewFirstSelected() {
-    Image_Item *clip = TP_ImageList->GetFirstSelected();
-    if (!clip)
+    const QModelIndex clip = TP_ImageList->GetFirstSelected();
+    if (!clip.isValid())
         return;
     m_preview->Stop();
-    m_preview->Load(clip->FileName(), Panel_Preview->winId());
+    m_preview->Load(clip.data(ClipList::PathRole).toString(), Panel_Preview->winId());
 }
 
 void TMainWindow::Play() {
@@ -43,23 +42,23 @@ void TMainWindow::Pause() {
 }
 
 void TMainWindow::SetPointHere(bool start) {
-    Image_Item *clip = m_previewClip;
+    const ClipRecord *clip = m_clips.at(previewClip());
     double unused = 0, seconds = 0, percent = 0;
     if (!clip || !PlayerGetState(&unused, &seconds, &percent))
         return;
     const auto here = static_cast<int32_t>(seconds);
-    const bool accepted = start ? clip->SetPoints(here, clip->StopPoint())
-                                : clip->SetPoints(clip->StartPoint(), here);
+    const bool accepted = start ? m_clips.setPoints(previewClip(), here, clip->stopPoint)
+                                : m_clips.setPoints(previewClip(), clip->startPoint, here);
     if (accepted)
-        ShowRange(clip);
+        ShowRange(m_previewClip);
 }
 
-void TMainWindow::ShowRange(Image_Item *clip) {
-    if (clip) {
+void TMainWindow::ShowRange(const QModelIndex &clip) {
+    if (const ClipRecord *record = m_clips.at(clip.isValid() ? clip.row() : -1)) {
         // A clip of duration 0 has the empty range at the start.
-        const double duration = clip->Duration();
-        const double start = duration > 0 ? clip->StartPoint() / duration : 0.0;
-        const double stop = duration > 0 ? clip->StopPoint() / duration : 0.0;
+        const double duration = record->duration;
+        const double start = duration > 0 ? record->startPoint / duration : 0.0;
+        const double stop = duration > 0 ? record->stopPoint / duration : 0.0;
         TP_Progress->SetRange(float(start), float(stop));
     } else {
         TP_Progress->SetRange(-1, -1);
@@ -69,18 +68,19 @@ void TMainWindow::ShowRange(Image_Item *clip) {
 }
 
 void TMainWindow::RangeMarkReleased(int which) {
-    Image_Item *clip = m_previewClip; // null once the list destroyed it
+    // None once its row was removed from the list.
+    const ClipRecord *clip = m_clips.at(previewClip());
     if (!clip) {
-        ShowRange(nullptr);
+        ShowRange(QModelIndex());
         return;
     }
     float start = 0, stop = 0;
     TP_Progress->GetRange(start, stop);
-    const double duration = clip->Duration();
+    const double duration = clip->duration;
     if (which == 1)
-        clip->SetPoints(static_cast<int32_t>(duration * start), clip->StopPoint());
+        m_clips.setPoints(previewClip(), static_cast<int32_t>(duration * start), clip->stopPoint);
     else if (which == 0)
-        clip->SetPoints(clip->StartPoint(), static_cast<int32_t>(duration * stop));
+        m_clips.setPoints(previewClip(), clip->startPoint, static_cast<int32_t>(duration * stop));
 }
 
 void TMainWindow::ThumbMoved(double percent, bool dragging) {
@@ -97,10 +97,10 @@ void TMainWindow::ThumbMoved(double percent, bool dragging) {
 }
 
 void TMainWindow::SeekPercent(double percent) {
-    Image_Item *clip = m_previewClip;
-    if (!clip || clip->Duration() <= 0)
+    const ClipRecord *clip = m_clips.at(previewClip());
+    if (!clip || clip->duration <= 0)
         return;
-    m_preview->Seek(clip->Duration() * percent * 0.01);
+    m_preview->Seek(clip->duration * percent * 0.01);
 }
 
 void TMainWindow::PollTick() {

@@ -20,8 +20,6 @@
 
 namespace orvo {
 
-TProfileWindow *ProfileWindow = nullptr;
-
 const char *const kProfileNotSavedText =
     "The profile was not saved: the profile file cannot be written.\n";
 
@@ -64,7 +62,6 @@ void SelectEqual(QComboBox *combo, const QString &text) {
 
 TProfileWindow::TProfileWindow(const ProgramContext &program, QWidget *parent)
     : TForm(parent), m_program(program) {
-    ProfileWindow = this;
     setObjectName("ProfileWindow");
     setWindowTitle("ProfileWindow");
     setClientSize(480, 366);
@@ -80,8 +77,6 @@ TProfileWindow::~TProfileWindow() {
     // FormDestroy: the companion, then the parts made at creation.
     delete companion();
     qDeleteAll(QList<QWidget *>{Img_Background, TB_Ok, TB_Cancel, TB_Close});
-    if (ProfileWindow == this)
-        ProfileWindow = nullptr;
 }
 
 void TProfileWindow::CreateDesignControls() {
@@ -259,12 +254,12 @@ void TProfileWindow::Edit_VideoBitRateChange() {
     UpDown->setPosition(number);
 }
 
-bool OpenProfileEditor(int family, int number) {
-    ProfileWindow->PrepareProfileEditor(family);
+bool OpenProfileEditor(TProfileWindow &editor, int family, int number) {
+    editor.PrepareProfileEditor(family);
     if (number >= 0)
-        ProfileWindow->LoadProfile(number);
-    seam().showModal(ProfileWindow);
-    return ProfileWindow->Saved();
+        editor.LoadProfile(number);
+    seam().showModal(&editor);
+    return editor.Saved();
 }
 
 } // namespace orvo

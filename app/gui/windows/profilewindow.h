@@ -105,10 +105,8 @@ private:
     int m_highest = 2500;
 };
 
-extern TProfileWindow *ProfileWindow;
-
 // Prepares the editor for the family, loads profile `number` unless it is
 // negative, shows the editor modally and tells whether it saved.
-bool OpenProfileEditor(int family, int number);
+bool OpenProfileEditor(TProfileWindow &editor, int family, int number);
 
 } // namespace orvo

@@ -25,8 +25,6 @@
 
 namespace orvo {
 
-TProgressWindow *ProgressWindow = nullptr;
-
 const char *const kConvertingNowText = "Converting clips now!\nPlease stop it first!";
 
 namespace {
@@ -48,7 +46,6 @@ QString LeftText(const std::optional<double> &seconds) {
 
 TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue, QWidget *parent)
     : TForm(parent), m_program(program), m_queue(queue) {
-    ProgressWindow = this;
     setObjectName("ProgressWindow");
     setClientSize(546, 346);
     centreOnScreen();
@@ -109,10 +106,7 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     FormCreate();
 }
 
-TProgressWindow::~TProgressWindow() {
-    if (ProgressWindow == this)
-        ProgressWindow = nullptr;
-}
+TProgressWindow::~TProgressWindow() = default;
 
 QLabel *TProgressWindow::PlaceLabel(const char *name, QWidget *parent, const QString &text,
                                     int left, int top) {

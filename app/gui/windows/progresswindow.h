@@ -99,8 +99,6 @@ private:
     DesktopNotice *m_notice = nullptr;
 };
 
-extern TProgressWindow *ProgressWindow;
-
 // The desktop notification of a run's end: "Conversion finished" or
 // "Conversion stopped", and "N clips converted, M failed".
 QString RunEndSummary(bool stopped);
