@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <vector>
 
 extern "C" {
@@ -22,9 +21,6 @@ namespace {
 // 8K UHD: a larger picture is a damaged header, not a clip of ours, and
 // its reference pictures would not fit the memory the checker may take.
 constexpr int64_t kMaxPixels = 7680 * 4320;
-// More picture packets waiting for their picture than any decoder holds
-// back for reordering: one of them gave none.
-constexpr size_t kMaxWaiting = 64;
 // Decoders stop at faults they would otherwise conceal, and check checksums.
 constexpr int kStrict = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
 
@@ -49,11 +45,9 @@ struct Track {
     int64_t packets = 0;
     int64_t packetEnd = AV_NOPTS_VALUE;
     int64_t longestPacket = 0;
-    // Pictures: the decoded span, and the packets whose picture is still
-    // to come. Sound: where its packets reach so far.
+    // The decoded span; for the sound, where its next frame must start.
     int64_t first = AV_NOPTS_VALUE;
     int64_t end = AV_NOPTS_VALUE;
-    std::multiset<int64_t> waiting;
     int64_t samples = 0;
     int sampleRate = 0;
     double longestFrame = 0;
@@ -157,29 +151,25 @@ private:
                       m_log.takeOr(error) + ")");
                 return false;
             }
+            // A demuxer that meets damage says so, and gives the next packet
+            // it finds or ends the file there.
+            Track *t = error == 0 ? track(m_packet->stream_index) : nullptr;
+            const double at = t ? seconds(*t, packetTime(m_packet.get())) : readEnd;
             const std::string logged = m_log.take();
-            if (error == AVERROR_EOF) {
-                if (!logged.empty())
-                    fault("the file is damaged at " + timeText(readEnd) + " (" + logged + ")");
+            if (!logged.empty())
+                fault("the file is damaged at " + timeText(at) + " (" + logged + ")");
+            if (error == AVERROR_EOF)
                 break;
-            }
-            Track *t = track(m_packet->stream_index);
             if (t) {
-                const double at = seconds(*t, packetTime(m_packet.get()));
                 readEnd = std::max(readEnd, at);
-                if (!logged.empty())
-                    fault("the file is damaged at " + timeText(at) + " (" + logged + ")");
                 take(*t, m_packet.get(), at);
             }
             av_packet_unref(m_packet.get());
             if (!m_result.fault.empty() && !m_toTheEnd)
                 return false;
         }
-        for (Track &t : m_tracks) {
+        for (Track &t : m_tracks)
             decode(t, nullptr, t.packetEnd != AV_NOPTS_VALUE ? seconds(t, t.packetEnd) : 0);
-            if (!t.waiting.empty())
-                noPicture(t, *t.waiting.begin());
-        }
         return true;
     }
 
@@ -196,20 +186,6 @@ private:
             t.packetEnd == AV_NOPTS_VALUE ? time + length : std::max(t.packetEnd, time + length);
         if (p->flags & AV_PKT_FLAG_CORRUPT)
             fault("the " + t.name + "'s data is damaged at " + timeText(at));
-        if (t.picture && p->size > 0 && !(p->flags & AV_PKT_FLAG_DISCARD) &&
-            p->pts != AV_NOPTS_VALUE) {
-            t.waiting.insert(p->pts);
-            if (t.waiting.size() > kMaxWaiting)
-                noPicture(t, *t.waiting.begin());
-        }
-        // Sound packets follow one another without holes: a conversion's
-        // sound is one piece.
-        if (!t.picture && p->pts != AV_NOPTS_VALUE && p->duration > 0) {
-            if (t.end != AV_NOPTS_VALUE && p->pts > t.end + p->duration / 2)
-                fault("the sound is missing from " + timeText(seconds(t, t.end)) + " to " +
-                      timeText(at));
-            t.end = p->pts + p->duration;
-        }
         decode(t, p, at);
     }
 
@@ -234,11 +210,6 @@ private:
         const int64_t time = f->pts != AV_NOPTS_VALUE ? f->pts : f->best_effort_timestamp;
         if (time == AV_NOPTS_VALUE)
             return;
-        const auto sent = t.waiting.find(time);
-        if (sent != t.waiting.end())
-            t.waiting.erase(sent);
-        if (damaged(f))
-            fault("the picture at " + timeText(seconds(t, time)) + " was decoded with errors");
         // A hole between pictures is no fault: a picture lasts longer than
         // its packet says where an encoder dropped the repeats of it.
         const int64_t length = f->pkt_duration > 0 ? f->pkt_duration : t.frameLength;
@@ -247,23 +218,23 @@ private:
     }
 
     void sound(Track &t, const AVFrame *f) {
-        if (damaged(f))
-            fault("the sound at " + timeText(f->pts != AV_NOPTS_VALUE ? seconds(t, f->pts) : 0) +
-                  " was decoded with errors");
         if (f->sample_rate <= 0)
             return;
         t.samples += f->nb_samples;
         t.sampleRate = f->sample_rate;
         t.longestFrame = std::max(t.longestFrame, double(f->nb_samples) / f->sample_rate);
-    }
-
-    static bool damaged(const AVFrame *f) {
-        return f->decode_error_flags || (f->flags & AV_FRAME_FLAG_CORRUPT);
-    }
-
-    void noPicture(const Track &t, int64_t time) {
-        fault("the picture at " + timeText(seconds(t, time)) +
-              " cannot be decoded (its data gives no picture)");
+        if (f->pts == AV_NOPTS_VALUE)
+            return;
+        // A conversion's sound is one piece: each frame starts where the
+        // one before it ends. A packet lost from Matroska leaves a hole in
+        // the times; one lost from MP4 leaves its length to the packet
+        // before it, longer than what that packet decodes to.
+        const int64_t length =
+            av_rescale_q(f->nb_samples, AVRational{1, f->sample_rate}, t.stream->time_base);
+        if (t.end != AV_NOPTS_VALUE && f->pts > t.end + length / 2)
+            fault("the sound is missing from " + timeText(seconds(t, t.end)) + " to " +
+                  timeText(seconds(t, f->pts)));
+        t.end = f->pts + length;
     }
 
     void decodeFault(const Track &t, double at, int error) {
@@ -271,40 +242,25 @@ private:
               m_log.takeOr(error) + ")");
     }
 
-    // Where each stream's packets end against what the container says: its
-    // packet count (MP4's index, where each sample is a packet for any codec
-    // but raw PCM; AVI's counts the frames an encoder dropped), its
-    // duration, else the file's duration.
+    // Where the packets end against what the container says: MP4's index
+    // counts each stream's packets (its samples, for any codec but raw
+    // PCM); else its duration, where a stream may end before the others and
+    // the file ends with the last.
     void checkEnds() {
-        const double fileEnd = m_input->duration > 0 ? double(m_input->duration) / AV_TIME_BASE : 0;
-        double readEnd = 0, slack = 0;
-        bool ownDurations = false;
+        const double declared = double(m_input->duration) / AV_TIME_BASE;
+        double readEnd = 0, slack = 0.002;
         for (const Track &t : m_tracks) {
             const AVStream *st = t.stream;
             const double end = t.packetEnd != AV_NOPTS_VALUE ? seconds(t, t.packetEnd) : 0;
-            // Container durations are rounded to their last packet's length.
-            const double own = ownEnd(t), ownSlack = length(t, t.longestPacket) + 0.002;
-            const bool counted = m_countsPackets && st->nb_frames > 0 &&
-                                 av_get_exact_bits_per_sample(st->codecpar->codec_id) == 0;
-            if ((counted && t.packets < st->nb_frames) || (own > 0 && end < own - ownSlack))
-                endsAt(end, own > 0 ? own : fileEnd);
+            if (m_countsPackets && st->nb_frames > t.packets &&
+                av_get_exact_bits_per_sample(st->codecpar->codec_id) == 0)
+                endsAt(end, declared);
             readEnd = std::max(readEnd, end);
-            slack = std::max(slack, ownSlack);
-            ownDurations = ownDurations || own > 0;
+            // Durations are rounded to a packet's length.
+            slack = std::max(slack, double(t.longestPacket) * av_q2d(st->time_base) + 0.002);
         }
-        if (!ownDurations && readEnd < fileEnd - slack)
-            endsAt(readEnd, fileEnd);
-    }
-
-    double ownEnd(const Track &t) const {
-        const AVStream *st = t.stream;
-        if (st->duration <= 0 || st->duration == AV_NOPTS_VALUE)
-            return 0;
-        return seconds(t, (st->start_time != AV_NOPTS_VALUE ? st->start_time : 0) + st->duration);
-    }
-
-    static double length(const Track &t, int64_t duration) {
-        return double(duration) * av_q2d(t.stream->time_base);
+        if (m_input->duration > 0 && readEnd < declared - slack)
+            endsAt(readEnd, declared);
     }
 
     // The earliest end of a stream that ends early is where the file ends.

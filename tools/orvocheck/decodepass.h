@@ -4,10 +4,10 @@
 // thread; memory stays that of the decoders' own reference pictures).
 //
 // Faults it finds: packets the demuxer marks damaged or reports errors on,
-// decoder errors (also the concealed ones FFmpeg only logs, and frames
-// flagged as decoded with errors), a picture packet that never gives a
-// picture, holes between sound packets, and a file that ends before its
-// container's packet counts or durations say.
+// decoder errors (also the concealed ones FFmpeg only logs, and checksums
+// the stream carries), holes in the sound, and packets that end before the
+// container's index or duration says. A picture missing where the decoder cannot tell
+// shows in the average frame rate the run asks for (headercheck.h).
 #include <string>
 
 struct AVFormatContext;
