@@ -368,6 +368,8 @@ private slots:
             {"the picture's level is 3.1 (31), not 3.0 (30)"});
         row("HEVC level", "hevc.mp4", {"--level", "93"},
             {"the picture's level is 2.0 (60), not 3.1 (93)"});
+        row("level none", "vp9.webm", {"--level", "31"},
+            {"the picture's level is unknown, not 31"});
         row("size", "h264.mp4", {"--size", "640x480"}, {"the picture is 320x240, not 640x480"});
         row("box", "h264.mp4", {"--box", "240x160"},
             {"the picture is 320x240, larger than 240x160"});

@@ -36,6 +36,8 @@ bool knowsProfile(AVCodecID codec, const std::string &name) {
 
 // H.264 codes 3.1 as 31, HEVC as 93 (thirty times): both shown as 3.1 (31).
 std::string levelText(AVCodecID codec, int level) {
+    if (level == FF_LEVEL_UNKNOWN)
+        return "unknown";
     const std::string number = std::to_string(level);
     if (level <= 0 || (codec != AV_CODEC_ID_H264 && codec != AV_CODEC_ID_HEVC))
         return number;
