@@ -122,15 +122,23 @@ private slots:
     void cleanupTestCase() { Run("chmod", {"-R", "u+w", m_prefix}); }
 
     void layout() {
-        for (const QString &file : QStringList{
-                 "bin/OrvoConverter", "lib/orvo/libEncoder.so", "lib/orvo/libEncoderHdr.so",
-                 "lib/orvo/libPlayFile.so", "share/orvo/Output.dll", "share/orvo/Skin/Skin.ini",
-                 "share/orvo/Skin/startup.jpg", "share/applications/" + kAppId + ".desktop",
-                 "share/metainfo/" + kAppId + ".metainfo.xml"})
+        for (const QString &file :
+             QStringList{"bin/OrvoConverter", "lib/orvo/libEncoder.so", "lib/orvo/libEncoderHdr.so",
+                         "lib/orvo/libPlayFile.so", "lib/orvo/orvocheck", "share/orvo/Output.dll",
+                         "share/orvo/Skin/Skin.ini", "share/orvo/Skin/startup.jpg",
+                         "share/applications/" + kAppId + ".desktop",
+                         "share/metainfo/" + kAppId + ".metainfo.xml"})
             QVERIFY2(QFileInfo(m_prefix + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(m_prefix + "/share/orvo");
-        // Nothing but the program in bin/: its libraries are private.
+        // Nothing but the program in bin/: its libraries and the checker of
+        // written clips are private. The checker runs from there.
         QCOMPARE(QDir(m_prefix + "/bin").entryList(QDir::Files), QStringList{"OrvoConverter"});
+        QByteArray verdict;
+        QCOMPARE(orvo::test::runProgram(m_prefix + "/lib/orvo/orvocheck",
+                                        {m_media + "/b/two clips.mp4", "--duration", "2"},
+                                        &verdict),
+                 0);
+        QCOMPARE(verdict, QByteArray("verified\n"));
         for (int size : {16, 24, 32, 48, 64, 128, 256}) {
             const QImage icon(QString("%1/share/icons/hicolor/%2x%2/apps/%3.png")
                                   .arg(m_prefix)
@@ -221,13 +229,13 @@ private slots:
             QVERIFY2(depends.contains(package), depends.constData());
         const QString root = m_dir.path() + "/debroot";
         QVERIFY(Run("dpkg", {"-x", deb, root}));
-        for (const QString &file :
-             QStringList{"usr/bin/OrvoConverter", "usr/lib/orvo/libEncoder.so",
-                         "usr/lib/orvo/libEncoderHdr.so", "usr/lib/orvo/libPlayFile.so",
-                         "usr/share/orvo/Output.dll", "usr/share/orvo/Skin/Skin.ini",
-                         "usr/share/applications/" + kAppId + ".desktop",
-                         "usr/share/metainfo/" + kAppId + ".metainfo.xml",
-                         "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
+        for (const QString &file : QStringList{
+                 "usr/bin/OrvoConverter", "usr/lib/orvo/libEncoder.so",
+                 "usr/lib/orvo/libEncoderHdr.so", "usr/lib/orvo/libPlayFile.so",
+                 "usr/lib/orvo/orvocheck", "usr/share/orvo/Output.dll",
+                 "usr/share/orvo/Skin/Skin.ini", "usr/share/applications/" + kAppId + ".desktop",
+                 "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+                 "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
             QVERIFY2(QFileInfo(root + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(root + "/usr/share/orvo");
         // The program finds its player library in the package's own folder.
