@@ -54,7 +54,7 @@ TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     setPalette(cream);
     centreOnScreen();
 
-    // Design-time children.
+    // The preview panel and the drop-down lists, at fixed places.
     Panel_Preview = own(new QWidget(this));
     Panel_Preview->setObjectName("Panel_Preview");
     Panel_Preview->setGeometry(421, 68, 300, 224);
@@ -107,7 +107,6 @@ void TMainWindow::FormCreate() {
                           BoxButtons::Ok);
         Application()->terminate();
     }
-    // No COM here: the platform needs no per-thread initialisation.
     if (loaded)
         m_engine.DllInit();
 
@@ -422,7 +421,6 @@ void TMainWindow::FormDestroy() {
     DestroyControls();
     m_engine.unload();
     m_preview->Close(); // the player's core lives until here
-    // No COM to shut down on this platform.
     Application()->setExceptionHandler(m_savedHandler);
     ClearFolder(m_program.path_Snapshot, false);
 }
