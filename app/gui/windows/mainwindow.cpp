@@ -108,7 +108,7 @@ void TMainWindow::FormCreate() {
         Application()->terminate();
     }
     if (loaded)
-        m_engine.DllInit();
+        m_engine.init();
 
     CreateControls();
     CreateCompanion(*this, "Main.png", m_program.path_Skin);
