@@ -348,6 +348,45 @@ private slots:
         QVERIFY(second == mapped(small, firsts[1].get()));
     }
 
+    // The source's colours win over what a picture is tagged as: one scaled
+    // beforehand (as the engine scales before it tone-maps) carries no tags
+    // and comes out as the tagged one does.
+    void untaggedPicturesMapAsTagged() {
+        engine::FramePtr tagged;
+        engine::ColourFields colour;
+        QVERIFY(decodeAll(path("pq.mp4"), [&](const AVStream *stream, const AVFrame *in) {
+            if (!tagged) {
+                tagged.reset(av_frame_clone(in));
+                colour = engine::hdrSourceOf(stream, in).colour;
+            }
+            return true;
+        }));
+        QVERIFY(tagged && engine::isHdr(tagged.get()));
+        engine::FramePtr bare(av_frame_clone(tagged.get()));
+        bare->color_primaries = AVCOL_PRI_UNSPECIFIED;
+        bare->color_trc = AVCOL_TRC_UNSPECIFIED;
+        bare->colorspace = AVCOL_SPC_UNSPECIFIED;
+        bare->color_range = AVCOL_RANGE_UNSPECIFIED;
+        engine::ToneMapModule module(ORVO_PROGRAM_DIR);
+        QByteArray lumas[2];
+        for (int i = 0; i < 2; ++i) {
+            const AVFrame *in = i ? bare.get() : tagged.get();
+            engine::ToneMapper mapper(module);
+            engine::FramePtr out = engine::makeFrame();
+            std::string reason;
+            QVERIFY2(mapper.open(in->width, in->height, AVPixelFormat(in->format), colour,
+                                 AV_PIX_FMT_YUV420P, reason) &&
+                         mapper.run(in, out.get(), reason) >= 0,
+                     reason.c_str());
+            for (int y = 0; y < out->height; ++y)
+                lumas[i].append(reinterpret_cast<const char *>(out->data[0] + y * out->linesize[0]),
+                                out->width);
+        }
+        QCOMPARE(lumas[0].size(), 256 * 144);
+        QVERIFY(lumas[0] == lumas[1]);
+        QCOMPARE(bare->color_trc, AVCOL_TRC_UNSPECIFIED); // the caller's frame as it was
+    }
+
     // Without the module the mapper says why, naming where it looked: in
     // the folder of the file the engine's code is in (here this test).
     void saysWhyWithoutTheModule() {
