@@ -13,6 +13,20 @@
 
 namespace orvo::encoder {
 
+// What tone-mapped pictures are: BT.709 SDR in limited range.
+constexpr ColourFields kToneMapped{AVCOL_PRI_BT709, AVCOL_TRC_BT709, AVCOL_SPC_BT709,
+                                   AVCOL_RANGE_MPEG};
+
+// Whether a format's chroma covers whole pixels of a picture of this size:
+// zscale takes no subsampled chroma of an odd-sized picture.
+bool chromaFits(AVPixelFormat format, int width, int height);
+
+// The format an HDR picture of `decoded` is scaled into before it is
+// tone-mapped at width x height: its own where swscale makes it and its
+// chroma fits, else 16-bit 4:4:4, so that no precision is lost before the
+// tone curve.
+AVPixelFormat toneMapInput(AVPixelFormat decoded, int width, int height);
+
 class ToneMapModule {
 public:
     // The module in `folder`: loaded() says whether it could be loaded with
