@@ -246,6 +246,29 @@ bool encodeWith(const engine::HdrSignal &signal, const AVFrame *picture, const Q
     return out.size() > 0;
 }
 
+// A file's first picture as 80x60 RGB by the ffmpeg program, through the
+// filters of chain (which ends in a comma); empty when nothing decodes.
+QByteArray smallRgb(const QString &file, const QString &chain = {}) {
+    QByteArray out;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-frames:v", "1", "-vf",
+                chain + "scale=80:60:flags=area,format=rgb24", "-f", "rawvideo", "-"},
+               &out);
+    return out.size() == 80 * 60 * 3 ? out : QByteArray();
+}
+
+// How colourful an RGB picture is: the mean of each pixel's largest less
+// its smallest component.
+double colourfulness(const QByteArray &rgb) {
+    double sum = 0;
+    for (qsizetype at = 0; at + 3 <= rgb.size(); at += 3) {
+        const auto [low, high] =
+            std::minmax({uint8_t(rgb[at]), uint8_t(rgb[at + 1]), uint8_t(rgb[at + 2])});
+        sum += high - low;
+    }
+    return rgb.isEmpty() ? -1 : sum / (rgb.size() / 3);
+}
+
 // A file's picture stream's colour tags as ffprobe reads them.
 QStringList colourTags(const QString &file) {
     const QJsonObject stream = probeStream(file, "video");
@@ -300,6 +323,9 @@ private slots:
         // Parts of two seconds start at its key frames, a second apart.
         make("pqlong.mp4",
              hdrClip("smpte2084", "256x144", "keyint=25:min-keyint=25", "testsrc2", 8));
+        // Still colour bars: any picture the thumbnail takes is the same.
+        make("pqbars.mp4", hdrClip("smpte2084", "256x144", kMastering, "smptehdbars"));
+        make("hlgbars.mp4", hdrClip("arib-std-b67", "256x144", {}, "smptehdbars"));
     }
 
     // Each picture as the ffmpeg program's zscale and tonemap chain makes
@@ -643,6 +669,32 @@ private slots:
         const QString differ = picturesDiffer(ours, wanted);
         QVERIFY2(differ.isEmpty(), qPrintable(differ));
         QVERIFY(!picturesDiffer(smallGreyPictures(path("pqlong.mp4"), scaled), wanted).isEmpty());
+    }
+
+    // A thumbnail of an HDR clip is tone-mapped: close to the ffmpeg
+    // program's tone-mapped picture, as colourful, not the washed-out one
+    // plain scaling gives.
+    void thumbnailIsToneMapped_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("PQ") << "pqbars.mp4";
+        QTest::newRow("HLG") << "hlgbars.mp4";
+    }
+    void thumbnailIsToneMapped() {
+        QFETCH(QString, clip);
+        const QString picture = path(clip + ".jpg");
+        QCOMPARE(engine_.picture(qPrintable(path(clip)), 5, "80x60", qPrintable(picture)), 0);
+        const QByteArray ours = smallRgb(picture);
+        const QByteArray wanted = smallRgb(path(clip), kReferenceChain + ",");
+        const QByteArray plain = smallRgb(path(clip));
+        QVERIFY(!ours.isEmpty() && !wanted.isEmpty() && !plain.isEmpty());
+        // Plain scaling differs by 18 (PQ) and 9.5 (HLG) levels.
+        QVERIFY2(meanDifference(ours, wanted) < 7,
+                 qPrintable(QString("differs by %1").arg(meanDifference(ours, wanted))));
+        const double colours = colourfulness(wanted);
+        QVERIFY2(std::abs(colourfulness(ours) - colours) < 0.1 * colours,
+                 qPrintable(
+                     QString("colourfulness %1, %2 wanted").arg(colourfulness(ours)).arg(colours)));
+        QVERIFY(colourfulness(plain) < 0.75 * colours);
     }
 
     // An engine without its module beside it fails an HDR clip for an
