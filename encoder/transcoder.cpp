@@ -200,9 +200,11 @@ bool Conversion::planPicture() {
     if (innerWidth <= uprightWidth && innerHeight <= uprightHeight)
         picture_.scaler = SWS_AREA;
     // Shrunk to half or less, the deblocking filter's work is averaged away
-    // by the scaler; skipping it saves a fifth of an H.264 decode.
+    // by the scaler; skipping it saves a fifth of an H.264 decode. Not in
+    // HDR pictures: the references left undeblocked drift from the coded
+    // ones up to each key frame, and the tone curve magnifies it.
     const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;
-    loopFilter_ = shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+    loopFilter_ = shrunk && !isHdr(videoIn_) ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
     lowres_ = reducedDecoding(videoIn_, innerWidth, innerHeight);
     std::string reason;
     // One frame thread (or decoder, see PictureDecoder) per core: a third

@@ -548,8 +548,7 @@ private slots:
     // at the output's size and tagged BT.709; each picture is close to the
     // ffmpeg program's tone-mapping at full size scaled the same way, far
     // from plain scaling, and as colourful; also turned upright, and at an
-    // odd size, which zscale takes in 4:4:4 only. (The sizes shrink by less
-    // than half, where the decoder's deblocking would be left out.)
+    // odd size, which zscale takes in 4:4:4 only.
     void convertsToEightBits_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("codec");
