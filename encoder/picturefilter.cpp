@@ -128,8 +128,7 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, ToneMap
     mapFormat_ = chromaFits(made, width, height) ? made : AV_PIX_FMT_YUV444P;
     if (shape.rotation)
         turnFormat_ = mapFormat_;
-    return mapper_->open(width, height, toneMapInput(shape.sourceFormat, width, height),
-                         *shape.toneMapFrom, mapFormat_, reason)
+    return mapper_->open(width, height, kToneMapInput, *shape.toneMapFrom, mapFormat_, reason)
                ? 0
                : AVERROR(EINVAL);
 }
@@ -263,19 +262,18 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
     return 0;
 }
 
-// An HDR picture scaled to width x height in its own depth and range, then
-// tone-mapped into mapFormat_.
+// An HDR picture scaled to width x height in 16 bits and its own range,
+// then tone-mapped into mapFormat_.
 int PictureFilter::toneMap(const AVFrame *source, int width, int height, FramePtr &mapped) {
-    const AVPixelFormat format = toneMapInput(AVPixelFormat(source->format), width, height);
-    if (!hdrScaled_ || hdrScaled_->format != format)
-        hdrScaled_ = pictureFrame(width, height, format);
+    if (!hdrScaled_)
+        hdrScaled_ = pictureFrame(width, height, kToneMapInput);
     // The mapper lets its reference of the last picture go as it maps it;
     // should it keep one, the next picture goes elsewhere.
     if (!hdrScaled_ || av_frame_make_writable(hdrScaled_.get()) < 0)
         return AVERROR(ENOMEM);
     const bool full = source->color_range == AVCOL_RANGE_JPEG;
-    int error = scaler_.run(source, hdrScaled_->data, hdrScaled_->linesize, width, height, format,
-                            shape_.scaler, full);
+    int error = scaler_.run(source, hdrScaled_->data, hdrScaled_->linesize, width, height,
+                            kToneMapInput, shape_.scaler, full);
     mapped = makeFrame();
     if (error >= 0 && !mapped)
         error = AVERROR(ENOMEM);

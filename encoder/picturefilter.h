@@ -26,9 +26,8 @@ struct PictureShape {
     int rotation = 0;         // clockwise degrees that make the source upright
     bool fullRange = false;   // full-range output (Main 10 keeps a full-range source's)
     // An HDR source for an 8-bit encoder: the colours its pictures are
-    // tone-mapped from, and the decoder's format.
+    // tone-mapped from.
     std::optional<ColourFields> toneMapFrom;
-    AVPixelFormat sourceFormat = AV_PIX_FMT_NONE;
     // A later part of a clip in parts: its output ticks start at its first
     // frame's, not at 0, and the part before it fills the time up to there.
     bool resumes = false;
@@ -100,10 +99,11 @@ private:
     AVPixelFormat turnFormat_ = AV_PIX_FMT_NONE;
     FramePtr stored_, turned_; // turned_ only where the formats differ
     Scaler converter_;
-    // HDR pictures are scaled to the output's size first, in the source's
-    // depth (hdrScaled_), and tone-mapped there into mapFormat_: at 2160p to
-    // 1080p that costs a third of mapping first and scaling after. Where
-    // mapFormat_ is not the encoder's (an odd size), the converter makes it.
+    // HDR pictures are scaled to the output's size first, in 16 bits
+    // (hdrScaled_), and tone-mapped there into mapFormat_: at 2160p to
+    // 1080p that takes under a third of the processor time of mapping first
+    // and scaling after, at an SSIM of 0.993 against it. Where mapFormat_ is
+    // not the encoder's (an odd size), the converter makes it.
     ToneMapper *mapper_ = nullptr;
     FramePtr hdrScaled_;
     AVPixelFormat mapFormat_ = AV_PIX_FMT_NONE;

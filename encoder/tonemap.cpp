@@ -2,7 +2,6 @@
 
 extern "C" {
 #include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 #include <cstdlib>
 #include <dlfcn.h>
@@ -40,12 +39,6 @@ bool chromaFits(AVPixelFormat format, int width, int height) {
     const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(format);
     return descriptor && width % (1 << descriptor->log2_chroma_w) == 0 &&
            height % (1 << descriptor->log2_chroma_h) == 0;
-}
-
-AVPixelFormat toneMapInput(AVPixelFormat decoded, int width, int height) {
-    return sws_isSupportedOutput(decoded) && chromaFits(decoded, width, height)
-               ? decoded
-               : AV_PIX_FMT_YUV444P16;
 }
 
 ToneMapModule::ToneMapModule(const std::string &folder) {

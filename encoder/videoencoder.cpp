@@ -164,7 +164,6 @@ bool Conversion::openVideoEncoder() {
     // it HDR and is told so.
     if (needsToneMapping(hdr_, picture_.format)) {
         picture_.toneMapFrom = hdr_.colour;
-        picture_.sourceFormat = hdr_.format;
         toneMapper_ = std::make_unique<ToneMapper>();
     } else {
         hdrSignal_ = hdrSignal(hdr_);
