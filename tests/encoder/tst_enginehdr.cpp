@@ -318,6 +318,7 @@ private slots:
                          "format=yuv420p", "-c:v", "libx265", "-preset", "ultrafast",
                          "-x265-params", "log-level=error", "-color_primaries", "bt2020",
                          "-color_trc", "smpte2084", "-colorspace", "bt2020nc"});
+        QVERIFY(!makeClip(path("sdr.mp4"), 2, 320, 240).isEmpty());
         QVERIFY(QFile::copy(path("pq.mp4"), path("pqturned.mp4")) &&
                 turnQuarter(path("pqturned.mp4")));
         // Parts of two seconds start at its key frames, a second apart.
@@ -729,15 +730,32 @@ private slots:
         QCOMPARE(convert(path("alone10.MP4"), "main10", printed), 0);
     }
 
-    // A clip that needs no tone-mapping is converted without the filter
-    // library or the module ever being loaded: the dynamic linker's own
-    // trace of the engine's driver lists every library it loads.
-    void sdrConversionLoadsNoFilterLibrary() {
-        const QString source = makeClip(path("sdr.mp4"), 2, 320, 240);
-        QVERIFY(!source.isEmpty());
-        const QString out = path("sdr.MP4");
-        QStringList words = EngineKit::vector(source, out);
-        words.removeFirst();
+    // A clip that needs no tone-mapping is converted (and its thumbnail
+    // taken) without the filter library or the module ever being loaded;
+    // the module comes only with an HDR clip for an 8-bit encoder. The
+    // dynamic linker's own trace of the engine's driver lists every library
+    // it loads.
+    void loadsTheFilterLibraryOnlyToToneMap_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("loads");
+        QStringList sdr = EngineKit::vector(path("sdr.mp4"), path("sdr.MP4"));
+        sdr.removeFirst();
+        QTest::newRow("SDR conversion") << sdr << false;
+        QTest::newRow("SDR probe and thumbnail")
+            << QStringList{"--probe", "--thumbnails", folder_.path(), path("sdr.mp4")} << false;
+        const auto hdr = [&](const QString &codec, const QString &profile) {
+            QStringList words = EngineKit::deviceVector(
+                path("pq.mp4"), path("loads." + profile + ".MP4"),
+                {{"-vcodec", codec}, {"-f", "mp4"}}, {"-crf", "20", "-vprofile", profile});
+            words.removeFirst();
+            return words;
+        };
+        QTest::newRow("HDR to Main 10") << hdr("libx265", "main10") << false;
+        QTest::newRow("HDR to H.264") << hdr("libx264", "high") << true;
+    }
+    void loadsTheFilterLibraryOnlyToToneMap() {
+        QFETCH(QStringList, words);
+        QFETCH(bool, loads);
         QProcess driver;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_DEBUG", "files");
@@ -746,11 +764,11 @@ private slots:
         QVERIFY(driver.waitForFinished(120000));
         const QByteArray trace = driver.readAllStandardError();
         QCOMPARE(driver.exitCode(), 0);
-        QVERIFY(QFile::exists(out));
+        QVERIFY(words.first() == "--probe" || QFile::exists(words.last()));
         QVERIFY2(trace.contains("/libEncoder.so") && trace.contains("libavcodec.so"),
                  "the linker's trace shows no loading");
-        QVERIFY(!trace.contains("libavfilter"));
-        QVERIFY(!trace.contains("libEncoderHdr"));
+        QCOMPARE(trace.contains("libavfilter"), loads);
+        QCOMPARE(trace.contains("libEncoderHdr"), loads);
     }
 };
 
