@@ -682,7 +682,7 @@ private slots:
     void thumbnailIsToneMapped() {
         QFETCH(QString, clip);
         const QString picture = path(clip + ".jpg");
-        QCOMPARE(engine_.picture(qPrintable(path(clip)), 5, "80x60", qPrintable(picture)), 0);
+        QCOMPARE(engine_.entries.picture(qPrintable(path(clip)), 5, "80x60", qPrintable(picture)), 0);
         const QByteArray ours = smallRgb(picture);
         const QByteArray wanted = smallRgb(path(clip), kReferenceChain + ",");
         const QByteArray plain = smallRgb(path(clip));
