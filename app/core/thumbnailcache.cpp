@@ -38,17 +38,19 @@ QImage CachedThumbnail(EngineBinding &engine, const QString &path) {
         if (!image.isNull())
             return image;
     }
-    if (!engine.picture || !QDir().mkpath(ThumbnailCacheFolder()))
+    if (!engine.picture)
         return {};
     // Taken under a name of this thread's, then renamed: a reader on another
-    // thread never meets half a picture.
-    const QString part =
-        kept + '.' + QString::number(quintptr(QThread::currentThreadId()), 16) + ".part";
+    // thread never meets half a picture. Without a cache folder the picture
+    // is still taken, in the temporary folder, and not kept.
+    const bool keep = QDir().mkpath(ThumbnailCacheFolder());
+    const QString part = (keep ? kept : QDir::tempPath() + '/' + QFileInfo(kept).fileName()) + '.' +
+                         QString::number(quintptr(QThread::currentThreadId()), 16) + ".part";
     engine.picture(path.toLocal8Bit().constData(), 5, "80x60", part.toLocal8Bit().constData());
     QImage image;
     if (FileSizeKB(part) != 0)
         image = DecodeJpegFile(part);
-    if (image.isNull() || !QFile::rename(part, kept))
+    if (image.isNull() || !keep || !QFile::rename(part, kept))
         QFile::remove(part);
     return image;
 }

@@ -21,7 +21,7 @@ QString ThumbnailCacheFile(const QString &path);
 // The 80 x 60 thumbnail of path: the kept one, else one the engine takes
 // (5 s in), kept for next time. Null when the engine gives none (no
 // picture, or one under 1 KiB or one that does not decode); nothing is
-// kept then.
+// kept then, nor when the cache folder cannot be made.
 QImage CachedThumbnail(EngineBinding &engine, const QString &path);
 
 } // namespace orvo

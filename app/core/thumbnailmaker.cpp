@@ -1,10 +1,13 @@
 #include "core/thumbnailmaker.h"
 
 #include "core/cliplist.h"
+#include "core/enginebinding.h"
 #include "core/thumbnailcache.h"
 
 #include <QImage>
 #include <QMetaObject>
+
+#include <chrono>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,7 +30,13 @@ ThumbnailMaker::~ThumbnailMaker() {
         m_wanted.clear();
     }
     m_wake.notify_all();
-    // At most the picture being taken is waited for: a fraction of a second.
+    // The picture being taken ends with the engine's stop, repeated as the
+    // adding pool's is: a source that gives no data would hold it for long.
+    while (!m_ended) {
+        if (m_taking && m_engine.stop)
+            m_engine.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     m_thread.join();
 }
 
@@ -59,11 +68,15 @@ void ThumbnailMaker::run() {
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_ending || !m_wanted.isEmpty(); });
-            if (m_ending)
+            if (m_ending) {
+                m_ended = true;
                 return;
+            }
             wanted = m_wanted.takeLast();
+            m_taking = true;
         }
         const QImage thumbnail = CachedThumbnail(m_engine, wanted.path);
+        m_taking = false;
         // Queued to the list's thread: dropped if this object is gone by then.
         QMetaObject::invokeMethod(
             this, [this, id = wanted.id, thumbnail] { landed(id, thumbnail); },

@@ -53,6 +53,8 @@ private:
     std::condition_variable m_wake;
     QList<Wanted> m_wanted; // the last is taken first
     bool m_ending = false;
+    std::atomic<bool> m_taking{false}; // a picture is being taken
+    std::atomic<bool> m_ended{false};
     std::thread m_thread;
 };
 
