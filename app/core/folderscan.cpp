@@ -115,6 +115,64 @@ bool NameBefore(const QString &a, const QString &b) {
     return a < b; // names alike but for case or zeros: still one order
 }
 
+// An EBML number at data[at] (Matroska's element ids and sizes): the
+// length marker kept for an id, dropped for a size. Moves at past it.
+bool ReadEbmlNumber(const QByteArray &data, qsizetype &at, quint64 &value, bool id) {
+    if (at >= data.size())
+        return false;
+    const auto first = quint8(data[at]);
+    int length = 1;
+    quint8 marker = 0x80;
+    while (length <= 8 && !(first & marker)) {
+        ++length;
+        marker >>= 1;
+    }
+    if (length > 8 || at + length > data.size())
+        return false;
+    value = id ? first : first & (marker - 1);
+    for (int i = 1; i < length; ++i)
+        value = value << 8 | quint8(data[at + i]);
+    at += length;
+    return true;
+}
+
+// The segment information's DateUTC of a Matroska or WebM file, which sits
+// near the file's start: nanoseconds since 2001.
+QDateTime MatroskaDate(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.read(64 * 1024);
+    qsizetype at = 0;
+    quint64 id = 0, size = 0;
+    const auto element = [&] {
+        return ReadEbmlNumber(data, at, id, true) && ReadEbmlNumber(data, at, size, false);
+    };
+    if (!element() || id != 0x1A45DFA3 || size > quint64(data.size()))
+        return {};
+    at += qsizetype(size);
+    if (!element() || id != 0x18538067)
+        return {};
+    // The segment's first children, up to the first cluster of pictures.
+    while (element() && id != 0x1F43B675 && size <= quint64(data.size() - at)) {
+        if (id != 0x1549A966) {
+            at += qsizetype(size);
+            continue;
+        }
+        const qsizetype end = at + qsizetype(size);
+        while (at < end && element() && size <= quint64(end - at)) {
+            if (id == 0x4461 && size == 8) {
+                const auto nanoseconds = qFromBigEndian<qint64>(data.constData() + at);
+                const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+                return epoch.addMSecs(nanoseconds / 1000000);
+            }
+            at += qsizetype(size);
+        }
+        return {};
+    }
+    return {};
+}
+
 void SortFiles(QList<ScannedFile> &files, AddOrder order) {
     const auto byName = [](const ScannedFile &a, const ScannedFile &b) {
         return NameBefore(a.path, b.path);
@@ -163,7 +221,9 @@ QList<ScannedFile> ExpandFolders(const QStringList &paths, AddOrder order) {
 }
 
 QDateTime DateTaken(const QString &path) {
-    const QDateTime created = MovieCreationTime(path);
+    QDateTime created = MovieCreationTime(path);
+    if (!created.isValid())
+        created = MatroskaDate(path);
     return created.isValid() ? created : QFileInfo(path).lastModified().toUTC();
 }
 

@@ -28,9 +28,10 @@ struct ScannedFile {
 // under it (all levels) in `order`. Hidden files and folders are skipped.
 QList<ScannedFile> ExpandFolders(const QStringList &paths, AddOrder order);
 
-// The container's creation time (the movie header of MP4, MOV, M4V and
-// 3GP files, which is where cameras and phones write it) when present,
-// else the file's modification time.
+// The container's creation time when present (the movie header of MP4,
+// MOV, M4V and 3GP files, which is where cameras and phones write it, or
+// the segment date of Matroska and WebM), else the file's modification
+// time.
 QDateTime DateTaken(const QString &path);
 
 } // namespace orvo

@@ -73,8 +73,9 @@ private slots:
         QCOMPARE(found, (QList<bool>{false, true, true, true, true, true, false}));
     }
 
-    // Clips named against the order they were taken: the movie headers
-    // decide, a clip without one (AVI) goes by its modification time, and
+    // Clips named against the order they were taken: the movie headers and
+    // the Matroska segment date decide, a clip without one (AVI) goes by its
+    // modification time, and
     // two of the same time keep the order of their names.
     void foldersByDateTaken() {
         const QString roll = m_dir.path() + "/Dated";
@@ -93,6 +94,7 @@ private slots:
         QVERIFY(clip("sub/b_first.mov", "2021-05-30T08:00:00Z"));
         QVERIFY(clip("c_second.3gp", "2021-06-01T09:00:00Z"));
         QVERIFY(clip("d_noheader.avi", ""));
+        QVERIFY(clip("b_then.mkv", "2021-05-31T08:00:00Z"));
         // After c_second (09:00) and before a_last; the MP4s' own file times
         // (now) must not count.
         QFile avi(roll + "/d_noheader.avi");
@@ -105,10 +107,12 @@ private slots:
         QCOMPARE(DateTaken(roll + "/a_last.mp4"),
                  QDateTime(QDate(2021, 6, 3), QTime(8, 0), Qt::UTC));
         QCOMPARE(DateTaken(roll + "/d_noheader.avi"), kDay);
+        QCOMPARE(DateTaken(roll + "/b_then.mkv"),
+                 QDateTime(QDate(2021, 5, 31), QTime(8, 0), Qt::UTC));
         const QList<ScannedFile> files = ExpandFolders({roll}, AddOrder::DateTaken);
         QCOMPARE(relativePaths(files, roll),
-                 (QStringList{"sub/b_first.mov", "c_second.3gp", "d_noheader.avi", "e_same.txt",
-                              "f_same.txt", "a_last.mp4"}));
+                 (QStringList{"sub/b_first.mov", "b_then.mkv", "c_second.3gp", "d_noheader.avi",
+                              "e_same.txt", "f_same.txt", "a_last.mp4"}));
     }
 
     // Damaged headers fall back to the file's time and never hang the scan.
@@ -119,6 +123,9 @@ private slots:
         QTest::newRow("moov without mvhd")
             << QByteArray::fromHex("000000106d6f6f760000000866726565");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("Matroska header only") << QByteArray::fromHex("1a45dfa3ff");
+        QTest::newRow("Matroska size past the end")
+            << QByteArray::fromHex("1a45dfa380185380670115");
     }
     void damagedHeadersFallBack() {
         QFETCH(QByteArray, bytes);
