@@ -105,6 +105,17 @@ void RememberFamily(ProgramContext &program, const QString &section) {
     StoreNow(kDeviceFamily, section);
 }
 
+void RememberAddByDate(ProgramContext &program, bool byDate) {
+    if (byDate == program.b_AddByDate)
+        return;
+    program.b_AddByDate = byDate;
+    SettingsStore store;
+    if (store.open() != SettingsStore::Access::Ok)
+        return;
+    store.setInteger(kAddByDate, byDate ? 1 : 0);
+    store.flush();
+}
+
 bool PrepareFolders(ProgramContext &program, QString *unwritable) {
     // A self-contained program folder is also the configuration folder; the
     // user's own catalogue folder is made by the first save instead.

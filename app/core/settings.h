@@ -27,6 +27,8 @@ void SaveSettings(const ProgramContext &program);
 void RememberAddFolder(ProgramContext &program, const QString &folder);
 // Sets s_DeviceFamily (a catalogue section) and stores it at once.
 void RememberFamily(ProgramContext &program, const QString &section);
+// Sets b_AddByDate and stores it at once.
+void RememberAddByDate(ProgramContext &program, bool byDate);
 // Makes the configuration, snapshot and output folders; when the output
 // folder cannot be made, falls back to the default one. No message: a
 // snapshot folder that cannot be made or written is named in `unwritable`

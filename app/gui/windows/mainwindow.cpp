@@ -119,10 +119,8 @@ void TMainWindow::FormCreate() {
     m_adder = new ClipAdder(m_engine, m_clips, this);
     m_thumbnails = new ThumbnailMaker(m_engine, m_clips, this);
     connect(TP_ImageList, &TListPanel::thumbnailWanted, m_thumbnails, &ThumbnailMaker::want);
-    connect(TP_ImageList, &TListPanel::addOrderChosen, this, [this](bool byDate) {
-        m_program.b_AddByDate = byDate;
-        SaveSettings(m_program);
-    });
+    connect(TP_ImageList, &TListPanel::addOrderChosen, this,
+            [this](bool byDate) { RememberAddByDate(m_program, byDate); });
     // The folder of the last clip taken is where the open dialog starts.
     connect(m_adder, &ClipAdder::added, this, [this](int row) {
         RememberAddFolder(m_program, QFileInfo(m_clips.at(row)->path).absolutePath() + '/');
