@@ -94,7 +94,7 @@ bool FirstScreenShown(const TMainWindow &w) {
 }
 
 // End to end and back: wheel notches every 16 ms, then clicks along the
-// scroll bar's track.
+// scroll bar's track from top to bottom.
 void ScrollThrough(TMainWindow &w) {
     TListPanel &list = *w.TP_ImageList;
     const int notches = list.ItemCount() / 3 + 2;
@@ -110,7 +110,9 @@ void ScrollThrough(TMainWindow &w) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, y), QPointF(8, y), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QWidget *track = list.ScrollArea()->childAt(8, y);
-        if (track && track != list.Thumb())
+        // The track only: an arrow pressed and never released would repeat.
+        if (track && track != list.Thumb() && track != list.UpButton() &&
+            track != list.DownButton())
             QCoreApplication::sendEvent(track, &press);
         Until([] { return false; }, 16);
     }
