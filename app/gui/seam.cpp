@@ -29,17 +29,18 @@ public:
     QStringList chosen() const { return m_folders.isEmpty() ? selectedFiles() : m_folders; }
 
     void accept() override {
+        // The list and the detail view share one selection: the one shown
+        // is read.
+        const QAbstractItemView *view = findChild<QAbstractItemView *>("listView");
+        if (!view || !view->isVisible())
+            view = findChild<QAbstractItemView *>("treeView");
         QStringList selected;
         bool folder = false;
-        for (const QAbstractItemView *view : findChildren<QAbstractItemView *>()) {
-            if (!view->isVisible() || view->objectName() == QLatin1String("sidebar") ||
-                !view->selectionModel())
-                continue;
-            for (const QModelIndex &index : view->selectionModel()->selectedRows()) {
-                const QString path = index.data(QFileSystemModel::FilePathRole).toString();
-                folder |= QFileInfo(path).isDir();
-                selected << path;
-            }
+        for (const QModelIndex &index :
+             view ? view->selectionModel()->selectedRows() : QModelIndexList()) {
+            const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+            folder |= QFileInfo(path).isDir();
+            selected << path;
         }
         if (!folder)
             return QFileDialog::accept();
