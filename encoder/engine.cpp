@@ -90,9 +90,9 @@ Engine &engine() {
     return instance;
 }
 
-// The probe's texts stay valid until the next probe.
-std::mutex probeMutex;
-ClipFacts probed;
+// The probe's texts stay valid until the calling thread's next probe, so
+// that files are probed side by side on several threads.
+thread_local ClipFacts probed;
 // Mydll_Stop also ends a probe in progress (a window that closes while it
 // adds files); each probe starts unstopped.
 std::atomic<bool> probeStop{false};
@@ -144,7 +144,6 @@ ORVO_EXPORT int Mydll_Stop(void) {
 ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record) {
     if (!record)
         return -1;
-    std::lock_guard lock(probeMutex);
     probeStop = false;
     const int error = probeFile(path ? path : "", probed, &probeStop);
     record->path = probed.path.c_str();

@@ -1,43 +1,50 @@
 #pragma once
-// Turns chosen files into clips of the clip list: probe through the engine,
-// refuse what cannot be a clip, take the thumbnail. One file is probed on
-// the caller's thread; several on a thread of their own, which hands each
-// probed file to the list's thread and goes on only once its record is
-// appended, so clips arrive in the order they were chosen.
-#include <QImage>
+// Turns chosen files and folders into clips of the clip list: probe through
+// the engine, refuse what cannot be a clip. One file is probed on the
+// caller's thread and gets its thumbnail at once. Several files, or
+// folders (whose files are found on all levels, see folderscan.h), are
+// probed by a small pool of threads, one a core up to two; each probed
+// file is handed to the list's thread, where clips are appended in the
+// order they were chosen. Those clips come without a thumbnail: the list
+// asks for one as an entry comes into view (thumbnailmaker.h), so a
+// thousand clips cost a thousand probes and no pictures.
+//
+// Files found inside a folder that the engine cannot read are left out
+// without a word; files named one by one are refused with a reason.
+#include "core/cliplist.h"
+#include "core/folderscan.h"
+
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#include "orvo/orvo_api.h"
+#include <vector>
 
 namespace orvo {
 
-class ClipList;
 struct EngineBinding;
 
 class ClipAdder : public QObject {
     Q_OBJECT
 public:
     // Records are appended to `clips` on the thread that owns this object
-    // (the list's); `snapshotNumber` names the thumbnail file in
-    // snapshotFolder.
-    ClipAdder(EngineBinding &engine, ClipList &clips, ClipInfo &buffer,
-              const int32_t &snapshotNumber, QString snapshotFolder, QObject *parent = nullptr);
+    // (the list's).
+    ClipAdder(EngineBinding &engine, ClipList &clips, QObject *parent = nullptr);
     ~ClipAdder() override;
 
-    // Probes one file now; true when it became a clip.
-    bool addOne(const QString &path);
-    // Starts the adding thread for two or more files; returns at once with
-    // adding() already true. Refused (false) while a thread runs.
-    bool addMany(const QStringList &paths);
+    // Probes one file now and takes its thumbnail; true when it became a
+    // clip. A file found in a folder (`found`) is left out quietly when it
+    // is no clip; `subfolder` is kept with the clip (ScannedFile).
+    bool addOne(const QString &path, const QString &subfolder = {}, bool found = false);
+    // Starts the pool on files and folders, folders' files in `order`;
+    // returns at once with adding() already true. Refused (false) while an
+    // add runs or for an empty list.
+    bool addMany(const QStringList &paths, AddOrder order = AddOrder::Name);
     bool adding() const { return m_adding; }
-    // Ends the adding thread and waits for it; a probe in progress is
-    // interrupted through the engine's stop.
+    // Ends the pool and waits for it; probes in progress are interrupted
+    // through the engine's stop.
     void stop();
 
 signals:
@@ -47,24 +54,36 @@ signals:
     void refused(const QStringList &files);
 
 private:
-    // Probes and returns the thumbnail, or a null image and the reason when
-    // the file is refused. Deletes the snapshot file in every case.
-    QImage probe(const QString &path, const QString &snapshot, QString &reason);
-    QString snapshotPath() const;
-    void append(const QString &path, const QImage &thumbnail);
-    void run(QStringList paths, QString snapshot);
+    // What a pool thread made of one file: a clip, or a refusal text (empty
+    // for a file left out quietly).
+    struct Probed {
+        bool done = false;
+        bool isClip = false;
+        ClipRecord clip;
+        QString refusal;
+    };
+    // A clip of path, or the reason it is none; no thumbnail. Any thread.
+    bool probe(const ScannedFile &file, ClipRecord &clip, QString &reason);
+    void lead(QStringList paths, AddOrder order);
+    void work();
+    // The list's thread: appends the clips ready in order, ends the add.
+    void deliver();
 
     EngineBinding &m_engine;
     ClipList &m_clips;
-    ClipInfo &m_buffer;
-    const int32_t &m_snapshotNumber;
-    const QString m_snapshotFolder;
     std::atomic<bool> m_adding{false};
     std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
+    std::thread m_lead;
+
+    // Shared by the pool and the list's thread, under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_appended;
-    bool m_handedOver = false;
+    QList<ScannedFile> m_files;
+    std::vector<Probed> m_probed;
+    size_t m_nextToProbe = 0;
+    bool m_poolEnded = false;
+    // The list's thread only.
+    size_t m_delivered = 0;
+    QStringList m_refusals;
 };
 
 // True when the engine's video format name marks a file the program does

@@ -126,6 +126,13 @@ void ClipList::setOutcome(int row, ClipOutcome outcome, const QString &reason) {
     emit dataChanged(index(row), index(row), {OutcomeRole, OutcomeReasonRole, RecordRole});
 }
 
+void ClipList::setThumbnail(int row, const QImage &thumbnail) {
+    if (!at(row))
+        return;
+    m_clips[row].thumbnail = thumbnail;
+    emit dataChanged(index(row), index(row), {ThumbnailRole, RecordRole});
+}
+
 void ClipList::clearOutcomes() {
     for (int row = 0; row < count(); ++row)
         setOutcome(row, ClipOutcome::None);

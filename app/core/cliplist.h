@@ -32,7 +32,10 @@ struct ClipRecord {
     std::array<int32_t, 8> media{};
     int32_t startPoint = 0;
     int32_t stopPoint = 0;
-    QImage thumbnail; // 80 x 60 from the engine
+    QImage thumbnail; // 80 x 60 from the engine; null until it is taken
+    // The sub-folder of a clip found by a folder add, led by the added
+    // folder's name ("Camera/2024/"); a run may write the same tree.
+    QString subfolder;
     ClipOutcome outcome = ClipOutcome::None;
     QString outcomeReason; // the engine's reason, for a failed clip above all
     // Given by the list when the record is appended; unique for the list's life.
@@ -87,6 +90,8 @@ public:
     // Ignored outside the list.
     void setOutcome(int row, ClipOutcome outcome, const QString &reason = QString());
     void clearOutcomes();
+    // Ignored outside the list.
+    void setThumbnail(int row, const QImage &thumbnail);
 
 private:
     QList<ClipRecord> m_clips;

@@ -5,6 +5,8 @@
 #include "core/runmath.h"
 #include "core/timetext.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace orvo {
@@ -26,7 +28,14 @@ void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &ta
         def.StopSeconds >= clip.duration ? QString() : QString::number(def.LengthSeconds);
     def.SourcePath = clip.path;
     def.Volume = QStringLiteral("100");
-    def.DestinationPath = ChooseDestination(target.folder, def.SourcePath, target.extension);
+    // A mirrored clip's sub-folder is made now, as the clip's turn comes; one
+    // that cannot be made fails the clip with the engine's reason.
+    QString folder = target.folder;
+    if (target.mirror && !clip.subfolder.isEmpty()) {
+        folder += clip.subfolder;
+        QDir().mkpath(folder);
+    }
+    def.DestinationPath = ChooseDestination(folder, def.SourcePath, target.extension);
 
     Padding padding;
     if (target.keepRatio)

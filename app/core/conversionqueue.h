@@ -35,6 +35,8 @@ struct RunTarget {
     QString extension; // with its dot, e.g. ".MP4"
     QString format;    // container name given to the engine
     bool keepRatio = false;
+    // Clips of a folder add go into their sub-folders of `folder`.
+    bool mirror = false;
 };
 
 struct ClipRecord;

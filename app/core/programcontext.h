@@ -22,6 +22,12 @@ struct ProgramContext {
     bool b_KeepRatio =
         false; // pad conversions to keep the aspect ratio ("KeepRatio"); the preview always does
     QString path_LastAdd; // the folder clips were last added from ("LastAddFolder")
+    // A folder add lists its files in the order they were taken rather than
+    // by name ("AddByDate").
+    bool b_AddByDate = false;
+    // A run writes each clip of a folder add into the sub-folder it came
+    // from under the output folder ("MirrorFolders").
+    bool b_MirrorFolders = false;
     // The section of the device family last chosen ("DeviceFamily"); empty
     // before the first choice, which starts with the PSP.
     QString s_DeviceFamily;

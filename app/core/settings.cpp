@@ -14,6 +14,16 @@ const char *const kOutputFolder = "OutputFolder";
 const char *const kKeepRatio = "KeepRatio";
 const char *const kLastAddFolder = "LastAddFolder";
 const char *const kDeviceFamily = "DeviceFamily";
+const char *const kAddByDate = "AddByDate";
+const char *const kMirrorFolders = "MirrorFolders";
+
+// A 0/1 setting; an absent or unreadable one keeps `value`.
+void ReadSwitch(SettingsStore &store, const char *name, bool &value) {
+    bool ok = false;
+    const int read = store.integer(name, &ok);
+    if (ok)
+        value = read != 0;
+}
 
 // Opens the store; throws when its folder cannot be created, returns false
 // when the file cannot be opened with full access.
@@ -46,10 +56,9 @@ void LoadSettings(ProgramContext &program) {
         return;
     if (store.contains(kOutputFolder))
         program.path_Work = store.text(kOutputFolder);
-    bool ok = false;
-    const int keep = store.integer(kKeepRatio, &ok);
-    if (ok)
-        program.b_KeepRatio = keep != 0;
+    ReadSwitch(store, kKeepRatio, program.b_KeepRatio);
+    ReadSwitch(store, kAddByDate, program.b_AddByDate);
+    ReadSwitch(store, kMirrorFolders, program.b_MirrorFolders);
     if (store.contains(kLastAddFolder))
         program.path_LastAdd = store.text(kLastAddFolder);
     if (store.contains(kDeviceFamily))
@@ -62,6 +71,8 @@ void SaveSettings(const ProgramContext &program) {
         return;
     store.setText(kOutputFolder, program.path_Work);
     store.setInteger(kKeepRatio, program.b_KeepRatio ? 1 : 0);
+    store.setInteger(kAddByDate, program.b_AddByDate ? 1 : 0);
+    store.setInteger(kMirrorFolders, program.b_MirrorFolders ? 1 : 0);
     if (!program.path_LastAdd.isEmpty())
         store.setText(kLastAddFolder, program.path_LastAdd);
     if (!program.s_DeviceFamily.isEmpty())
@@ -92,6 +103,17 @@ void RememberFamily(ProgramContext &program, const QString &section) {
         return;
     program.s_DeviceFamily = section;
     StoreNow(kDeviceFamily, section);
+}
+
+void RememberAddByDate(ProgramContext &program, bool byDate) {
+    if (byDate == program.b_AddByDate)
+        return;
+    program.b_AddByDate = byDate;
+    SettingsStore store;
+    if (store.open() != SettingsStore::Access::Ok)
+        return;
+    store.setInteger(kAddByDate, byDate ? 1 : 0);
+    store.flush();
 }
 
 bool PrepareFolders(ProgramContext &program, QString *unwritable) {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings that survive a restart ("OutputFolder", "KeepRatio",
-// "LastAddFolder", "DeviceFamily") and the preparation of the program's folders.
+// "LastAddFolder", "DeviceFamily", "AddByDate", "MirrorFolders") and the preparation of the
+// program's folders.
 #include "core/programcontext.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads program's path_Work, b_KeepRatio, path_LastAdd and s_DeviceFamily; absent or unreadable
+// Loads program's path_Work, b_KeepRatio, path_LastAdd, s_DeviceFamily,
+// b_AddByDate and b_MirrorFolders; absent or unreadable
 // values keep the defaults, and so does a settings file that cannot be opened for writing.
 void LoadSettings(ProgramContext &program);
 // Writes the values; writes nothing when the file cannot be opened.
@@ -25,6 +27,8 @@ void SaveSettings(const ProgramContext &program);
 void RememberAddFolder(ProgramContext &program, const QString &folder);
 // Sets s_DeviceFamily (a catalogue section) and stores it at once.
 void RememberFamily(ProgramContext &program, const QString &section);
+// Sets b_AddByDate and stores it at once.
+void RememberAddByDate(ProgramContext &program, bool byDate);
 // Makes the configuration, snapshot and output folders; when the output
 // folder cannot be made, falls back to the default one. No message: a
 // snapshot folder that cannot be made or written is named in `unwritable`

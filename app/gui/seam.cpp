@@ -1,15 +1,56 @@
 #include "gui/seam.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
 namespace orvo {
 namespace {
+
+// The open dialog that also takes folders: folders selected in its view
+// are chosen with Open (a double click still enters one). Names typed
+// into it are taken as typed, whatever the filter shows; whether they are
+// clips is the probe's to say.
+class FilesAndFoldersDialog final : public QFileDialog {
+public:
+    FilesAndFoldersDialog(QWidget *parent, const OpenFilesRequest &request)
+        : QFileDialog(parent, request.title, request.directory, request.filter) {
+        // Qt's own dialog: the desktop's cannot choose files and folders at once.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::ExistingFiles);
+    }
+
+    QStringList chosen() const { return m_folders.isEmpty() ? selectedFiles() : m_folders; }
+
+    void accept() override {
+        // The list and the detail view share one selection: the one shown
+        // is read.
+        const QAbstractItemView *view = findChild<QAbstractItemView *>("listView");
+        if (!view || !view->isVisible())
+            view = findChild<QAbstractItemView *>("treeView");
+        QStringList selected;
+        bool folder = false;
+        for (const QModelIndex &index :
+             view ? view->selectionModel()->selectedRows() : QModelIndexList()) {
+            const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+            folder |= QFileInfo(path).isDir();
+            selected << path;
+        }
+        if (!folder)
+            return QFileDialog::accept();
+        m_folders = selected;
+        QDialog::accept();
+    }
+
+private:
+    QStringList m_folders;
+};
 
 class DesktopSeam final : public Seam {
 public:
@@ -30,9 +71,10 @@ public:
     }
 
     QStringList openFiles(QWidget *parent, const OpenFilesRequest &request) override {
-        if (request.multiple)
-            return QFileDialog::getOpenFileNames(parent, request.title, request.directory,
-                                                 request.filter);
+        if (request.multiple) {
+            FilesAndFoldersDialog dialog(parent, request);
+            return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QStringList();
+        }
         const QString one =
             QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter);
         return one.isEmpty() ? QStringList() : QStringList{one};

@@ -26,7 +26,8 @@ public:
     virtual ~Seam() = default;
     virtual BoxAnswer messageBox(QWidget *parent, BoxKind kind, const QString &text,
                                  BoxButtons buttons) = 0;
-    // The chosen files in the order the dialog gives them; empty when cancelled.
+    // The chosen files in the order the dialog gives them; empty when
+    // cancelled. With `multiple`, folders may be chosen too.
     virtual QStringList openFiles(QWidget *parent, const OpenFilesRequest &request) = 0;
     // The chosen folder, empty when cancelled.
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;

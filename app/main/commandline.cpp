@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/enginebinding.h"
 #include "core/folders.h"
+#include "core/folderscan.h"
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runmath.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,11 +32,15 @@ const char *const kUsage =
     "  OrvoConverter --list-profiles\n"
     "      prints every output profile, one a line:\n"
     "        family<TAB>profile name<TAB>video codec<TAB>container\n"
-    "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] FILE...\n"
+    "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--mirror]\n"
+    "                FILE|FOLDER...\n"
     "      converts the files one after another with the profile of that name\n"
     "      (as listed; FAMILY/NAME where several families have one of that name)\n"
-    "      into the folder DIR, made when missing. A name already taken there gets\n"
-    "      a number (clip.mp4, clip1.mp4, ...): no file is ever overwritten.\n"
+    "      into the folder DIR, made when missing. A folder stands for the videos\n"
+    "      under it, on all levels, by name; its other files are passed over.\n"
+    "      A name already taken gets a number (clip.mp4, clip1.mp4, ...): no file\n"
+    "      is ever overwritten. --mirror writes the videos of a folder into the\n"
+    "      same sub-folders under DIR (FOLDER's own name first), made as needed.\n"
     "      --keep-ratio pads the picture to keep its shape in the profiles of\n"
     "      fixed size. No window opens and no display is needed. Prints a\n"
     "      progress line a second,\n"
@@ -109,6 +113,7 @@ struct ConvertArguments {
     QString profile;
     QString output;
     bool keepRatio = false;
+    bool mirror = false;
     QStringList files;
 };
 
@@ -124,6 +129,8 @@ std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QS
             filesOnly = true;
         } else if (word == "--keep-ratio") {
             read.keepRatio = true;
+        } else if (word == "--mirror") {
+            read.mirror = true;
         } else if (word == "--profile" || word == "--output") {
             if (i + 1 >= args.size()) {
                 problem = word + " needs a value";
@@ -214,11 +221,8 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         }
 
         // Files become clips as in the window: probed, refused with a reason.
-        QTemporaryDir snapshots;
-        ClipInfo buffer{};
-        const int32_t snapshotNumber = 0;
         // The clips keep their paths as given, made absolute.
-        ClipAdder adder(binding, clips, buffer, snapshotNumber, snapshots.path() + '/');
+        ClipAdder adder(binding, clips);
         bool refusedAny = false;
         QString current;
         QObject::connect(&adder, &ClipAdder::refused, [&](const QStringList &reasons) {
@@ -235,11 +239,14 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
             interrupted = true;
             queue.stop();
         });
-        for (const QString &file : args.files) {
+        QStringList named;
+        for (const QString &file : args.files)
+            named << QDir::cleanPath(QDir::current().absoluteFilePath(file));
+        for (const ScannedFile &file : ExpandFolders(named, AddOrder::Name)) {
             if (interrupted)
                 break;
-            current = QDir::cleanPath(QDir::current().absoluteFilePath(file));
-            adder.addOne(current);
+            current = file.path;
+            adder.addOne(file.path, file.subfolder, file.found);
             QCoreApplication::processEvents(); // a Ctrl-C between probes
         }
 
@@ -280,7 +287,8 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
             });
         QEventLoop loop;
         QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
-        const RunTarget target{folder, profile.extension(), profile.format(), args.keepRatio};
+        RunTarget target{folder, profile.extension(), profile.format(), args.keepRatio};
+        target.mirror = args.mirror;
         if (!interrupted && queue.start(target)) {
             ticker.start();
             loop.exec();

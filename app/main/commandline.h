@@ -4,7 +4,8 @@
 // QCoreApplication, so that no display is needed.
 //
 //   OrvoConverter --list-profiles
-//   OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] FILE...
+//   OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--mirror]
+//                 FILE|FOLDER...
 //   OrvoConverter --help
 #include <QStringList>
 

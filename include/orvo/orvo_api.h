@@ -52,7 +52,8 @@ enum { ORVO_CLIP_DONE = 0, ORVO_CLIP_STOPPED = 1, ORVO_CLIP_FAILED = 2 };
 #define ORVO_INFO_PREFIX "(i) "
 
 /* Clip information record filled by Mydll_GetFileinfo. Texts belong to the
- * engine and stay valid until the next Mydll_GetFileinfo call.
+ * engine and stay valid until the next Mydll_GetFileinfo call on the same
+ * thread; several threads may probe at once.
  * The eight media values are width, height and values[0..5]:
  *   values[0] frame rate in frames per 1000 s (29.97 fps gives 29970), 0 if unknown
  *   values[1] video bit rate, kbit/s, 0 if unknown

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -161,6 +162,54 @@ private slots:
         QCOMPARE(queue.request().SourcePath, m_media + "three.mkv");
         QCOMPARE(queue.request().DestinationPath, out + "three.MP4");
         QVERIFY(queue.request().PadTop.toInt() > 0);
+    }
+
+    // Clips of one name from two folders of a folder add: a mirrored run
+    // writes each into its own sub-folder, made as its turn comes (a clip
+    // named alone stays in the output folder); without mirroring the
+    // second takes a number. Both runs write every clip whole.
+    void mirroredRunKeepsTheTree_data() {
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("mirrored") << true
+                                  << QStringList{"Roll/a/one.MP4", "Roll/b/deep/one.MP4",
+                                                 "one.MP4"};
+        QTest::newRow("flat") << false << QStringList{"one.MP4", "one1.MP4", "one2.MP4"};
+    }
+    void mirroredRunKeepsTheTree() {
+        QFETCH(bool, mirror);
+        QFETCH(QStringList, written);
+        const QString roll = m_dir.path() + "/Roll/";
+        QVERIFY(QDir().mkpath(roll + "a") && QDir().mkpath(roll + "b/deep"));
+        for (const QString &copy : {roll + "a/one.mp4", roll + "b/deep/one.mp4"})
+            QVERIFY(QFile::exists(copy) || QFile::copy(m_media + "one.mp4", copy));
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        ClipRecord first = probeClip(m_binding, roll + "a/one.mp4", 3);
+        first.subfolder = "Roll/a/";
+        ClipRecord second = probeClip(m_binding, roll + "b/deep/one.mp4", 3);
+        second.subfolder = "Roll/b/deep/";
+        clips.append(first);
+        clips.append(second);
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        const QString out = outputFolder(mirror ? "mirrored" : "flat");
+        QVERIFY(!QFileInfo::exists(out + "Roll"));
+
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        RunTarget target{out, ".MP4", "mp4", false};
+        target.mirror = mirror;
+        QVERIFY(queue.start(target));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+        QCOMPARE(queue.convertedClips(), 3);
+        QStringList found;
+        QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(out).relativeFilePath(it.next());
+        found.sort();
+        QCOMPARE(found, written);
+        for (const QString &file : written)
+            QCOMPARE(videoSize(out + file), QSize(176, 144));
     }
 
     void stopRequestEndsTheRun() {

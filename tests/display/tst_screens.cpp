@@ -2,9 +2,11 @@
 // compositing manager and under picom: the program is started as a user
 // starts it, driven with real pointer and key input, and each window's skin
 // (or a dialog's face) is looked for in the root window's pixels.
+#include "support/testmedia.h"
 #include "xscreen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -295,6 +297,46 @@ private slots:
         QVERIFY(program.process().waitForFinished(kWait));
         QCOMPARE(program.process().exitCode(), 0);
         QVERIFY(Sized(kMain.size).isEmpty());
+    }
+
+    // Real wheel notches over the clip list of the running program scroll
+    // it, and as many back bring the first entries back exactly: here a
+    // folder of twenty clips named on the command line.
+    void wheelScrollsTheClipList() {
+        const QString home = m_home.filePath("wheel");
+        const QString roll = home + "/Roll/";
+        QVERIFY(QDir().mkpath(roll + "sub"));
+        const QString first = makeClip(roll + "c00.mp4", 1, 160, 120, false);
+        QVERIFY(!first.isEmpty());
+        for (int i = 1; i < 20; ++i)
+            QVERIFY(QFile::copy(first, roll + (i % 2 ? "sub/" : "") +
+                                           QString("c%1.mp4").arg(i, 2, 10, QChar('0'))));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", home + "/.config");
+        environment.insert("XDG_CACHE_HOME", home + "/.cache");
+        environment.remove("QT_QPA_PLATFORM");
+        Child program;
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {roll}, environment));
+        QVERIFY(XScreen::MoveAway());
+        const QRect main = Shown(kMain, "wheel-main");
+        QVERIFY(!main.isEmpty());
+        // The list's entries, left of its scroll bar (Skin.ini: 16,68 402x266).
+        const QRect list(main.x() + 18, main.y() + 70, 370, 260);
+        // Settled: every clip listed, every thumbnail in view painted.
+        const auto settled = [&] {
+            const QImage now = m_x.Root(list);
+            QTest::qWait(500);
+            return m_x.Root(list) == now;
+        };
+        QVERIFY2(WaitFor(settled), "the list never settled");
+        const QImage top = m_x.Root(list);
+        QVERIFY(XScreen::Wheel(list.center(), true, 2) && XScreen::MoveAway());
+        QVERIFY2(WaitFor([&] { return m_x.Root(list) != top; }), "the wheel did not scroll");
+        QVERIFY(XScreen::Wheel(list.center(), false, 2) && XScreen::MoveAway());
+        QVERIFY2(WaitFor([&] { return settled() && m_x.Root(list) == top; }),
+                 "the wheel back did not show the first entries again");
+        program.Stop();
     }
 };
 

@@ -103,6 +103,11 @@ bool XScreen::Click(QPoint at) {
     return Xdotool({"mousemove", Num(at.x()), Num(at.y()), "click", "1"});
 }
 
+bool XScreen::Wheel(QPoint at, bool down, int notches) {
+    return Xdotool({"mousemove", Num(at.x()), Num(at.y()), "click", "--repeat", Num(notches),
+                    "--delay", "30", down ? "5" : "4"});
+}
+
 bool XScreen::Drag(QPoint from, QPoint to) {
     // In steps, as a hand moves: each step is one motion event.
     QStringList arguments{"mousemove", Num(from.x()), Num(from.y()), "mousedown", "1"};

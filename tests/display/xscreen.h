@@ -36,6 +36,8 @@ public:
     // a key to the window that has (or is given) the input focus.
     static bool Click(QPoint at);
     static bool Drag(QPoint from, QPoint to);
+    // Wheel notches at a root position: down (button 5) or up (button 4).
+    static bool Wheel(QPoint at, bool down, int notches);
     static bool Key(unsigned long window, const QString &key);
     static bool MoveAway(); // the pointer to a corner, off every window
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -165,9 +166,19 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.contains("\nExec=OrvoConverter %F\n"));
         QVERIFY(text.contains("\nIcon=" + kAppId + "\n"));
-        for (const char *type : {"video/mp4", "video/x-msvideo", "video/mpeg", "video/3gpp",
-                                 "video/quicktime", "video/x-ms-wmv"})
-            QVERIFY2(text.contains(QString(type) + ';'), type);
+        const QRegularExpressionMatch line =
+            QRegularExpression("\nMimeType=([^\n]*)\n").match(text);
+        QVERIFY(line.hasMatch());
+        const QStringList listed = line.captured(1).split(';', Qt::SkipEmptyParts);
+        // Every container the engine reads, so the file manager offers the
+        // converter for each: Matroska, WebM, Ogg, FLV, MPEG-TS, MP4, M4V,
+        // MOV, AVI, MPEG-PS, 3GP, WMV and ASF.
+        for (const char *type :
+             {"video/x-matroska", "video/webm", "video/ogg", "video/x-flv", "video/mp2t",
+              "video/mp4", "video/x-m4v", "video/quicktime", "video/x-msvideo", "video/mpeg",
+              "video/3gpp", "video/3gpp2", "video/x-ms-wmv", "video/x-ms-asf"})
+            QVERIFY2(listed.contains(QString::fromLatin1(type)), type);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
     }
 
     // Files on the command line become clips; a second start hands its file

@@ -172,6 +172,42 @@ private slots:
         QCOMPARE(video["width"].toInt(), 320);
     }
 
+    // A folder stands for the videos under it, by name on all levels; its
+    // files that are no clips are passed over without a failure. --mirror
+    // writes each into its sub-folder, so two clips of one name never meet.
+    void foldersAndMirror() {
+        const QString roll = m_dir.filePath("Roll/");
+        QVERIFY(QDir().mkpath(roll + "b/deep"));
+        QVERIFY(QFile::copy(m_clip, roll + "clip.mp4"));
+        QVERIFY(QFile::copy(m_clip, roll + "b/deep/clip.mp4"));
+        QFile notes(roll + "b/notes.mov");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a clip");
+        notes.close();
+        const QString out = m_dir.filePath("mirrored");
+        const Finished f =
+            run({"--convert", "--profile", "psp/PSP Normal", "--output", out, "--mirror", "Roll"});
+        QCOMPARE(f.code, 0);
+        QCOMPARE(
+            outcomes(f.lines),
+            (QStringList{"converted\t" + roll + "b/deep/clip.mp4\t" + out + "/Roll/b/deep/clip.MP4",
+                         "converted\t" + roll + "clip.mp4\t" + out + "/Roll/clip.MP4"}));
+        for (const QString &written : {out + "/Roll/b/deep/clip.MP4", out + "/Roll/clip.MP4"}) {
+            const QJsonObject video = QJsonDocument::fromJson(test::probeJson(written))
+                                          .object()["streams"]
+                                          .toArray()[0]
+                                          .toObject();
+            QCOMPARE(video["width"].toInt(), 320);
+        }
+        // Without --mirror the second of the name takes a number.
+        const QString flat = m_dir.filePath("flat");
+        const Finished g =
+            run({"--convert", "--profile", "psp/PSP Normal", "--output", flat, "Roll/"});
+        QCOMPARE(g.code, 0);
+        QCOMPARE(QDir(flat).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{"clip.MP4", "clip1.MP4"}));
+    }
+
     // Ctrl-C stops the clip being converted: nothing of it stays behind and
     // the run says so in its exit code.
     void interruptStopsTheRun() {

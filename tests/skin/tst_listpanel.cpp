@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace orvo;
 using controlkit::Strip;
@@ -390,8 +391,10 @@ private slots:
             names << action->objectName();
         }
         QCOMPARE(captions, (QStringList{"Preview clip", "-", "Remove clip(s)", "Crop clip(s)",
-                                        "Clear clip(s)"}));
-        QCOMPARE(names, (QStringList{"Preview", "", "Remove", "Crop", "Clear"}));
+                                        "Clear clip(s)", "-", "Add folders by name",
+                                        "Add folders by date taken"}));
+        QCOMPARE(names, (QStringList{"Preview", "", "Remove", "Crop", "Clear", "", "OrderByName",
+                                     "OrderByDate"}));
         QVERIFY(!m_list->Selected(4));
 
         const qsizetype reportsBefore = Selects().size();
@@ -710,6 +713,67 @@ private slots:
         QCOMPARE(m_list->ListArea()->y(), -330);
         QCOMPARE(controlkit::PaintedAt(m_list, QPoint(1, 299)), QColor(Qt::yellow));
         QCOMPARE(controlkit::PaintedAt(m_list, QPoint(1, 287)), kBack);
+    }
+
+    // The wheel over the entries scrolls three entries a notch, gathering
+    // the small steps of a fine wheel; a long list moves its thumb a pixel
+    // at least, and neither end is passed.
+    void wheel_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("angles");
+        QTest::addColumn<QList<int>>("scrolled"); // entries out at the top after each
+        QTest::newRow("a notch down and back")
+            << 30 << QList<int>{-120, -120, 120} << QList<int>{3, 6, 3};
+        QTest::newRow("half notches gather")
+            << 30 << QList<int>{-60, -60, -30} << QList<int>{0, 3, 3};
+        QTest::newRow("up at the top stays") << 30 << QList<int>{120} << QList<int>{0};
+        QTest::newRow("down past the end stops")
+            << 10 << QList<int>{-120, -120, -120} << QList<int>{3, 5, 5};
+        QTest::newRow("2000 clips: a pixel of travel")
+            << 2000 << QList<int>{-120, 120} << QList<int>{7, 0};
+        QTest::newRow("too short to scroll") << 3 << QList<int>{-120} << QList<int>{0};
+    }
+    void wheel() {
+        QFETCH(int, entries);
+        QFETCH(QList<int>, angles);
+        QFETCH(QList<int>, scrolled);
+        QVERIFY(Build(300));
+        Fill(entries);
+        for (qsizetype i = 0; i < angles.size(); ++i) {
+            const QPointF at(100, 100);
+            QWheelEvent turn(at, m_list->ListArea()->mapToGlobal(at), QPoint(),
+                             QPoint(0, angles[i]), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+            QCoreApplication::sendEvent(m_list->ListArea(), &turn);
+            QCOMPARE(-m_list->ListArea()->y() / 66, scrolled[i]);
+            QCOMPARE(m_list->FirstVisibleRow(), scrolled[i]);
+        }
+        if (scrolled.last() == 0)
+            QCOMPARE(ThumbTop(), 0); // a list that cannot scroll keeps its thumb
+        VerifyEntriesInViewShown();
+    }
+
+    // An entry painted without a thumbnail asks for one, and only entries
+    // in view ask: a long list of clips without pictures costs a few.
+    void thumbnailsAreAskedForInView() {
+        QVERIFY(Build(300));
+        for (int i = 0; i < 40; ++i) {
+            ClipRecord clip = NewClip(i);
+            if (i != 1)
+                clip.thumbnail = QImage();
+            m_clips->append(clip);
+        }
+        QSet<int> asked;
+        connect(m_list, &TListPanel::thumbnailWanted, this,
+                [&asked](const QModelIndex &clip) { asked.insert(clip.row()); });
+        m_list->ListArea()->repaint();
+        QCOMPARE(asked, (QSet<int>{0, 2, 3, 4}));
+        asked.clear();
+        m_list->ScrollEntries(20);
+        m_list->ListArea()->repaint();
+        const int first = m_list->FirstVisibleRow();
+        QVERIFY(first >= 20);
+        QCOMPARE(asked, (QSet<int>{first, first + 1, first + 2, first + 3, first + 4}));
     }
 
     void resizeKeepsTheThumbOnItsTravel() {

@@ -148,8 +148,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(clipFiles(*w), QStringList{m_media + "four.avi"}, 30000);
     }
 
-    // Several files dropped from a file manager are added in the order of
-    // the drag; addresses that are no local file, and folders, are left out.
+    // Several files and folders dropped from a file manager are added in the
+    // order of the drag, a folder as the clips under it by name; addresses
+    // that are no local file are left out.
     void dropOnTheClipList() {
         ScriptedSeam seam;
         auto w = makeWindow();
@@ -158,14 +159,15 @@ private slots:
                         QUrl("https://www.orvo.example/clip.avi"), QUrl::fromLocalFile(m_media),
                         QUrl::fromLocalFile(m_media + "four.avi")});
         QVERIFY(drop(*w, files));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            clipFiles(*w), (QStringList{m_media + "sub/two.mov", m_media + "four.avi"}), 30000);
+        const QStringList expected{m_media + "sub/two.mov", m_media + "four.avi",
+                                   m_media + "six.mp4", m_media + "sub/two.mov",
+                                   m_media + "four.avi"};
+        QTRY_COMPARE_WITH_TIMEOUT(clipFiles(*w), expected, 30000);
 
-        // Text, a web address alone, a folder alone: not taken, nothing added.
+        // Text, a web address alone: not taken, nothing added.
         const QList<std::function<void(QMimeData &)>> others{
             [](QMimeData &d) { d.setText("four.avi"); },
-            [](QMimeData &d) { d.setUrls({QUrl("https://www.orvo.example/clip.avi")}); },
-            [this](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(m_media)}); }};
+            [](QMimeData &d) { d.setUrls({QUrl("https://www.orvo.example/clip.avi")}); }};
         for (const auto &fill : others) {
             std::unique_ptr<QMimeData> data(new QMimeData);
             fill(*data);
@@ -173,7 +175,14 @@ private slots:
         }
         delete files;
         QCoreApplication::processEvents();
-        QCOMPARE(w->TP_ImageList->ItemCount(), 2);
+        QCOMPARE(w->TP_ImageList->ItemCount(), expected.size());
+
+        // A folder alone is taken: its clips join the end.
+        auto folder = std::make_unique<QMimeData>();
+        folder->setUrls({QUrl::fromLocalFile(m_media + "sub")});
+        QVERIFY(drop(*w, folder.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(clipFiles(*w), expected + QStringList{m_media + "sub/two.mov"},
+                                  30000);
     }
 
     // The dialog opens in the folder the last clip came from, also after a

@@ -4,6 +4,7 @@
 #include "core/devicefamily.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "core/thumbnailcache.h"
 #include "gui/application.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/imageitem.h"
@@ -108,6 +109,9 @@ private slots:
     void cleanup() {
         qunsetenv("ORVO_TEST_ENGINE_FORMAT");
         qunsetenv("ORVO_TEST_ENGINE_PICTURE");
+        // Each test's engine takes its own thumbnails, not the kept ones of
+        // the test before.
+        QDir(ThumbnailCacheFolder()).removeRecursively();
     }
 
     void oneFileIsProbedBeforeTheCommandReturns() {
@@ -180,18 +184,27 @@ private slots:
         w->AddFiles();
         QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
         QTRY_COMPARE(seam.boxes.size(), 3);
+        // A folder is no file to refuse: its clips join the list, its other
+        // files are passed over without a word.
         QCOMPARE(seam.boxes[2].text, head + "tone.mp4" + notAClip + "\nbroken.avi" + notAClip +
                                          "\nmissing.avi: the file cannot be read\nempty.mp4" +
-                                         notAClip + "\nnotes.mp4" + notAClip +
-                                         "\nmedia: the file cannot be read");
-        QCOMPARE(w->TP_ImageList->ItemCount(), 1);
-        QCOMPARE(w->clips().at(0)->path, m_media + "two.mov");
+                                         notAClip + "\nnotes.mp4" + notAClip);
+        QStringList added;
+        for (int i = 0; i < w->clips().count(); ++i)
+            added << w->clips().at(i)->path;
+        QCOMPARE(added.first(), m_media + "two.mov");
+        for (const char *notAClipInTheFolder : {"broken.avi", "empty.mp4", "notes.mp4", "tone.mp4"})
+            QVERIFY(!added.contains(m_media + notAClipInTheFolder));
+        QCOMPARE(added.filter(QRegularExpression("\\.(avi|mp4|mov)$")),
+                 (QStringList{m_media + "two.mov", m_media + "four.avi", m_media + "six.mp4",
+                              m_media + "two.mov"}));
+        const int before = w->TP_ImageList->ItemCount();
 
         // An add of good files only says nothing.
         seam.fileAnswers.enqueue({m_media + "two.mov", m_media + "six.mp4"});
         w->AddFiles();
         QTRY_VERIFY_WITH_TIMEOUT(!w->adding(), 30000);
-        QTRY_COMPARE(w->TP_ImageList->ItemCount(), 3);
+        QTRY_COMPARE(w->TP_ImageList->ItemCount(), before + 2);
         QTest::qWait(50);
         QCOMPARE(seam.boxes.size(), 3);
         QVERIFY(snapshotFiles().isEmpty());

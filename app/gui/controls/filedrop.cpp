@@ -14,7 +14,7 @@ QStringList DroppedFiles(const QMimeData *data) {
         return files;
     for (const QUrl &url : data->urls()) {
         const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        if (!path.isEmpty() && QFileInfo(path).isFile())
+        if (!path.isEmpty() && QFileInfo::exists(path))
             files.append(path);
     }
     return files;

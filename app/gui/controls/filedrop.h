@@ -1,8 +1,8 @@
 #pragma once
-// Files dropped from a file manager onto a control: the control takes a
-// drag that carries at least one local file and hands the files over in
-// the order the drag gives them. Anything else (text, web addresses,
-// folders) is not taken.
+// Files and folders dropped from a file manager onto a control: the control
+// takes a drag that carries at least one local file or folder and hands
+// them over in the order the drag gives them. Anything else (text, web
+// addresses) is not taken.
 #include <QObject>
 #include <QStringList>
 
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace orvo {
 
-// The local files among the drag's addresses, in order.
+// The local files and folders among the drag's addresses, in order.
 QStringList DroppedFiles(const QMimeData *data);
 
 class FileDrop : public QObject {

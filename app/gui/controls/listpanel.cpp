@@ -6,6 +6,7 @@
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/stretchedimage.h"
 
+#include <QActionGroup>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace orvo {
 
@@ -35,13 +37,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override {
         const int row = m_panel.RowAt(event->position().toPoint());
         m_pressedOnEntry = row >= 0;
+        m_menuBeside = row < 0 && event->button() == Qt::RightButton;
         if (m_pressedOnEntry)
             m_panel.EntryPressed(row, event);
-        else
+        else if (!m_menuBeside)
             event->ignore();
     }
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (m_pressedOnEntry)
+        if (m_pressedOnEntry || m_menuBeside)
             m_panel.EntryReleased(event);
         else
             event->ignore();
@@ -50,6 +53,9 @@ protected:
         m_panel.PointerOver(m_panel.RowAt(event->position().toPoint()));
         event->ignore();
     }
+    // Here as well as on the panel: a wheel event made by the program (not
+    // the window system) does not travel to the parent.
+    void wheelEvent(QWheelEvent *event) override { m_panel.wheelEvent(event); }
     void leaveEvent(QEvent *event) override {
         m_panel.PointerOver(-1);
         QWidget::leaveEvent(event);
@@ -72,6 +78,7 @@ protected:
 private:
     TListPanel &m_panel;
     bool m_pressedOnEntry = false;
+    bool m_menuBeside = false;
 };
 
 TListPanel::TListPanel(QWidget *parent)
@@ -250,6 +257,40 @@ void TListPanel::resizeEvent(QResizeEvent *event) {
     MoveThumb(m_thumb->y());
 }
 
+void TListPanel::wheelEvent(QWheelEvent *event) {
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / 120;
+    m_wheelAngle -= notches * 120;
+    ScrollEntries(-3 * notches);
+    event->accept();
+}
+
+int TListPanel::ScrolledAt(int top) const {
+    return ScrolledEntries(top, m_minThumbTop, m_maxThumbTop, m_contentHeight, height());
+}
+
+int TListPanel::FirstVisibleRow() const {
+    return m_thumb ? ScrolledAt(m_thumb->y()) : 0;
+}
+
+void TListPanel::ScrollEntries(int entries) {
+    if (!m_thumb || entries == 0 || ScrolledAt(m_maxThumbTop) == 0)
+        return;
+    const int step = entries > 0 ? 1 : -1;
+    const int wanted = ScrolledAt(m_thumb->y()) + entries;
+    int top = m_thumb->y() + step;
+    while (top > m_minThumbTop && top < m_maxThumbTop &&
+           (step > 0 ? ScrolledAt(top) < wanted : ScrolledAt(top) > wanted))
+        top += step;
+    MoveThumb(top);
+}
+
+void TListPanel::SetAddByDate(bool byDate) {
+    m_addByDate = byDate;
+    if (m_menu)
+        m_menu->findChild<QAction *>(byDate ? "OrderByDate" : "OrderByName")->setChecked(true);
+}
+
 void TListPanel::MoveThumb(int top) {
     m_thumb->move(m_thumb->x(), Clamp(top, m_minThumbTop, m_maxThumbTop));
     ApplyScrollMapping();
@@ -259,8 +300,7 @@ void TListPanel::MoveThumb(int top) {
 // moves up by them; the bottom strip is painted on its bottom edge.
 void TListPanel::ApplyScrollMapping() {
     if (m_thumb) {
-        const int scrolled =
-            ScrolledEntries(m_thumb->y(), m_minThumbTop, m_maxThumbTop, m_contentHeight, height());
+        const int scrolled = ScrolledAt(m_thumb->y());
         m_listArea->setGeometry(0, -scrolled * kItemPitch, width() - m_scrollWidth,
                                 scrolled * kItemPitch + height());
     }
@@ -362,6 +402,8 @@ void TListPanel::PaintRows(QPainter &painter, const QRect &exposed) {
         auto picture = m_pictures.find(id);
         if (picture == m_pictures.end())
             picture = m_pictures.emplace(id, index.data(ClipList::RecordRole).value<ClipRecord>());
+        if (index.data(ClipList::ThumbnailRole).value<QImage>().isNull())
+            emit thumbnailWanted(index);
         const Image_Item::Look look = LookOf(row);
         if (picture->CurrentLook() != look)
             picture->SetLook(look);
@@ -488,6 +530,15 @@ void TListPanel::EntryReleased(QMouseEvent *event) {
         add(QStringLiteral("Remove clip(s)"), QStringLiteral("Remove"));
         add(QStringLiteral("Crop clip(s)"), QStringLiteral("Crop"));
         add(QStringLiteral("Clear clip(s)"), QStringLiteral("Clear"));
+        m_menu->addSeparator();
+        auto *order = new QActionGroup(m_menu);
+        add(QStringLiteral("Add folders by name"), QStringLiteral("OrderByName"));
+        add(QStringLiteral("Add folders by date taken"), QStringLiteral("OrderByDate"));
+        for (QAction *action : m_menu->actions().mid(m_menu->actions().size() - 2)) {
+            action->setCheckable(true);
+            order->addAction(action);
+        }
+        SetAddByDate(m_addByDate);
         connect(m_menu, &QMenu::triggered, this, &TListPanel::MenuCommand);
     }
     m_menu->popup(event->globalPosition().toPoint());
@@ -503,6 +554,8 @@ void TListPanel::MenuCommand(QAction *action) {
         KeepSelected();
     else if (name == QLatin1String("Clear"))
         ClearItems();
+    else if (name == QLatin1String("OrderByName") || name == QLatin1String("OrderByDate"))
+        emit addOrderChosen(m_addByDate = name == QLatin1String("OrderByDate"));
 }
 
 void TListPanel::ThumbPressed(QMouseEvent *event) {

@@ -13,18 +13,24 @@
 // scrolling cost the same for 2,000 clips as for 5, and a clip costs the
 // panel nothing while it is away from the view.
 //
-// Mouse only: press selects (Shift extends from the anchor, Ctrl toggles),
-// a right-button release opens the context menu ("Preview clip", "Remove
-// clip(s)", "Crop clip(s)", "Clear clip(s)"), whose actions are named
-// "Preview", "Remove", "Crop" and "Clear" and reachable through
-// ContextMenu(). The menu pops up without blocking. A press beside the
-// entries is left to the window (which drags). The selection and the
+// Mouse: press selects (Shift extends from the anchor, Ctrl toggles), the
+// wheel scrolls three entries a notch, a right-button release opens the
+// context menu ("Preview clip", "Remove clip(s)", "Crop clip(s)", "Clear
+// clip(s)", then the order in which folders are added: "Add folders by
+// name" or "by date taken"), whose actions are named "Preview", "Remove",
+// "Crop", "Clear", "OrderByName" and "OrderByDate" and reachable through
+// ContextMenu(). The menu pops up without blocking, also from a right
+// button beside the entries. A left press beside the entries is left to
+// the window (which drags). The selection and the
 // anchor are kept by record: rows inserted or removed before them do not
 // move them to other clips. Resting the pointer on an entry shows its
 // Image_Item::HoverText.
 //
-// It reports through two signals: clipSelected (the pressed entry, or none
-// after ClearItems and RemoveSelected) and previewRequested from the menu.
+// It reports through signals: clipSelected (the pressed entry, or none
+// after ClearItems and RemoveSelected), previewRequested and
+// addOrderChosen from the menu, and thumbnailWanted for an entry painted
+// without a thumbnail (a clip of a many-file add, whose picture is taken
+// only once it is seen).
 // The menu's commands remove rows from the model; KeepSelected ("Crop")
 // does so without a signal: a window that keeps a clip holds it in a
 // QPersistentModelIndex, which becomes invalid when its row goes.
@@ -93,6 +99,13 @@ public:
     void ClearItems();
     void RemoveSelected();
     void KeepSelected();
+    // Scrolls by about `entries` (up when negative): the thumb moves to the
+    // first place that scrolls that far, by one pixel at least.
+    void ScrollEntries(int entries);
+    // The first entry scrolled into view.
+    int FirstVisibleRow() const;
+    // Which order the menu shows as chosen.
+    void SetAddByDate(bool byDate);
 
     // Where the entry of row is drawn, in ListArea()'s coordinates.
     static QRect RowRect(int row);
@@ -118,9 +131,14 @@ signals:
     void clipSelected(const QModelIndex &clip);
     // "Preview clip" from the menu.
     void previewRequested();
+    // An order for folder adds was chosen in the menu.
+    void addOrderChosen(bool byDate);
+    // The entry of clip was painted without a thumbnail.
+    void thumbnailWanted(const QModelIndex &clip);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     friend class ListRows;
@@ -130,6 +148,8 @@ private:
     void LayOut(int firstChanged);
     void LayOutScrollArea();
     void MoveThumb(int top);
+    // Entries scrolled out at the top with the thumb at top.
+    int ScrolledAt(int top) const;
     void ApplyScrollMapping();
     // Keeps the pictures of the rows near the view only.
     void DropPicturesOutOfView();
@@ -175,6 +195,8 @@ private:
     QTimer *m_repeatTimer = nullptr;
     QMenu *m_menu = nullptr;
 
+    int m_wheelAngle = 0; // eighths of a degree not scrolled yet
+    bool m_addByDate = false;
     int m_pressY = 0;
     int m_thumbTopAtPress = 0;
     int m_scrollWidth = 0;

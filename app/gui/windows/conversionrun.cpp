@@ -70,8 +70,9 @@ void StartRun(TMainWindow &main, TProgressWindow &window) {
     if (!main.queue().applyProfile(profile, problem))
         return;
     const bool keep = main.TB_AS_Keep->Checked();
-    main.queue().start(
-        RunTarget{main.program().path_Work, profile.extension(), profile.format(), keep});
+    RunTarget target{main.program().path_Work, profile.extension(), profile.format(), keep};
+    target.mirror = main.program().b_MirrorFolders;
+    main.queue().start(target);
 }
 
 void StopRun(TMainWindow &main) {

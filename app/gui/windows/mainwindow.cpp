@@ -6,6 +6,7 @@
 #include "core/fileops.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "core/thumbnailmaker.h"
 #include "gui/controls/filedrop.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
@@ -115,8 +116,11 @@ void TMainWindow::FormCreate() {
 
     m_savedHandler = Application()->setExceptionHandler(
         [this](const QString &message) { ReportUnexpectedError(message); });
-    m_adder = new ClipAdder(m_engine, m_clips, m_clipInfo, m_snapshotNumber,
-                            m_program.path_Snapshot, this);
+    m_adder = new ClipAdder(m_engine, m_clips, this);
+    m_thumbnails = new ThumbnailMaker(m_engine, m_clips, this);
+    connect(TP_ImageList, &TListPanel::thumbnailWanted, m_thumbnails, &ThumbnailMaker::want);
+    connect(TP_ImageList, &TListPanel::addOrderChosen, this,
+            [this](bool byDate) { RememberAddByDate(m_program, byDate); });
     // The folder of the last clip taken is where the open dialog starts.
     connect(m_adder, &ClipAdder::added, this, [this](int row) {
         RememberAddFolder(m_program, QFileInfo(m_clips.at(row)->path).absolutePath() + '/');
@@ -140,6 +144,7 @@ void TMainWindow::FormCreate() {
     } catch (const SettingsError &error) {
         Application()->handleException(QString::fromUtf8(error.what()));
     }
+    TP_ImageList->SetAddByDate(m_program.b_AddByDate);
     // Reported once: every clip would be refused without a word otherwise.
     QString unwritable;
     PrepareFolders(m_program, &unwritable);
@@ -247,10 +252,12 @@ void TMainWindow::AddClipFiles(const QStringList &files) {
         return;
     }
     repaint();
-    if (files.size() == 1)
+    // One file gets its thumbnail before the command returns; a folder may
+    // hold thousands, which the adding threads find and probe.
+    if (files.size() == 1 && !QFileInfo(files.first()).isDir())
         m_adder->addOne(files.first());
     else
-        m_adder->addMany(files);
+        m_adder->addMany(files, m_program.b_AddByDate ? AddOrder::DateTaken : AddOrder::Name);
 }
 
 bool TMainWindow::progressShown() const {
@@ -410,9 +417,12 @@ void TMainWindow::DestroyControls() {
 }
 
 void TMainWindow::FormDestroy() {
-    // The adding thread works with the engine and this window: end it first.
+    // The adding and thumbnail threads work with the engine and this
+    // window: end them first.
     delete m_adder;
     m_adder = nullptr;
+    delete m_thumbnails;
+    m_thumbnails = nullptr;
     try {
         SaveSettings(m_program);
     } catch (const SettingsError &error) {

@@ -34,6 +34,7 @@ class QTimer;
 namespace orvo {
 
 class ClipAdder;
+class ThumbnailMaker;
 struct ProgramContext;
 class Preview;
 class TAboutWindow;
@@ -191,6 +192,7 @@ private:
     int32_t m_snapshotNumber = 0;
     ExceptionHandler m_savedHandler;
     ClipAdder *m_adder = nullptr;
+    ThumbnailMaker *m_thumbnails = nullptr;
     QMenu *m_helpMenu = nullptr;
     QTimer *m_pollTimer = nullptr;
     QTimer *m_waitingTimer = nullptr;

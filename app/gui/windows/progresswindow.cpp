@@ -16,6 +16,7 @@
 #include "platform/desktopnotice.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,13 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Edit_WorkingFolder->setGeometry(112, 34, 297, 19);
     Edit_WorkingFolder->setFrame(false);
     Edit_WorkingFolder->setReadOnly(true);
+
+    CB_MirrorFolders = new QCheckBox(QStringLiteral("Keep the folders of the source"), this);
+    CB_MirrorFolders->setObjectName("CB_MirrorFolders");
+    CB_MirrorFolders->setGeometry(24, 312, 190, 18);
+    CB_MirrorFolders->setChecked(m_program.b_MirrorFolders);
+    connect(CB_MirrorFolders, &QCheckBox::toggled, this,
+            [this](bool on) { m_program.b_MirrorFolders = on; });
 
     FormCreate();
 }

@@ -6,11 +6,15 @@
 // in it and two percentages with sliding bars, the current clip's and the
 // run's, the run's elapsed time and the time left for the clip and for the
 // list (refreshed four times a second). A run that ends while the converter
-// is not the active window is told to the desktop as a notification.
+// is not the active window is told to the desktop as a notification. Its
+// "Keep the folders of the source" box (the program's b_MirrorFolders)
+// writes the clips of a folder add into the same sub-folders of the output
+// folder, for the next Start.
 #include "gui/tform.h"
 
 #include <cstdint>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -65,6 +69,7 @@ public:
     QLabel *Label_ClipLeft;
     QLabel *Label_TotalLeft;
     QLineEdit *Edit_WorkingFolder;
+    QCheckBox *CB_MirrorFolders;
 
     TImage *Img_Background = nullptr;
     TImage *Img_Progress = nullptr;

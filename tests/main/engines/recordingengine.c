@@ -54,8 +54,9 @@ ORVO_EXPORT int MyDll_UnInit(void) {
 ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record_out) {
     record("Mydll_GetFileinfo");
     const char *format = getenv("ORVO_TEST_ENGINE_FORMAT");
-    /* Texts of the record belong to the engine, valid until the next call. */
-    static char copy[4096];
+    /* Texts of the record belong to the engine, valid until the thread's
+     * next call. */
+    static _Thread_local char copy[4096];
     snprintf(copy, sizeof copy, "%s", path ? path : "");
     memset(record_out, 0, sizeof *record_out);
     record_out->path = copy;

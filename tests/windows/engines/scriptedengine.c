@@ -21,7 +21,8 @@ static int g_refuse;
 static OrvoInfoCallback g_info;
 static OrvoPercentCallback g_percent;
 static char g_reason[256];
-static char *g_path; /* the last probed path: the record's text is ours */
+/* The path of the thread's last probe: the record's text is ours. */
+static _Thread_local char g_path[4096];
 
 static void clearArgs(void) {
     for (int i = 0; i < g_argCount; ++i)
@@ -32,8 +33,6 @@ static void clearArgs(void) {
 /* The copies go with the library when the program unloads it. */
 __attribute__((destructor)) static void releaseCopies(void) {
     clearArgs();
-    free(g_path);
-    g_path = NULL;
 }
 
 ORVO_EXPORT int _X(WindowHandle *wnd, int count, const char **argv) {
@@ -78,9 +77,9 @@ ORVO_EXPORT int MyDll_UnInit(void) {
 
 ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record) {
     memset(record, 0, sizeof *record);
-    /* Texts of the record belong to the engine, valid until the next call. */
-    free(g_path);
-    g_path = strdup(path ? path : "");
+    /* Texts of the record belong to the engine, valid until the thread's
+     * next call. */
+    snprintf(g_path, sizeof g_path, "%s", path ? path : "");
     record->path = g_path;
     record->video_format = "unknown";
     record->audio_format = "unknown";
