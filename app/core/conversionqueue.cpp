@@ -71,10 +71,11 @@ bool ConversionQueue::applyProfile(const OutputProfile &profile, const QString &
     return true;
 }
 
-bool ConversionQueue::start(const RunTarget &target) {
+bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finished) {
     if (m_converting)
         return false;
     m_target = target;
+    m_finished = finished;
     m_request.Format = target.format;
     m_clipCount = m_clips.count();
     if (!prepare(0)) {
@@ -87,7 +88,9 @@ bool ConversionQueue::start(const RunTarget &target) {
     m_converted = 0;
     m_failed.clear();
     m_notes.clear();
-    m_clips.clearOutcomes();
+    for (int row = 0; row < m_clips.count(); ++row)
+        if (!m_finished.contains(m_clips.at(row)->id))
+            m_clips.setOutcome(row, ClipOutcome::None);
     emit runStarted();
     emit clipStarted(currentIndex());
     m_engine.convert(m_request);
@@ -122,6 +125,8 @@ void ConversionQueue::forgetRemovedCurrent(int first, int last) {
 }
 
 bool ConversionQueue::prepare(int32_t row) {
+    while (row < m_clips.count() && m_finished.contains(m_clips.at(row)->id))
+        ++row;
     const QModelIndex clip = m_clips.index(row);
     if (!clip.isValid())
         return false;

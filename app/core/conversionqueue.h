@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 
@@ -35,6 +36,10 @@ struct RunTarget {
     QString extension; // with its dot, e.g. ".MP4"
     QString format;    // container name given to the engine
     bool keepRatio = false;
+    // The profile by its family's section and its name, as a run taken up
+    // again after the program died finds it.
+    QString family;
+    QString profile;
 };
 
 struct ClipRecord;
@@ -59,12 +64,15 @@ public:
     // that could not be read is refused with an error notice.
     bool applyProfile(const OutputProfile &profile, const QString &problem = {});
     // Starts at the first clip; false (with a notice when the list is
-    // empty) when there is nothing to run or a run is going.
-    bool start(const RunTarget &target);
+    // empty) when there is nothing to run or a run is going. Clips whose
+    // ids are in `finished` (a run taken up again) are passed over and
+    // keep their outcomes.
+    bool start(const RunTarget &target, const QSet<quint64> &finished = {});
     // The run ends when the stopped clip's end arrives.
     void stop();
 
     const ClipList &clips() const { return m_clips; }
+    const RunTarget &target() const { return m_target; }
     bool converting() const { return m_converting; }
     bool stopRequested() const { return m_stopRequested; }
     // The row of the clip converted now, or where it stood if it was
@@ -118,6 +126,7 @@ private:
     // at the top) with m_currentGone set.
     QPersistentModelIndex m_current;
     bool m_currentGone = false;
+    QSet<quint64> m_finished;
     int32_t m_clipCount = 0;
     int32_t m_converted = 0;
     QStringList m_failed;
