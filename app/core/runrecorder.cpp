@@ -82,12 +82,15 @@ QSet<quint64> RunRecorder::takeUp(const RunState &state, ClipAdder &adder) {
 }
 
 void RunRecorder::discard() {
+    if (m_suspended)
+        return;
     ClearRunState(m_file);
     if (m_lock)
         m_lock->unlock();
 }
 
 void RunRecorder::suspend() {
+    m_suspended = true;
     m_recording = false;
     if (m_lock)
         m_lock->unlock();
@@ -103,7 +106,7 @@ void RunRecorder::onRunStarted() {
     }
     m_finished = carried;
     m_destination.clear();
-    m_recording = lock();
+    m_recording = !m_suspended && lock();
     if (m_recording)
         write();
 }

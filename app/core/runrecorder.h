@@ -40,8 +40,9 @@ public:
     QSet<quint64> takeUp(const RunState &state, ClipAdder &adder);
     // Forgets the waiting run (the user did not take it up).
     void discard();
-    // The program ends with a run going: the state stays for the next start
-    // and nothing the ending run does changes it any more.
+    // The program ends (with a run going, or an offer open): the state
+    // stays for the next start and nothing done after changes it any more,
+    // discard() neither.
     void suspend();
     bool recording() const { return m_recording; }
 
@@ -62,6 +63,7 @@ private:
     const QString m_file;
     std::unique_ptr<QLockFile> m_lock;
     bool m_recording = false;
+    bool m_suspended = false;
     QHash<quint64, Finished> m_finished; // by clip id
     QString m_destination;               // of the clip in progress
 };
