@@ -38,8 +38,8 @@ struct RunTarget {
     bool keepRatio = false;
     // The profile by its family's section and its name, as a run taken up
     // again after the program died finds it.
-    QString family;
-    QString profile;
+    QString family = {};
+    QString profile = {};
 };
 
 struct ClipRecord;
