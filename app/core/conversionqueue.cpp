@@ -102,6 +102,26 @@ void ConversionQueue::stop() {
         return;
     m_stopRequested = true;
     m_engine.stop();
+    // The engine's stop ends a paused conversion too, and clears the pause.
+    setPaused(false);
+}
+
+bool ConversionQueue::canPause() const {
+    return m_engine.canPause();
+}
+
+void ConversionQueue::pause(bool paused) {
+    if (!m_converting || m_stopRequested || !canPause() || paused == m_paused)
+        return;
+    m_engine.pause(paused);
+    setPaused(paused);
+}
+
+void ConversionQueue::setPaused(bool paused) {
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    emit pausedChanged(paused);
 }
 
 int32_t ConversionQueue::clipCount() {
@@ -180,6 +200,7 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
 
 void ConversionQueue::finish() {
     m_converting = false;
+    setPaused(false);
     emit runFinished(m_stopRequested);
     if (m_stopRequested)
         emit notice(NoticeKind::Information, QString::fromUtf8(kStoppedText));

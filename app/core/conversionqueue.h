@@ -70,6 +70,12 @@ public:
     bool start(const RunTarget &target, const QSet<quint64> &finished = {});
     // The run ends when the stopped clip's end arrives.
     void stop();
+    // Holds the run's conversion or lets it go on (see Engine::pause);
+    // ignored outside a run or without the engine's pause. A stop ends a
+    // paused run.
+    void pause(bool paused);
+    bool canPause() const;
+    bool paused() const { return m_paused; }
 
     const ClipList &clips() const { return m_clips; }
     const RunTarget &target() const { return m_target; }
@@ -99,6 +105,7 @@ signals:
     void progress(int percent, int currentSeconds);
     void clipFinished(int index, int outcome, const QString &reason);
     void runFinished(bool stopped);
+    void pausedChanged(bool paused);
     // The boxes of a run, in order: the stop, the clips that failed, then
     // the notes of clips written with a reason.
     void notice(orvo::NoticeKind kind, const QString &text);
@@ -113,6 +120,7 @@ private:
     void onStatusLine(const QString &line);
     void onClipFinished(int outcome, const QString &reason);
     void finish();
+    void setPaused(bool paused);
 
     Engine &m_engine;
     ClipList &m_clips;
@@ -122,6 +130,7 @@ private:
     int32_t m_targetHeight = 0;
     bool m_converting = false;
     bool m_stopRequested = false;
+    bool m_paused = false;
     // The clip converted now; once it was removed, the clip before it (none
     // at the top) with m_currentGone set.
     QPersistentModelIndex m_current;

@@ -62,9 +62,12 @@ void RunClock::follow(const ConversionQueue &queue) {
     connect(&queue, &ConversionQueue::clipFinished, this,
             [this](int, int outcome) { endClip(outcome == ORVO_CLIP_DONE); });
     connect(&queue, &ConversionQueue::runFinished, this, &RunClock::endRun);
+    connect(&queue, &ConversionQueue::pausedChanged, this, &RunClock::pause);
 }
 
 void RunClock::startRun() {
+    m_pausedMs = 0;
+    m_pausedFromMs = -1;
     m_running = true;
     m_startMs = now();
     m_sampleMs = m_startMs;
@@ -157,8 +160,19 @@ RunTimes RunClock::read() {
     return times;
 }
 
+void RunClock::pause(bool paused) {
+    if (paused == (m_pausedFromMs >= 0))
+        return;
+    if (paused) {
+        m_pausedFromMs = m_clock();
+    } else {
+        m_pausedMs += m_clock() - m_pausedFromMs;
+        m_pausedFromMs = -1;
+    }
+}
+
 int64_t RunClock::now() const {
-    return m_clock();
+    return (m_pausedFromMs >= 0 ? m_pausedFromMs : m_clock()) - m_pausedMs;
 }
 
 } // namespace orvo

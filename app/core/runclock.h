@@ -66,6 +66,9 @@ public:
     // done: only its range is no longer left.
     void endClip(bool written);
     void endRun(bool stopped);
+    // While paused the run's clock stands still: the elapsed time does not
+    // grow and the pause counts in no speed measured.
+    void pause(bool paused);
 
     bool running() const { return m_running; }
     // Source seconds converted in this run so far.
@@ -80,6 +83,7 @@ public:
     RunTimes read();
 
 private:
+    // The clock's milliseconds less the time spent paused.
     int64_t now() const;
 
     const ClipList &m_clips;
@@ -89,7 +93,9 @@ private:
     bool m_stopped = false;
     int64_t m_startMs = 0;
     int64_t m_endMs = 0;
-    int64_t m_sampleMs = 0; // when the seconds done last grew
+    int64_t m_pausedMs = 0;      // paused time before the pause going on
+    int64_t m_pausedFromMs = -1; // the clock's time the pause began, -1 when running
+    int64_t m_sampleMs = 0;      // when the seconds done last grew
     // The run's first report of progress: the speed is measured from there,
     // as the engine's start before it (opening, encoder set-up) is paid once
     // and would make every later estimate too long.

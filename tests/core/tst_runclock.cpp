@@ -226,6 +226,36 @@ private slots:
         QCOMPARE_LE(qAbs(*last.times.runLeft - (run.clipEnds[2] - last.ms) / 1000.0), 0.1);
     }
 
+    // A pause stops the clock: the elapsed time stands, the speed is the
+    // speed of converting, and after the pause the estimate goes on where
+    // it was.
+    void aPauseStopsTheClock() {
+        SimulatedRun run({20});
+        run.clock.startRun();
+        run.clock.startClip(0, 20);
+        run.ms += 1000;
+        run.clock.reach(1);
+        run.ms += 4000;
+        run.clock.reach(5);
+        const RunTimes before = run.clock.read();
+        QVERIFY(before.runLeft);
+        QCOMPARE(*before.runLeft, 15.0); // 4 s of source in 4 s
+        run.clock.pause(true);
+        run.ms += 3600000;
+        RunTimes during = run.clock.read();
+        QCOMPARE(during.elapsedMs, before.elapsedMs);
+        QCOMPARE(*during.runLeft, 15.0);
+        run.clock.pause(false);
+        run.ms += 2000;
+        run.clock.reach(7);
+        during = run.clock.read();
+        QCOMPARE(during.elapsedMs, before.elapsedMs + 2000);
+        QCOMPARE(*during.runLeft, 13.0);
+        run.clock.endClip(true);
+        run.clock.endRun(false);
+        QCOMPARE(run.clock.read().elapsedMs, before.elapsedMs + 2000);
+    }
+
     void aStoppedRunKeepsItsTimeAndShowsNothingLeft() {
         SimulatedRun run({10, 10});
         run.clock.startRun();

@@ -153,6 +153,8 @@ void ConnectRun(TProgressWindow &window, TMainWindow &main) {
     QObject::connect(&window, &TProgressWindow::startRequested, &window,
                      [&main, &window] { StartRun(main, window); });
     QObject::connect(&window, &TProgressWindow::stopRequested, &window, [&main] { StopRun(main); });
+    QObject::connect(&window, &TProgressWindow::pauseRequested, &window,
+                     [&main](bool paused) { main.queue().pause(paused); });
 }
 
 } // namespace orvo
