@@ -1,6 +1,7 @@
 #include "main/startup.h"
 
 #include "core/folders.h"
+#include "core/runcost.h"
 #include "core/runrecorder.h"
 #include "gui/application.h"
 #include "gui/seam.h"
@@ -126,6 +127,7 @@ int RunProgram(int argc, char **argv) {
     try {
         if (StartConverter(program, windows)) {
             recorder = std::make_unique<RunRecorder>(windows.main->queue(), windows.main->clips());
+            windows.progress->UseRunHistory(RunHistory::defaultFile());
             windows.main->show();
             windows.main->AddClipFiles(files);
             QTimer::singleShot(0, windows.main.get(), [&windows, &recorder] {

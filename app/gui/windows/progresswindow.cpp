@@ -266,6 +266,10 @@ void TProgressWindow::ShowTimes(const RunTimes &times) {
     Label_TotalLeft->setText(LeftText(times.runLeft));
 }
 
+void TProgressWindow::UseRunHistory(const QString &file) {
+    m_clock->useHistory(file);
+}
+
 void TProgressWindow::CloseClick() {
     close();
 }

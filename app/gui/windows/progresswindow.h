@@ -45,6 +45,9 @@ public:
     void SetProgress(int32_t percent, int32_t index, int32_t count);
     // The elapsed time and the times left ("--:--:--" while unknown).
     void ShowTimes(const RunTimes &times);
+    // Where the run's clock keeps what each profile's runs cost this
+    // machine (RunClock::useHistory); none by default.
+    void UseRunHistory(const QString &file);
 
     QLabel *Label1;
     QLabel *Label2;
