@@ -12,7 +12,11 @@ namespace orvo {
 
 namespace {
 
-constexpr double kUnknownPixelRate = 640.0 * 480.0 * 25.0;
+constexpr double kUnknownWidth = 640, kUnknownHeight = 480, kUnknownFps = 25;
+// Each frame also costs work that does not grow with its size (packets,
+// frame set-up, muxing), as much as this many megapixels: without it a
+// 1080p60 clip weighs ten 480p30 clips where it costs seven.
+constexpr double kFrameMegapixels = 0.25;
 // Work worth keeping as a measure: a few seconds of a 480p clip.
 constexpr double kLeastUnits = 20.0;
 // The weight of a new run's measure against the profile's history.
@@ -33,11 +37,11 @@ double FormatFactor(const QString &videoFormat) {
 } // namespace
 
 double ClipCostRate(const ClipRecord &clip) {
-    const double fps = clip.media[2] / 1000.0;
-    const double pixelRate = clip.frameWidth() > 0 && clip.frameHeight() > 0 && fps > 0
-                                 ? double(clip.frameWidth()) * clip.frameHeight() * fps
-                                 : kUnknownPixelRate;
-    return pixelRate / 1e6 * FormatFactor(clip.videoFormat);
+    const bool known = clip.frameWidth() > 0 && clip.frameHeight() > 0 && clip.media[2] > 0;
+    const double fps = known ? clip.media[2] / 1000.0 : kUnknownFps;
+    const double pixels =
+        known ? double(clip.frameWidth()) * clip.frameHeight() : kUnknownWidth * kUnknownHeight;
+    return fps * (pixels / 1e6 + kFrameMegapixels) * FormatFactor(clip.videoFormat);
 }
 
 RunHistory::RunHistory(QString file) : m_file(std::move(file)) {}

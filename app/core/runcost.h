@@ -13,9 +13,10 @@ namespace orvo {
 
 struct ClipRecord;
 
-// Units of cost per second of the clip's source: megapixels per second
-// times its format's factor. A clip whose size or rate is unknown weighs as
-// 640x480 at 25 fps.
+// Units of cost per second of the clip's source: its frames per second
+// times their megapixels (and a share of work per frame that does not grow
+// with the size), times its format's factor. A clip whose size or rate is
+// unknown weighs as 640x480 at 25 fps.
 double ClipCostRate(const ClipRecord &clip);
 
 // Seconds per unit of cost that earlier runs of a profile measured.
