@@ -80,10 +80,11 @@ bool ConversionQueue::applyProfile(const OutputProfile &profile, const QString &
     return true;
 }
 
-bool ConversionQueue::start(const RunTarget &target) {
+bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finished) {
     if (m_converting)
         return false;
     m_target = target;
+    m_finished = finished;
     m_request.Format = target.format;
     m_clipCount = m_clips.count();
     if (!prepare(0)) {
@@ -96,7 +97,9 @@ bool ConversionQueue::start(const RunTarget &target) {
     m_converted = 0;
     m_failed.clear();
     m_notes.clear();
-    m_clips.clearOutcomes();
+    for (int row = 0; row < m_clips.count(); ++row)
+        if (!m_finished.contains(m_clips.at(row)->id))
+            m_clips.setOutcome(row, ClipOutcome::None);
     emit runStarted();
     emit clipStarted(currentIndex());
     m_engine.convert(m_request);
@@ -108,6 +111,26 @@ void ConversionQueue::stop() {
         return;
     m_stopRequested = true;
     m_engine.stop();
+    // The engine's stop ends a paused conversion too, and clears the pause.
+    setPaused(false);
+}
+
+bool ConversionQueue::canPause() const {
+    return m_engine.canPause();
+}
+
+void ConversionQueue::pause(bool paused) {
+    if (!m_converting || m_stopRequested || !canPause() || paused == m_paused)
+        return;
+    m_engine.pause(paused);
+    setPaused(paused);
+}
+
+void ConversionQueue::setPaused(bool paused) {
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    emit pausedChanged(paused);
 }
 
 int32_t ConversionQueue::clipCount() {
@@ -131,6 +154,8 @@ void ConversionQueue::forgetRemovedCurrent(int first, int last) {
 }
 
 bool ConversionQueue::prepare(int32_t row) {
+    while (row < m_clips.count() && m_finished.contains(m_clips.at(row)->id))
+        ++row;
     const QModelIndex clip = m_clips.index(row);
     if (!clip.isValid())
         return false;
@@ -184,6 +209,7 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
 
 void ConversionQueue::finish() {
     m_converting = false;
+    setPaused(false);
     emit runFinished(m_stopRequested);
     if (m_stopRequested)
         emit notice(NoticeKind::Information, QString::fromUtf8(kStoppedText));

@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 
@@ -37,6 +38,10 @@ struct RunTarget {
     bool keepRatio = false;
     // Clips of a folder add go into their sub-folders of `folder`.
     bool mirror = false;
+    // The profile by its family's section and its name, as a run taken up
+    // again after the program died finds it.
+    QString family = {};
+    QString profile = {};
 };
 
 struct ClipRecord;
@@ -61,12 +66,21 @@ public:
     // that could not be read is refused with an error notice.
     bool applyProfile(const OutputProfile &profile, const QString &problem = {});
     // Starts at the first clip; false (with a notice when the list is
-    // empty) when there is nothing to run or a run is going.
-    bool start(const RunTarget &target);
+    // empty) when there is nothing to run or a run is going. Clips whose
+    // ids are in `finished` (a run taken up again) are passed over and
+    // keep their outcomes.
+    bool start(const RunTarget &target, const QSet<quint64> &finished = {});
     // The run ends when the stopped clip's end arrives.
     void stop();
+    // Holds the run's conversion or lets it go on (see Engine::pause);
+    // ignored outside a run or without the engine's pause. A stop ends a
+    // paused run.
+    void pause(bool paused);
+    bool canPause() const;
+    bool paused() const { return m_paused; }
 
     const ClipList &clips() const { return m_clips; }
+    const RunTarget &target() const { return m_target; }
     bool converting() const { return m_converting; }
     bool stopRequested() const { return m_stopRequested; }
     // The row of the clip converted now, or where it stood if it was
@@ -93,6 +107,7 @@ signals:
     void progress(int percent, int currentSeconds);
     void clipFinished(int index, int outcome, const QString &reason);
     void runFinished(bool stopped);
+    void pausedChanged(bool paused);
     // The boxes of a run, in order: the stop, the clips that failed, then
     // the notes of clips written with a reason.
     void notice(orvo::NoticeKind kind, const QString &text);
@@ -107,6 +122,7 @@ private:
     void onStatusLine(const QString &line);
     void onClipFinished(int outcome, const QString &reason);
     void finish();
+    void setPaused(bool paused);
 
     Engine &m_engine;
     ClipList &m_clips;
@@ -116,10 +132,12 @@ private:
     int32_t m_targetHeight = 0;
     bool m_converting = false;
     bool m_stopRequested = false;
+    bool m_paused = false;
     // The clip converted now; once it was removed, the clip before it (none
     // at the top) with m_currentGone set.
     QPersistentModelIndex m_current;
     bool m_currentGone = false;
+    QSet<quint64> m_finished;
     int32_t m_clipCount = 0;
     int32_t m_converted = 0;
     QStringList m_failed;

@@ -47,6 +47,11 @@ void Engine::stop() {
         m_binding.stop();
 }
 
+void Engine::pause(bool paused) {
+    if (canPause())
+        m_binding.pauseEntry(paused ? 1 : 0);
+}
+
 bool Engine::event(QEvent *event) {
     if (event->type() != WindowMessageEvent::eventType())
         return QObject::event(event);

@@ -31,8 +31,13 @@ public:
     // as failed (kRefusedRequestText), through the same end message, so the
     // end of every request arrives the same way, later on this thread.
     void convert(const ConvertDef &request);
-    // Ends the running conversion; its end message still follows.
+    // Ends the running conversion (a paused one too); its end message
+    // still follows.
     void stop();
+    // Holds the running conversion (nothing is read or written, nothing
+    // times out) or lets it go on; nothing without the engine's pause.
+    void pause(bool paused);
+    bool canPause() const { return m_binding.complete && m_binding.pauseEntry; }
 
 signals:
     // A status line of the engine; only the latest of lines arriving faster

@@ -16,8 +16,12 @@ struct EngineBinding : OrvoEngineEntries {
 
     void *handle = nullptr;
     bool complete = false;
+    // "Mydll_Pause", optional: an older engine has none (pause(1) holds the
+    // running conversion, pause(0) lets it go on).
+    void (*pauseEntry)(int paused) = nullptr;
 
-    // Loads folder + kEngineLibraryName and resolves the eight entries;
+    // Loads folder + kEngineLibraryName and resolves the eight entries
+    // (and the optional pause);
     // true only when the library loaded and all eight exist. Entries not
     // found stay null.
     bool load(const QString &folder);

@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <QRegularExpression>
+
+#include <fcntl.h>
 #include <limits>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -30,6 +35,25 @@ void ClearFolder(const QString &folder, bool recurse) {
             QFile::remove(entry.absoluteFilePath());
         }
     }
+}
+
+int RemovePartialOutputs(const QString &folder, const QString &name) {
+    const QRegularExpression partial(QRegularExpression::anchoredPattern(
+        '.' + QRegularExpression::escape(name) + QStringLiteral("\\.[0-9a-f]{6}\\.part")));
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.isSymLink() || !partial.match(entry.fileName()).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace orvo

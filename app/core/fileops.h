@@ -11,4 +11,10 @@ int32_t FileSizeKB(const QString &path);
 // is set, and are never removed themselves. Failures are ignored.
 void ClearFolder(const QString &folder, bool recurse);
 
+// Removes the hidden partial files that a conversion into folder/name left
+// when it was killed: the engine writes ".<name>.<6 hex digits>.part" and
+// holds a lock on it while it lives, so a locked one is left alone.
+// Returns how many were removed.
+int RemovePartialOutputs(const QString &folder, const QString &name);
+
 } // namespace orvo

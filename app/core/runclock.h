@@ -1,10 +1,13 @@
 #pragma once
 // The clock of a conversion run: the wall time elapsed and the time left
-// for the current clip and for the whole list. The speed is the one measured
-// on this run (source seconds converted per wall second, from the engine's
-// first report of progress to its last); what is left is the rest of the
-// current clip's range and the ranges of the clips after it in the list.
-// UI thread only, no widget.
+// for the current clip and for the whole list. Work is counted in units of
+// cost (runcost.h: a clip's source seconds weighed by its pixels per second
+// and format); the speed is the one measured on this run (wall seconds per
+// unit, from the engine's first report of progress to its last), drawn
+// towards what earlier runs of the profile measured while this run has
+// measured little. What is left is the rest of the current clip's range
+// and the ranges of the clips after it in the list. UI thread only, no
+// widget.
 //
 // Fed by a queue's signals (follow) or by the plain calls. read() is one
 // step of the display: a view calls it a few times a second, and each call
@@ -56,7 +59,14 @@ public:
     // Runs of queue, which must work on the same clip list.
     void follow(const ConversionQueue &queue);
 
-    void startRun();
+    // A run of profile, with what earlier runs of it measured (none: this
+    // run's measure alone).
+    void startRun(const QString &profile = {});
+    // Where the seconds per unit of each profile are read and kept; none by
+    // default (tests, benches).
+    void useHistory(const QString &file) { m_historyFile = file; }
+    // The run's own seconds per unit of cost so far; none before a measure.
+    std::optional<double> measuredSecondsPerUnit() const;
     // The clip at row index of the list, lengthSeconds of source to convert.
     // The clips after it are the ones after that clip, wherever it moves.
     void startClip(int index, double lengthSeconds);
@@ -66,6 +76,9 @@ public:
     // done: only its range is no longer left.
     void endClip(bool written);
     void endRun(bool stopped);
+    // While paused the run's clock stands still: the elapsed time does not
+    // grow and the pause counts in no speed measured.
+    void pause(bool paused);
 
     bool running() const { return m_running; }
     // Source seconds converted in this run so far.
@@ -73,6 +86,9 @@ public:
     // Source seconds of the current clip and the clips after it still to go.
     double clipRemaining() const;
     double remainingSeconds() const;
+    // The same in units of cost.
+    double doneUnits() const { return m_doneUnits + m_clipRate * m_inClip; }
+    double remainingUnits() const;
 
     // One display step. After the run the elapsed time stays as it ended;
     // 0 is left after a run that was not stopped, nothing known after a
@@ -80,6 +96,7 @@ public:
     RunTimes read();
 
 private:
+    // The clock's milliseconds less the time spent paused.
     int64_t now() const;
 
     const ClipList &m_clips;
@@ -89,17 +106,24 @@ private:
     bool m_stopped = false;
     int64_t m_startMs = 0;
     int64_t m_endMs = 0;
-    int64_t m_sampleMs = 0; // when the seconds done last grew
+    int64_t m_pausedMs = 0;      // paused time before the pause going on
+    int64_t m_pausedFromMs = -1; // the clock's time the pause began, -1 when running
+    int64_t m_sampleMs = 0;      // when the seconds done last grew
     // The run's first report of progress: the speed is measured from there,
     // as the engine's start before it (opening, encoder set-up) is paid once
     // and would make every later estimate too long.
     int64_t m_rateFromMs = -1;
-    double m_rateFromDone = 0;
     int m_index = -1;                // the current clip's row at its start
     QPersistentModelIndex m_current; // the current clip while it is listed
     double m_clipLength = 0;
     double m_inClip = 0;
     double m_done = 0;
+    double m_clipRate = 1;      // units per source second of the current clip
+    double m_doneUnits = 0;     // of the clips ended
+    double m_rateFromUnits = 0; // done at the first report of progress
+    QString m_historyFile;
+    QString m_profile;
+    std::optional<double> m_prior; // seconds per unit of earlier runs
     SmoothedLeft m_clipLeft;
     SmoothedLeft m_runLeft;
 };

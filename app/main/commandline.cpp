@@ -11,6 +11,7 @@
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runmath.h"
+#include "core/runrecorder.h"
 #include "platform/termsignal.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,13 @@ const char *const kUsage =
     "        converted<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]\n"
     "        failed: REASON<TAB>FILE\n"
     "        stopped<TAB>FILE\n"
-    "      Ctrl-C (or SIGTERM) stops the clip being converted and ends the run;\n"
-    "      a stopped clip leaves no file behind.\n"
+    "      Ctrl-C stops the clip being converted and ends the run; a stopped\n"
+    "      clip leaves no file behind.\n"
+    "  OrvoConverter --resume\n"
+    "      takes up the last run of this user that did not end: one that a\n"
+    "      crash, a kill, a power cut, SIGTERM or SIGHUP interrupted (a run of\n"
+    "      the window or of --convert). Finished files are not converted again,\n"
+    "      the one in progress starts over. Exits 2 when there is no such run.\n"
     "  OrvoConverter --help\n"
     "      prints this text.\n"
     "Exit codes: 0 when every file converted, 1 when a file failed, was refused\n"
@@ -110,7 +116,7 @@ QList<ListedProfile> FindProfiles(const QList<ListedProfile> &listed, const QStr
 }
 
 struct ConvertArguments {
-    QString profile;
+    QString profile; // NAME or FAMILY/NAME
     QString output;
     bool keepRatio = false;
     bool mirror = false;
@@ -176,7 +182,9 @@ int ListCommand(const ProgramContext &program) {
     return kCommandDone;
 }
 
-int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
+// A run taken up again (resumed set) or a new one.
+int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
+                   const std::optional<RunState> &resumed = std::nullopt) {
     const ProfileCatalogue catalogue(program);
     const QList<ListedProfile> found = FindProfiles(ListProfiles(catalogue), args.profile);
     if (found.isEmpty())
@@ -208,6 +216,7 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         const ListedProfile &chosen = found.first();
         const OutputProfile profile =
             LoadOutputProfile(catalogue, chosen.family, chosen.number, chosen.text, &problem);
+        RunRecorder recorder(queue, clips);
         QObject::connect(&queue, &ConversionQueue::notice, [&](NoticeKind, const QString &text) {
             if (!queue.converting() && queue.convertedClips() == 0 && queue.failedClips().isEmpty())
                 Print(stderr, "OrvoConverter: " + OneLine(text));
@@ -235,10 +244,29 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         });
         bool interrupted = false;
         TerminationRequest endRequest;
-        QObject::connect(&endRequest, &TerminationRequest::requested, [&] {
+        QObject::connect(&endRequest, &TerminationRequest::requested, [&](bool sessionEnd) {
             interrupted = true;
+            // The session ends, not the user's wish to convert: the run
+            // stays for --resume.
+            if (sessionEnd)
+                recorder.suspend();
             queue.stop();
         });
+        QSet<quint64> finished;
+        if (resumed) {
+            if (!recorder.waitingRun()) {
+                Print(stderr, "OrvoConverter: the interrupted run is being converted already");
+                binding.unload();
+                return kCommandBadUsage;
+            }
+            finished = recorder.takeUp(*resumed, adder);
+            // Killed after its last clip was written: nothing is left to do.
+            if (!finished.isEmpty() && finished.size() == clips.count()) {
+                recorder.discard();
+                binding.unload();
+                return kCommandDone;
+            }
+        }
         QStringList named;
         for (const QString &file : args.files)
             named << QDir::cleanPath(QDir::current().absoluteFilePath(file));
@@ -287,13 +315,22 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
             });
         QEventLoop loop;
         QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
-        RunTarget target{folder, profile.extension(), profile.format(), args.keepRatio};
+        RunTarget target{folder,
+                         profile.extension(),
+                         profile.format(),
+                         args.keepRatio,
+                         CatalogueSection(chosen.family),
+                         chosen.name};
         target.mirror = args.mirror;
-        if (!interrupted && queue.start(target)) {
+        if (!interrupted && queue.start(target, finished)) {
             ticker.start();
             loop.exec();
-            const bool everyClip = !queue.stopRequested() && queue.failedClips().isEmpty() &&
-                                   queue.convertedClips() == clips.count();
+            int written = queue.convertedClips();
+            for (int row = 0; row < clips.count(); ++row)
+                written += finished.contains(clips.at(row)->id) &&
+                           clips.at(row)->outcome == ClipOutcome::Converted;
+            const bool everyClip =
+                !queue.stopRequested() && queue.failedClips().isEmpty() && written == clips.count();
             exitCode = everyClip && !refusedAny ? kCommandDone : kCommandFailed;
         }
     }
@@ -320,6 +357,21 @@ int RunCommandLine(int argc, char **argv) {
     if (command == "--list-profiles")
         return args.size() == 1 ? ListCommand(program)
                                 : BadUsage("--list-profiles takes nothing after it");
+    if (command == "--resume") {
+        if (args.size() != 1)
+            return BadUsage("--resume takes nothing after it");
+        const std::optional<RunState> state = ReadRunState(RunStateFile());
+        if (!state) {
+            Print(stderr, "OrvoConverter: there is no interrupted run to resume");
+            return kCommandBadUsage;
+        }
+        const ConvertArguments convert{state->family + '/' + state->profile,
+                                       state->folder,
+                                       state->keepRatio,
+                                       state->mirror,
+                                       {}};
+        return ConvertCommand(program, convert, state);
+    }
     if (command == "--convert") {
         QString problem;
         const std::optional<ConvertArguments> convert = ReadConvertArguments(args.mid(1), problem);

@@ -1,6 +1,8 @@
 #include "main/startup.h"
 
 #include "core/folders.h"
+#include "core/runcost.h"
+#include "core/runrecorder.h"
 #include "gui/application.h"
 #include "gui/seam.h"
 #include "gui/windows/aboutwindow.h"
@@ -14,6 +16,7 @@
 #include "platform/termsignal.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <exception>
@@ -72,6 +75,22 @@ void DestroyForms(ConverterWindows &windows) {
     windows.main.reset();
 }
 
+void EndSession(ConverterWindows &windows, RunRecorder *recorder) {
+    if (recorder)
+        recorder->suspend();
+    if (!windows.main) {
+        Application()->terminate();
+        return;
+    }
+    windows.main->queue().stop();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isModal() && window->isVisible())
+            window->hide();
+    windows.main->close();
+    // Every loop ends, the nested ones of boxes too, and none starts again.
+    QCoreApplication::exit(0);
+}
+
 int RunProgram(int argc, char **argv) {
     // Options ask for the command-line mode, which needs no display.
     QStringList arguments;
@@ -92,22 +111,28 @@ int RunProgram(int argc, char **argv) {
         if (windows.main)
             TakeHandedOverFiles(*windows.main, files);
     });
-    // Ending the session closes the window the way its close button does.
+    // The run of the windows is kept as it goes, so that one the program
+    // dies in can be taken up at the next start.
+    std::unique_ptr<RunRecorder> recorder;
+    // Ending the session closes the window the way its close button does,
+    // at any moment: boxes and modal windows (whose loops would hold the
+    // program) close first, and a run going is left ready to take up.
     TerminationRequest endRequest;
-    QObject::connect(&endRequest, &TerminationRequest::requested, [&windows] {
-        if (windows.main)
-            windows.main->close();
-        else
-            Application()->terminate();
-    });
+    QObject::connect(&endRequest, &TerminationRequest::requested,
+                     [&windows, &recorder] { EndSession(windows, recorder.get()); });
     QApplication::setApplicationDisplayName("Orvo Video Converter");
     ProgramContext program;
     InitPaths(program, QCoreApplication::applicationDirPath());
 
     try {
         if (StartConverter(program, windows)) {
+            recorder = std::make_unique<RunRecorder>(windows.main->queue(), windows.main->clips());
+            windows.progress->UseRunHistory(RunHistory::defaultFile());
             windows.main->show();
             windows.main->AddClipFiles(files);
+            QTimer::singleShot(0, windows.main.get(), [&windows, &recorder] {
+                OfferWaitingRun(*windows.main, *windows.progress, *recorder);
+            });
         }
         app.runMessageLoop();
     } catch (const std::exception &error) {

@@ -7,6 +7,7 @@ namespace orvo {
 
 struct ProgramContext;
 class TAboutWindow;
+class RunRecorder;
 class TMainWindow;
 class TProfileWindow;
 class TProgressWindow;
@@ -41,6 +42,11 @@ struct ConverterWindows {
 // (the windows are made all the same). The windows keep `program` for their
 // life.
 bool StartConverter(ProgramContext &program, ConverterWindows &windows);
+// The session ends (SIGTERM, SIGHUP, SIGINT): the run going is left to
+// recorder for the next start and its engine stopped, boxes and modal
+// windows close, the main window closes as its close button closes it and
+// every message loop ends.
+void EndSession(ConverterWindows &windows, RunRecorder *recorder);
 // Destroys the windows after the message loop ended.
 void DestroyForms(ConverterWindows &windows);
 

@@ -15,8 +15,8 @@ namespace {
 int g_pipe[2] = {-1, -1};
 const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-void OnSignal(int) {
-    const char byte = 1;
+void OnSignal(int number) {
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
 }
 
@@ -27,9 +27,9 @@ TerminationRequest::TerminationRequest() {
         return;
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(g_pipe[1], &byte, 1);
-        emit requested();
+        char byte = 0;
+        if (::read(g_pipe[1], &byte, 1) == 1)
+            emit requested(byte != SIGINT);
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

@@ -16,7 +16,9 @@ public:
     ~TerminationRequest() override;
 
 signals:
-    void requested();
+    // sessionEnd: SIGTERM or SIGHUP (the session or the system ends, a run
+    // is to be left ready to take up); false for SIGINT (the user's Ctrl-C).
+    void requested(bool sessionEnd);
 
 private:
     QSocketNotifier *m_notifier = nullptr;

@@ -3,7 +3,9 @@
 // changing speeds, and clips that fail or a run that is stopped.
 #include "core/cliplist.h"
 #include "core/runclock.h"
+#include "core/runcost.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orvo;
@@ -224,6 +226,114 @@ private slots:
         const auto &last = run.steps.last();
         QCOMPARE(last.clip, 2);
         QCOMPARE_LE(qAbs(*last.times.runLeft - (run.clipEnds[2] - last.ms) / 1000.0), 0.1);
+    }
+
+    // A list mixing 480p, 1080p30 and 1080p60 clips, each converting at a
+    // speed in proportion to its pixels per second (as an encoder does):
+    // from a tenth of the run on, the time left is within 10 % of the truth
+    // (and a display step, the grain of the simulated progress). Counted in
+    // source seconds it would be off by half and more.
+    void mixedSizesWeighByTheirCost_data() {
+        QTest::addColumn<QList<int>>("order"); // 0: 480p30, 1: 1080p30, 2: 1080p60
+        QTest::newRow("small first") << QList<int>{0, 0, 1, 2, 1};
+        QTest::newRow("large first") << QList<int>{2, 1, 0, 1, 0};
+        QTest::newRow("alternating") << QList<int>{0, 2, 0, 1, 0, 2};
+    }
+    void mixedSizesWeighByTheirCost() {
+        QFETCH(QList<int>, order);
+        const int sizes[3][3] = {{854, 480, 30000}, {1920, 1080, 30000}, {1920, 1080, 60000}};
+        SimulatedRun run({});
+        for (int kind : order) {
+            ClipRecord clip;
+            clip.duration = clip.stopPoint = 12;
+            clip.media = {sizes[kind][0], sizes[kind][1], sizes[kind][2]};
+            clip.videoFormat = "h264";
+            run.clips.append(clip);
+        }
+        // 20 megapixels a second of wall time.
+        const int64_t start = run.ms;
+        run.convertAll([&](int clip, int) { return 20.0 / ClipCostRate(*run.clips.at(clip)); });
+        const int64_t end = run.clipEnds.last();
+        int checked = 0;
+        for (const auto &step : run.steps) {
+            if (step.ms - start < (end - start) / 10 || !step.times.runLeft)
+                continue;
+            const double truth = (end - step.ms) / 1000.0;
+            QVERIFY2(qAbs(*step.times.runLeft - truth) <= 0.1 * truth + kTickMs / 1000.0,
+                     qPrintable(QString("%1 s left at %2 s, truly %3 s")
+                                    .arg(*step.times.runLeft)
+                                    .arg((step.ms - start) / 1000.0)
+                                    .arg(truth)));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
+    }
+
+    // What one run of a profile measured steers the next run's estimate
+    // while that one has measured little: a run that starts fast and then
+    // slows to the speed the history knows is foretold closer to the truth.
+    void earlierRunsTeachTheSpeed() {
+        QTemporaryDir dir;
+        const QString history = dir.filePath("timing.ini");
+        const auto firstEstimateError = [&](bool withHistory) {
+            SimulatedRun run({40, 40});
+            if (withHistory)
+                run.clock.useHistory(history);
+            run.clock.startRun("phone/Phone 720p");
+            std::optional<double> error;
+            run.convert(0, [](int tick) { return tick < 20 ? 4.0 : 1.0; });
+            run.convert(1, [](int) { return 1.0; });
+            run.clock.endRun(false);
+            for (const auto &step : run.steps)
+                if (step.times.runLeft && !error)
+                    error = qAbs(*step.times.runLeft - (run.clipEnds.last() - step.ms) / 1000.0);
+            return error.value_or(1e9);
+        };
+        const double without = firstEstimateError(false);
+        QVERIFY(!RunHistory(history).secondsPerUnit("phone/Phone 720p"));
+        // A steady run of that speed teaches the history.
+        {
+            SimulatedRun teacher({60});
+            teacher.clock.useHistory(history);
+            teacher.clock.startRun("phone/Phone 720p");
+            teacher.convert(0, [](int) { return 1.0; });
+            teacher.clock.endRun(false);
+        }
+        const std::optional<double> taught = RunHistory(history).secondsPerUnit("phone/Phone 720p");
+        QVERIFY(taught);
+        QCOMPARE_LE(qAbs(*taught - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        const double with = firstEstimateError(true);
+        QVERIFY2(with < without / 2, qPrintable(QString("%1 against %2").arg(with).arg(without)));
+    }
+
+    // A pause stops the clock: the elapsed time stands, the speed is the
+    // speed of converting, and after the pause the estimate goes on where
+    // it was.
+    void aPauseStopsTheClock() {
+        SimulatedRun run({20});
+        run.clock.startRun();
+        run.clock.startClip(0, 20);
+        run.ms += 1000;
+        run.clock.reach(1);
+        run.ms += 4000;
+        run.clock.reach(5);
+        const RunTimes before = run.clock.read();
+        QVERIFY(before.runLeft);
+        QCOMPARE(*before.runLeft, 15.0); // 4 s of source in 4 s
+        run.clock.pause(true);
+        run.ms += 3600000;
+        RunTimes during = run.clock.read();
+        QCOMPARE(during.elapsedMs, before.elapsedMs);
+        QCOMPARE(*during.runLeft, 15.0);
+        run.clock.pause(false);
+        run.ms += 2000;
+        run.clock.reach(7);
+        during = run.clock.read();
+        QCOMPARE(during.elapsedMs, before.elapsedMs + 2000);
+        QCOMPARE(*during.runLeft, 13.0);
+        run.clock.endClip(true);
+        run.clock.endRun(false);
+        QCOMPARE(run.clock.read().elapsedMs, before.elapsedMs + 2000);
     }
 
     void aStoppedRunKeepsItsTimeAndShowsNothingLeft() {

@@ -270,8 +270,9 @@ private slots:
         QList<QPair<QString, QRect>> places;
         for (const Control &c : window.controls) {
             auto *control = qobject_cast<QWidget *>(form->findComponent(c.name));
+            // Stop and Resume take the places of Start and Pause.
             if (control->parentWidget() == form.get() && QString(c.name) != "Img_Background" &&
-                QString(c.name) != "TB_Stop")
+                QString(c.name) != "TB_Stop" && QString(c.name) != "TB_Resume")
                 places.append({c.name, control->geometry()});
         }
         // The plain controls each window places itself.

@@ -85,12 +85,13 @@ private slots:
         for (const QObject *component : p.components())
             created << QString(component->metaObject()->className()) + " " +
                            component->objectName();
-        QCOMPARE(created, (QStringList{"orvo::TImage Img_Background", "orvo::TImage Img_Progress",
-                                       "orvo::TImage Img_CP", "orvo::TImage Img_TP",
-                                       "orvo::TDynamicImageButton TB_Start",
-                                       "orvo::TDynamicImageButton TB_Stop",
-                                       "orvo::TDynamicImageButton TB_Close",
-                                       "orvo::TDynamicImageButton TB_Browse"}));
+        QCOMPARE(created,
+                 (QStringList{
+                     "orvo::TImage Img_Background", "orvo::TImage Img_Progress",
+                     "orvo::TImage Img_CP", "orvo::TImage Img_TP",
+                     "orvo::TDynamicImageButton TB_Start", "orvo::TDynamicImageButton TB_Stop",
+                     "orvo::TDynamicImageButton TB_Close", "orvo::TDynamicImageButton TB_Browse",
+                     "orvo::TDynamicImageButton TB_Pause", "orvo::TDynamicImageButton TB_Resume"}));
         QVERIFY(!p.companion()); // no "Process.png" in the skin folder
         QCOMPARE(p.size(), QSize(546, 346));
         QCOMPARE(p.objectName(), QString("ProgressWindow"));
@@ -132,6 +133,7 @@ private slots:
             QCOMPARE(label(p, name), QString(text));
         QVERIFY(!p.TB_Start->isHidden());
         QVERIFY(p.TB_Stop->isHidden());
+        QVERIFY(p.TB_Pause->isHidden() && p.TB_Resume->isHidden());
         QVERIFY(p.Edit_WorkingFolder->isReadOnly());
         QCOMPARE(p.Edit_WorkingFolder->text(), test::program().path_Work);
     }
@@ -148,7 +150,7 @@ private slots:
         TProgressWindow &p = *w.progress;
 
         QVERIFY(p.companion());
-        QCOMPARE(p.components().size(), 9);
+        QCOMPARE(p.components().size(), 11);
         QCOMPARE(p.components().last(), p.companion());
         QCOMPARE(p.companion()->metaObject()->className(), "orvo::TTrans");
         p.show();
@@ -390,6 +392,57 @@ private slots:
         QCOMPARE(label(p, "Label_TotalLeft"), QString("--:--:-- left"));
         p.ResetProgress();
         QCOMPARE(label(p, "Label_Elapsed"), QString("00:00:00"));
+    }
+
+    // Pause holds the engine's conversion and Resume lets it go on; a stop
+    // ends a paused run. With an engine that cannot pause the button is
+    // there, disabled, and asks nothing of the engine.
+    void pauseAndResume_data() {
+        QTest::addColumn<bool>("enginePauses");
+        QTest::newRow("engine with pause") << true;
+        QTest::newRow("older engine") << false;
+    }
+    void pauseAndResume() {
+        QFETCH(bool, enginePauses);
+        using CountFn = int (*)();
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TProgressWindow &p = *w.progress;
+        if (!enginePauses)
+            w.main->engine().pauseEntry = nullptr;
+        const auto paused = w.entry<CountFn>("TestEngine_Paused");
+        const auto pauses = w.entry<CountFn>("TestEngine_Pauses");
+        const int pausesBefore = pauses();
+        for (int i = 0; i < 2; ++i)
+            test::addClip(*w.main, QString("/in/c%1.avi").arg(i), 20, 320, 240);
+        startRun(w);
+        QVERIFY(!p.TB_Pause->isHidden() && p.TB_Resume->isHidden());
+        QCOMPARE(p.TB_Pause->isEnabled(), enginePauses);
+
+        emit p.TB_Pause->clicked();
+        QCOMPARE(w.main->queue().paused(), enginePauses);
+        QCOMPARE(paused(), int(enginePauses));
+        QCOMPARE(p.TB_Pause->isHidden(), enginePauses);
+        QCOMPARE(p.TB_Resume->isHidden(), !enginePauses);
+        if (!enginePauses) {
+            QCOMPARE(pauses(), pausesBefore);
+            return;
+        }
+        emit p.TB_Resume->clicked();
+        QVERIFY(!w.main->queue().paused());
+        QCOMPARE(paused(), 0);
+        QVERIFY(!p.TB_Pause->isHidden() && p.TB_Resume->isHidden());
+        // The next clip goes on unpaused; a stop ends a paused run.
+        finish(w, ORVO_CLIP_DONE);
+        emit p.TB_Pause->clicked();
+        QCOMPARE(paused(), 1);
+        emit p.TB_Stop->clicked();
+        QCOMPARE(paused(), 0);
+        QVERIFY(!w.main->queue().paused());
+        finish(w, ORVO_CLIP_STOPPED);
+        QVERIFY(!w.main->queue().converting());
+        QVERIFY(p.TB_Pause->isHidden() && p.TB_Resume->isHidden());
+        QCOMPARE(pauses(), pausesBefore + 3);
     }
 
     void runEndNoticeTexts_data() {

@@ -403,6 +403,17 @@ void ProgressWindowSkin(SkinSet &skin) {
                    QRect(218, 300, 110, 34),
                    {Style::Tool, Layout::IconLeft, icon::Stop, "Stop", 16, 13},
                    "Stop after this clip"});
+    // Pause and Resume share a place beside Stop; one shows during a run.
+    DynamicButton(skin, background, "Progress",
+                  {"TB_Pause",
+                   QRect(336, 300, 110, 34),
+                   {Style::Tool, Layout::IconLeft, icon::Pause, "Pause", 16, 13},
+                   "Pause the run"});
+    DynamicButton(skin, background, "Progress",
+                  {"TB_Resume",
+                   QRect(336, 300, 110, 34),
+                   {Style::Tool, Layout::IconLeft, icon::Start, "Resume", 16, 13},
+                   "Go on converting"});
     DynamicButton(skin, background, "Progress", TitleClose(QRect(516, 4, 22, 20)));
     DynamicButton(skin, background, "Progress",
                   {"TB_Browse",

@@ -1,8 +1,13 @@
 #include "gui/windows/conversionrun.h"
 
+#include "core/catalogue.h"
+#include "core/clipadder.h"
 #include "core/conversionqueue.h"
+#include "core/devicefamily.h"
 #include "core/folders.h"
+#include "core/profiletext.h"
 #include "core/programcontext.h"
+#include "core/runrecorder.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/seam.h"
 #include "gui/windows/mainwindow.h"
@@ -12,10 +17,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace orvo {
 
 const char *const kNoOutputFolderText = "Can not create output folder!";
+const char *const kResumeRunText =
+    "The last conversion run did not end: %1 of %2 clips are finished.\n"
+    "Output folder: %3\n\nResume it? (No discards it.)";
+const char *const kResumeProfileGoneText =
+    "The interrupted run cannot be resumed: its profile \"%1\" is gone.";
 
 namespace {
 
@@ -48,7 +59,7 @@ bool EnsureOutputFolder(ProgramContext &program, TProgressWindow &window) {
 
 } // namespace
 
-void StartRun(TMainWindow &main, TProgressWindow &window) {
+void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished) {
     // Start is hidden during a run.
     if (main.queue().converting())
         return;
@@ -70,19 +81,85 @@ void StartRun(TMainWindow &main, TProgressWindow &window) {
     if (!main.queue().applyProfile(profile, problem))
         return;
     const bool keep = main.TB_AS_Keep->Checked();
-    RunTarget target{main.program().path_Work, profile.extension(), profile.format(), keep};
+    RunTarget target{main.program().path_Work,
+                     profile.extension(),
+                     profile.format(),
+                     keep,
+                     CatalogueSection(profile.family),
+                     CutProfileText(profile.text).name};
     target.mirror = main.program().b_MirrorFolders;
-    main.queue().start(target);
+    main.queue().start(target, finished);
 }
 
 void StopRun(TMainWindow &main) {
     main.queue().stop();
 }
 
+namespace {
+
+// The profile called name in the family main shows; false when none is.
+bool SelectProfileNamed(TMainWindow &main, const QString &name) {
+    QComboBox *profiles = main.ComboBox_OutputSetting;
+    for (int i = 0; i < profiles->count(); ++i) {
+        if (profiles->itemData(i).isValid() && CutProfileText(profiles->itemText(i)).name == name) {
+            profiles->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &recorder) {
+    const std::optional<RunState> state = recorder.waitingRun();
+    if (!state)
+        return;
+    const QString offer = QString::fromUtf8(kResumeRunText)
+                              .arg(state->finishedCount())
+                              .arg(state->clips.size())
+                              .arg(state->folder);
+    if (seam().messageBox(&main, BoxKind::Confirmation, offer, BoxButtons::YesNo) !=
+        BoxAnswer::Yes) {
+        recorder.discard();
+        return;
+    }
+    const int family = FamilyOfSection(state->family);
+    if (family >= 0)
+        main.ComboBox_DeviceChange(family);
+    if (family < 0 || !SelectProfileNamed(main, state->profile)) {
+        Tell(window, BoxKind::Error, QString::fromUtf8(kResumeProfileGoneText).arg(state->profile));
+        recorder.discard();
+        return;
+    }
+    main.program().path_Work = state->folder;
+    main.program().b_KeepRatio = state->keepRatio;
+    main.program().b_MirrorFolders = state->mirror;
+    main.TB_AS_Keep->SetChecked(state->keepRatio);
+    // Probed on this thread, one by one, as a single added file is.
+    const int32_t snapshotNumber = main.snapshotNumber();
+    ClipAdder adder(main.engine(), main.clips(), main.clipInfo(), snapshotNumber,
+                    main.program().path_Snapshot);
+    const QSet<quint64> finished = recorder.takeUp(*state, adder);
+    // Killed after its last clip was written: nothing is left to convert.
+    if (finished.size() == main.clips().count()) {
+        recorder.discard();
+        return;
+    }
+    // Started once the window is up, as Start would be.
+    QTimer::singleShot(0, &window, [&main, &window, finished] {
+        if (window.isVisible())
+            StartRun(main, window, finished);
+    });
+    main.ConvertCommand();
+}
+
 void ConnectRun(TProgressWindow &window, TMainWindow &main) {
     QObject::connect(&window, &TProgressWindow::startRequested, &window,
                      [&main, &window] { StartRun(main, window); });
     QObject::connect(&window, &TProgressWindow::stopRequested, &window, [&main] { StopRun(main); });
+    QObject::connect(&window, &TProgressWindow::pauseRequested, &window,
+                     [&main](bool paused) { main.queue().pause(paused); });
 }
 
 } // namespace orvo

@@ -2,21 +2,35 @@
 // What the progress window's Start and Stop add to the main window's queue:
 // the output folder it writes into, the selected profile and the keep-ratio
 // button read from the main window. The queue runs the batch.
+#include <QSet>
 #include <QString>
 
 namespace orvo {
 
+class RunRecorder;
 class TMainWindow;
 class TProgressWindow;
 
 // The exact text shown when no output folder can be had.
 extern const char *const kNoOutputFolderText; // "Can not create output folder!"
+// The offer of a run the program died in: %1 clips finished of %2, %3 the
+// output folder.
+extern const char *const kResumeRunText;
+// A run to take up whose profile is gone: %1 the profile.
+extern const char *const kResumeProfileGoneText;
 
 // TB_Start: checks the output folder, resets the window's display, applies
-// the main window's selected profile and starts its queue.
-void StartRun(TMainWindow &main, TProgressWindow &window);
+// the main window's selected profile and starts its queue (passing over the
+// clips of `finished`, see ConversionQueue::start).
+void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished = {});
 // TB_Stop: the run ends when the stopped clip's end arrives.
 void StopRun(TMainWindow &main);
+
+// Offers the run that recorder finds waiting (Yes / No through the seam).
+// Yes puts its clips into main's list, chooses its family, profile, output
+// folder and keep-ratio, and starts it in window, which opens as Convert
+// opens it; No forgets it.
+void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &recorder);
 
 // Start and Stop of window run main's queue (StartRun, StopRun); main
 // outlives window.

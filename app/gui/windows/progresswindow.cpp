@@ -142,6 +142,8 @@ void TProgressWindow::FormCreate() {
     TB_Stop = CreateButton(*this, "TB_Stop");
     TB_Close = CreateButton(*this, "TB_Close");
     TB_Browse = CreateButton(*this, "TB_Browse");
+    TB_Pause = CreateButton(*this, "TB_Pause");
+    TB_Resume = CreateButton(*this, "TB_Resume");
     // Shows and hides with the window and drags it; none without the file.
     CreateCompanion(*this, QStringLiteral("Process.png"), m_program.path_Skin);
 
@@ -155,6 +157,8 @@ void TProgressWindow::FormCreate() {
     connect(TB_Stop, &TImageButton::clicked, this, &TProgressWindow::stopRequested);
     connect(TB_Close, &TImageButton::clicked, this, &TProgressWindow::CloseClick);
     connect(TB_Browse, &TImageButton::clicked, this, &TProgressWindow::BrowseClick);
+    connect(TB_Pause, &TImageButton::clicked, this, [this] { emit pauseRequested(true); });
+    connect(TB_Resume, &TImageButton::clicked, this, [this] { emit pauseRequested(false); });
     // Widgets paint double-buffered on this toolkit; nothing to switch on.
     ResetProgress();
 }
@@ -171,7 +175,12 @@ void TProgressWindow::FollowQueue() {
     connect(&queue, &ConversionQueue::runStarted, this, [this] {
         TB_Start->hide();
         TB_Stop->show();
+        ShowPauseButton();
         m_clockTimer->start();
+    });
+    connect(&queue, &ConversionQueue::pausedChanged, this, [this] {
+        ShowPauseButton();
+        ShowTimes(m_clock->read());
     });
     // A clip starts at 0 %: one that fails before its first status line
     // does not keep the bar of the clip written before it.
@@ -191,6 +200,7 @@ void TProgressWindow::FollowQueue() {
     connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
         TB_Start->show();
         TB_Stop->hide();
+        ShowPauseButton();
         m_clockTimer->stop();
         ShowTimes(m_clock->read());
         // The user is elsewhere: the desktop says how the run went. The
@@ -230,6 +240,14 @@ void TProgressWindow::ResetProgress() {
     SetProgress(0, 0, m_queue.clips().count());
     TB_Start->show();
     TB_Stop->hide();
+    ShowPauseButton();
+}
+
+void TProgressWindow::ShowPauseButton() {
+    const bool running = m_queue.converting();
+    TB_Pause->setVisible(running && !m_queue.paused());
+    TB_Resume->setVisible(running && m_queue.paused());
+    TB_Pause->SetButtonEnabled(m_queue.canPause());
 }
 
 void TProgressWindow::ShowClip(const ConvertDef &def) {
@@ -254,6 +272,10 @@ void TProgressWindow::ShowTimes(const RunTimes &times) {
     Label_Elapsed->setText(FormatTime(int32_t(times.elapsedMs / 1000)));
     Label_ClipLeft->setText(LeftText(times.clipLeft));
     Label_TotalLeft->setText(LeftText(times.runLeft));
+}
+
+void TProgressWindow::UseRunHistory(const QString &file) {
+    m_clock->useHistory(file);
 }
 
 void TProgressWindow::CloseClick() {

@@ -5,11 +5,13 @@
 // shows the output folder, the clip being converted, the position reached
 // in it and two percentages with sliding bars, the current clip's and the
 // run's, the run's elapsed time and the time left for the clip and for the
-// list (refreshed four times a second). A run that ends while the converter
-// is not the active window is told to the desktop as a notification. Its
-// "Keep the folders of the source" box (the program's b_MirrorFolders)
-// writes the clips of a folder add into the same sub-folders of the output
-// folder, for the next Start.
+// list (refreshed four times a second). Pause holds a run and Resume lets
+// it go on (disabled with an engine that cannot pause); the run's clock
+// stands still meanwhile. A run that ends while the converter is not the
+// active window is told to the desktop as a notification. Its "Keep the
+// folders of the source" box (the program's b_MirrorFolders) writes the
+// clips of a folder add into the same sub-folders of the output folder, for
+// the next Start.
 #include "gui/tform.h"
 
 #include <cstdint>
@@ -37,7 +39,8 @@ public:
     ~TProgressWindow() override;
 
     // Back to the idle picture: empty clip texts, the output folder, 0 %,
-    // no time elapsed and none left known, Start shown and Stop hidden.
+    // no time elapsed and none left known, Start shown, Stop, Pause and
+    // Resume hidden.
     void ResetProgress();
     // Shows the clip of a request.
     void ShowClip(const ConvertDef &request);
@@ -46,6 +49,9 @@ public:
     void SetProgress(int32_t percent, int32_t index, int32_t count);
     // The elapsed time and the times left ("--:--:--" while unknown).
     void ShowTimes(const RunTimes &times);
+    // Where the run's clock keeps what each profile's runs cost this
+    // machine (RunClock::useHistory); none by default.
+    void UseRunHistory(const QString &file);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -79,14 +85,17 @@ public:
     TDynamicImageButton *TB_Stop = nullptr;
     TDynamicImageButton *TB_Close = nullptr;
     TDynamicImageButton *TB_Browse = nullptr;
+    TDynamicImageButton *TB_Pause = nullptr;
+    TDynamicImageButton *TB_Resume = nullptr;
 
     // The click handlers of TB_Close and TB_Browse.
     void CloseClick();
     void BrowseClick();
 
 signals:
-    void startRequested(); // TB_Start
-    void stopRequested();  // TB_Stop
+    void startRequested();            // TB_Start
+    void stopRequested();             // TB_Stop
+    void pauseRequested(bool paused); // TB_Pause (true), TB_Resume (false)
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +106,8 @@ private:
     void FormCreate();
     // The view of the queue: the run's clips, progress and end.
     void FollowQueue();
+    // Pause or Resume as the queue's run stands; neither outside a run.
+    void ShowPauseButton();
     QLabel *PlaceLabel(const char *name, QWidget *parent, const QString &text, int left, int top);
 
     RunClock *m_clock = nullptr;

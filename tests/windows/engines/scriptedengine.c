@@ -18,6 +18,8 @@ static int g_stops;
 static int g_callbackSets;
 static int g_leaveOutput;
 static int g_refuse;
+static int g_paused;
+static int g_pauses; /* calls of Mydll_Pause */
 static OrvoInfoCallback g_info;
 static OrvoPercentCallback g_percent;
 static char g_reason[256];
@@ -97,7 +99,13 @@ ORVO_EXPORT int Mydll_GetPicure(const char *path, int seconds, const char *size,
 
 ORVO_EXPORT int Mydll_Stop(void) {
     ++g_stops;
+    g_paused = 0; /* a stop ends a paused conversion too */
     return 0;
+}
+
+ORVO_EXPORT void Mydll_Pause(int paused) {
+    ++g_pauses;
+    g_paused = paused;
 }
 
 /* Test controls. */
@@ -135,6 +143,16 @@ ORVO_EXPORT int TestEngine_ArgCount(void) {
 
 ORVO_EXPORT int TestEngine_Converts(void) {
     return g_converts;
+}
+
+/* Whether the engine is paused now, and how often it was asked to pause or
+ * go on. */
+ORVO_EXPORT int TestEngine_Paused(void) {
+    return g_paused;
+}
+
+ORVO_EXPORT int TestEngine_Pauses(void) {
+    return g_pauses;
 }
 
 ORVO_EXPORT int TestEngine_Stops(void) {

@@ -1,0 +1,71 @@
+#pragma once
+// Keeps the run state file (runstate.h) in step with a conversion run, so
+// that a run the program died in can be taken up again, and takes such a
+// run up: its clips back into the list, its finished clips passed over, the
+// partial file of the clip it was converting removed. UI thread only.
+//
+// One run of the user is recorded at a time: the recorder holds a lock
+// beside the state file while its run goes, and a run that finds the lock
+// held by a live program runs unrecorded. A run that ends (finished, or
+// stopped by the user) clears the state; one left by suspend() keeps it.
+#include "core/runstate.h"
+
+#include <QHash>
+#include <QLockFile>
+#include <QObject>
+#include <QSet>
+#include <memory>
+
+namespace orvo {
+
+class ClipAdder;
+class ClipList;
+class ConversionQueue;
+
+class RunRecorder : public QObject {
+    Q_OBJECT
+public:
+    RunRecorder(ConversionQueue &queue, ClipList &clips, QString file = RunStateFile(),
+                QObject *parent = nullptr);
+    ~RunRecorder() override;
+
+    const QString &file() const { return m_file; }
+    // The recorded run, when one is waiting to be taken up and no live
+    // program records it.
+    std::optional<RunState> waitingRun();
+    // Puts the waiting run's clips into the (empty) list through adder and
+    // removes the partial file of the clip it was converting. Returns the
+    // ids of its finished clips, for ConversionQueue::start; the next run
+    // carries them as finished. A clip whose file is gone is left out.
+    QSet<quint64> takeUp(const RunState &state, ClipAdder &adder);
+    // Forgets the waiting run (the user did not take it up).
+    void discard();
+    // The program ends (with a run going, or an offer open): the state
+    // stays for the next start and nothing done after changes it any more,
+    // discard() neither.
+    void suspend();
+    bool recording() const { return m_recording; }
+
+private:
+    struct Finished {
+        bool converted = false;
+        QString output;
+    };
+    void onRunStarted();
+    void onClipStarted(int index);
+    void onClipFinished(int index, int outcome);
+    void onRunFinished();
+    void write();
+    bool lock();
+
+    ConversionQueue &m_queue;
+    ClipList &m_clips;
+    const QString m_file;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_recording = false;
+    bool m_suspended = false;
+    QHash<quint64, Finished> m_finished; // by clip id
+    QString m_destination;               // of the clip in progress
+};
+
+} // namespace orvo

@@ -1,0 +1,187 @@
+// Runs that survive the program's death: the command-line mode (which keeps
+// the same run state as the windows) is killed with SIGKILL at points spread
+// over a run and taken up again with --resume until the run ends. Its files
+// must decode to the frames of a run never interrupted (framemd5 of the
+// ffmpeg program), nothing may be left behind and no file that was there
+// before may change.
+#include "support/testmedia.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+
+using namespace orvo;
+
+namespace {
+
+const QStringList kSources{"a.mp4", "b.mp4", "c.mp4", "d.mp4"};
+// A file the user had in the output folder under the name b's output takes.
+const QByteArray kUsersFile = "the user's own file, not a clip";
+
+// What the ffmpeg program decodes from a file, frame by frame.
+QByteArray FrameSums(const QString &file) {
+    QByteArray out;
+    if (test::runProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-f", "framemd5", "-"},
+                         &out) != 0)
+        return {};
+    // Lines starting with "#" name the streams' parameters only.
+    QByteArray frames;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.startsWith('#'))
+            frames += line + '\n';
+    return frames;
+}
+
+QStringList Everything(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class RunResumeTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStringList m_sources;
+    QString m_state;
+
+    void start(QProcess &process, const QStringList &args) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("HOME", m_dir.path());
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+        env.insert("XDG_STATE_HOME", m_dir.filePath("state"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QString(ORVO_PROGRAM_DIR) + "/OrvoConverter", args);
+    }
+
+    QStringList convertArgs(const QString &out) const {
+        return QStringList{"--convert", "--profile", "PSP Normal", "--output", out} + m_sources;
+    }
+
+    // An output folder holding the user's file under b's output name.
+    QString prepareOutput(const QString &name) const {
+        const QString out = m_dir.filePath(name);
+        QFile users(out + "/b.MP4");
+        if (!QDir().mkpath(out) || !users.open(QIODevice::WriteOnly) ||
+            users.write(kUsersFile) != kUsersFile.size())
+            return {};
+        return out;
+    }
+
+    // Runs until the process ends by itself (true, its exit code in *code)
+    // or `killNow` holds on what it printed, when it is killed (false).
+    bool runUntil(QProcess &process, const std::function<bool(const QByteArray &)> &killNow,
+                  int *code) {
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (process.state() != QProcess::NotRunning && waited.elapsed() < 300000) {
+            process.waitForReadyRead(5);
+            said += process.readAllStandardOutput();
+            if (killNow && killNow(said)) {
+                ::kill(pid_t(process.processId()), SIGKILL);
+                process.waitForFinished(30000);
+                return false;
+            }
+        }
+        process.waitForFinished(30000);
+        *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_state = m_dir.filePath("state/OrvoConverter/run.ini");
+        for (const QString &name : kSources) {
+            const QString clip = test::makeClip(m_dir.filePath(name), 8, 640, 480);
+            QVERIFY(!clip.isEmpty());
+            m_sources << clip;
+        }
+    }
+
+    void nothingToResume() {
+        QProcess process;
+        start(process, {"--resume"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("no interrupted run"));
+    }
+
+    // Killed while a clip's partial file is written, right after a clip was
+    // written, between clips, and killed again while taking the run up: each
+    // time the state is there to resume, and the end is the uninterrupted
+    // run's, file for file.
+    void killedAndResumedEqualsUninterrupted() {
+        const QString whole = prepareOutput("whole");
+        QVERIFY(!whole.isEmpty());
+        QProcess reference;
+        start(reference, convertArgs(whole));
+        int code = -1;
+        QVERIFY(runUntil(reference, {}, &code));
+        QCOMPARE(code, 0);
+        QVERIFY(!QFileInfo::exists(m_state));
+        const QStringList expected{"a.MP4", "b.MP4", "b1.MP4", "c.MP4", "d.MP4"};
+        QCOMPARE(Everything(whole), expected);
+
+        const QString out = prepareOutput("resumed");
+        QVERIFY(!out.isEmpty());
+        const auto partOf = [&out](const char *name) {
+            return [&out, name](const QByteArray &) {
+                return !QDir(out)
+                            .entryList({QString(".%1.*.part").arg(name)},
+                                       QDir::Hidden | QDir::Files)
+                            .isEmpty();
+            };
+        };
+        const auto written = [](const char *name) {
+            return [name](const QByteArray &said) {
+                return said.contains(QByteArray("/") + name + "\n");
+            };
+        };
+        // One kill condition per start; the last start runs to the end.
+        const QList<std::function<bool(const QByteArray &)>> kills{
+            partOf("a.MP4"), written("a.MP4"), partOf("b1.MP4"), partOf("c.MP4"), written("c.MP4")};
+        int killed = 0;
+        for (int attempt = 0;; ++attempt) {
+            QVERIFY2(attempt <= kills.size(), "the run never ended");
+            QProcess process;
+            start(process, attempt == 0 ? convertArgs(out) : QStringList{"--resume"});
+            QVERIFY(process.waitForStarted());
+            if (!runUntil(process, attempt < kills.size() ? kills[attempt] : nullptr, &code)) {
+                ++killed;
+                QVERIFY2(QFileInfo::exists(m_state), qPrintable(QString::number(attempt)));
+                continue;
+            }
+            // A condition that never came true: the run ended by itself.
+            QCOMPARE(code, 0);
+            break;
+        }
+        QVERIFY2(killed >= 3, qPrintable(QString::number(killed)));
+        QCOMPARE(Everything(out), expected);
+        for (const QString &name : expected) {
+            if (name == "b.MP4")
+                continue;
+            const QByteArray sums = FrameSums(out + '/' + name);
+            QVERIFY(!sums.isEmpty());
+            QVERIFY2(sums == FrameSums(whole + '/' + name), qPrintable(name));
+        }
+        QFile users(out + "/b.MP4");
+        QVERIFY(users.open(QIODevice::ReadOnly));
+        QCOMPARE(users.readAll(), kUsersFile);
+        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RunResumeTest)
+#include "tst_runresume.moc"
