@@ -36,12 +36,12 @@ struct RunTarget {
     QString extension; // with its dot, e.g. ".MP4"
     QString format;    // container name given to the engine
     bool keepRatio = false;
-    // Clips of a folder add go into their sub-folders of `folder`.
-    bool mirror = false;
     // The profile by its family's section and its name, as a run taken up
     // again after the program died finds it.
     QString family = {};
     QString profile = {};
+    // Clips of a folder add go into their sub-folders of `folder`.
+    bool mirror = false;
 };
 
 struct ClipRecord;

@@ -136,10 +136,9 @@ void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &re
     main.program().b_KeepRatio = state->keepRatio;
     main.program().b_MirrorFolders = state->mirror;
     main.TB_AS_Keep->SetChecked(state->keepRatio);
-    // Probed on this thread, one by one, as a single added file is.
-    const int32_t snapshotNumber = main.snapshotNumber();
-    ClipAdder adder(main.engine(), main.clips(), main.clipInfo(), snapshotNumber,
-                    main.program().path_Snapshot);
+    // Probed on this thread, one by one, as a single added file is; the
+    // list takes their thumbnails as they come into view.
+    ClipAdder adder(main.engine(), main.clips());
     const QSet<quint64> finished = recorder.takeUp(*state, adder);
     // Killed after its last clip was written: nothing is left to convert.
     if (finished.size() == main.clips().count()) {
