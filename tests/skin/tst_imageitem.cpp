@@ -18,7 +18,8 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
+// The skin's highlight colour, which the pointer's frame takes.
+const QColor kHighlight(44, 108, 168);
 
 struct Record {
     QByteArray path = "clip.avi";
@@ -174,12 +175,16 @@ private slots:
             QCOMPARE(picture.pixelColor(p), QColor(Qt::black));
     }
 
-    // Lime when selected, grey when not, red while the pointer is over it,
+    // Lime when selected, grey when not, the window's highlight colour while
+    // the pointer is over it,
     // in the list as it shows the entry and in the entry's own picture; the
     // frame is two pixels wide on every side.
     void frameLooks() {
         OneClip one(Record(75, 320, 240));
         controlkit::MessageLog window;
+        QPalette skinned = window.palette();
+        skinned.setColor(QPalette::Highlight, kHighlight);
+        window.setPalette(skinned);
         auto *list = new TListPanel(&window);
         list->setGeometry(10, 10, 420, 300);
         list->setModel(&one.clips);
@@ -192,9 +197,10 @@ private slots:
         const auto frameIs = [&](const QColor &colour) {
             const QImage painted = test::shownEntry(*list, 0);
             Image_Item own(one.clip());
-            own.SetLook(colour == kRed    ? Image_Item::Look::Hot
-                        : colour == kLime ? Image_Item::Look::Selected
-                                          : Image_Item::Look::Normal);
+            own.SetLook(colour == kHighlight ? Image_Item::Look::Hot
+                        : colour == kLime    ? Image_Item::Look::Selected
+                                             : Image_Item::Look::Normal,
+                        kHighlight);
             for (const QPoint p : frame)
                 if (painted.pixelColor(p) != colour || own.Picture().pixelColor(p) != colour)
                     return false;
@@ -208,7 +214,7 @@ private slots:
         QVERIFY(list->Selected(0));
         QVERIFY(frameIs(kLime));
         QTest::mouseMove(list->ListArea(), onEntry);
-        QVERIFY(frameIs(kRed));
+        QVERIFY(frameIs(kHighlight));
         QVERIFY(list->Selected(0));
         QTest::mouseMove(&window, QPoint(500, 300));
         QVERIFY(frameIs(kLime));
@@ -216,7 +222,7 @@ private slots:
         QVERIFY(!list->Selected(0));
         QVERIFY(frameIs(kGrey));
         QTest::mouseMove(list->ListArea(), onEntry);
-        QVERIFY(frameIs(kRed));
+        QVERIFY(frameIs(kHighlight));
         // A change of the selection under the pointer shows over it, as the
         // last thing that happened to the entry.
         selection->select(clip, QItemSelectionModel::Select);
