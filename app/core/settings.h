@@ -1,6 +1,7 @@
 #pragma once
 // The settings that survive a restart ("OutputFolder", "KeepRatio",
-// "LastAddFolder", "DeviceFamily") and the preparation of the program's folders.
+// "LastAddFolder", "DeviceFamily", "Profile", "MainWindowPlace") and the
+// preparation of the program's folders.
 #include "core/programcontext.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads program's path_Work, b_KeepRatio, path_LastAdd and s_DeviceFamily; absent or unreadable
+// Loads program's path_Work, b_KeepRatio, path_LastAdd, s_DeviceFamily, s_Profile and
+// p_MainPlace; absent or unreadable
 // values keep the defaults, and so does a settings file that cannot be opened for writing.
 void LoadSettings(ProgramContext &program);
 // Writes the values; writes nothing when the file cannot be opened.
@@ -25,6 +27,11 @@ void SaveSettings(const ProgramContext &program);
 void RememberAddFolder(ProgramContext &program, const QString &folder);
 // Sets s_DeviceFamily (a catalogue section) and stores it at once.
 void RememberFamily(ProgramContext &program, const QString &section);
+// The same, at once, for the output profile's text, the main window's place
+// and the output folder: the next start has them even after a crash.
+void RememberProfile(ProgramContext &program, const QString &text);
+void RememberMainPlace(ProgramContext &program, QPoint place);
+void RememberOutputFolder(ProgramContext &program, const QString &folder);
 // Makes the configuration, snapshot and output folders; when the output
 // folder cannot be made, falls back to the default one. No message: a
 // snapshot folder that cannot be made or written is named in `unwritable`
