@@ -195,6 +195,30 @@ private:
     std::function<double()> m_value;
 };
 
+// A picture; the one that carries kProgressValue is a progress bar. The
+// interface may be made before its owner sets the property (as soon as the
+// picture exists), so the role follows the property at each question.
+class PictureAccess : public PercentAccess {
+public:
+    explicit PictureAccess(TImage *image)
+        : PercentAccess(image, QAccessible::Client,
+                        [image] { return image->property(kProgressValue).toDouble(); }) {}
+
+    bool isBar() const { return widget()->property(kProgressValue).isValid(); }
+    QAccessible::Role role() const override {
+        return isBar() ? QAccessible::ProgressBar : QAccessible::Client;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface && !isBar())
+            return nullptr;
+        return PercentAccess::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        return isBar() || t != QAccessible::Name ? PercentAccess::text(t)
+                                                 : widget()->accessibleName();
+    }
+};
+
 QAccessibleInterface *SkinnedFactory(const QString &, QObject *object) {
     if (auto *button = qobject_cast<TImageButton *>(object))
         return new ButtonAccess(button);
@@ -202,10 +226,9 @@ QAccessibleInterface *SkinnedFactory(const QString &, QObject *object) {
         return new ListAccess(list);
     if (auto *bar = qobject_cast<TFixProgress *>(object))
         return new PercentAccess(bar, QAccessible::Slider, [bar] { return bar->Position(); });
-    if (auto *image = qobject_cast<TImage *>(object);
-        image && image->property(kProgressValue).isValid())
-        return new PercentAccess(image, QAccessible::ProgressBar,
-                                 [image] { return image->property(kProgressValue).toDouble(); });
+    if (auto *image = qobject_cast<TImage *>(object))
+        return new PictureAccess(image);
+
     return nullptr;
 }
 
