@@ -382,6 +382,85 @@ private slots:
         QVERIFY(WaitFor([&] { return Sized(kProgressSize).isEmpty(); }));
     }
 
+    // F1 opens the help menu (under its button), whose last item, About,
+    // opens the about window; Ctrl+O
+    // the file dialog; Return on Edit profile the editor. Each walks with
+    // Tab and goes on Escape.
+    void dialogsOpenWalkAndClose_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("walk");
+        const QString home = "push button: Visit our web site";
+        const QString contact = "push button: Write to our support";
+        const QString save = "push button: Save the profile";
+        QTest::newRow("about") << QStringList{"F1", "Up", "Return"} << home
+                               << QStringList{home, contact, "push button: Close", home};
+        QTest::newRow("file dialog") << QStringList{"ctrl+o"} << "dialog" << QStringList{};
+        QTest::newRow("profile editor")
+            << QStringList{"Tab"} << save
+            << QStringList{save, "push button: Close without saving", "push button: Close"};
+    }
+    void dialogsOpenWalkAndClose() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, walk);
+        if (keys == QStringList{"Tab"}) {
+            QVERIFY(TabTo("push button: Look at or change the selected profile"));
+            keys = QStringList{"Return"};
+        }
+        QVERIFY(Key(keys.takeFirst()));
+        for (const QString &key : keys) {
+            QTest::qWait(500);
+            QVERIFY(runProgram("xdotool", {"key", key}) == 0);
+        }
+        const auto showing = [&] {
+            for (const Node &node : Tree())
+                // Not the main window's own controls.
+                if (node.has("showing") && node.window != kTitle &&
+                    (node.role == shown || node.role + ": " + node.name == shown))
+                    return true;
+            return false;
+        };
+        QVERIFY2(WaitFor(showing), qPrintable(shown));
+        // Tab to the first of the walk, then one Tab each.
+        for (int i = 0; !walk.isEmpty() && i < 24 && Focused() != walk.first(); ++i) {
+            QVERIFY(runProgram("xdotool", {"key", "Tab"}) == 0);
+            QTest::qWait(100);
+        }
+        for (qsizetype i = 0; i < walk.size(); ++i) {
+            if (i > 0)
+                QVERIFY(runProgram("xdotool", {"key", "Tab"}) == 0);
+            QVERIFY2(WaitFor([&] { return Focused() == walk[i]; }, 10000),
+                     qPrintable(walk[i] + " expected, " + Focused() + " focused"));
+        }
+        QVERIFY(runProgram("xdotool", {"key", "Escape"}) == 0);
+        QVERIFY2(WaitFor([&] { return !showing(); }), "Escape left it open");
+    }
+
+    // Space in the list plays the selected clip and pauses it again: the
+    // time-line's position moves, then rests.
+    void spacePlaysAndPauses() {
+        QVERIFY(TabTo("list: Clips"));
+        const auto position = [&] {
+            for (const Node &node : Having(Tree(), "slider"))
+                return node.value["current"].toDouble();
+            return -1.0;
+        };
+        QVERIFY(Key("space"));
+        QVERIFY2(WaitFor([&] { return position() > 0; }, 60000), "never played");
+        QVERIFY(Key("space"));
+        double rested = -1;
+        QVERIFY2(WaitFor([&] {
+                     const double before = position();
+                     QTest::qWait(1500);
+                     rested = position();
+                     return before == rested;
+                 }),
+                 "never paused");
+        QVERIFY(rested > 0 && rested < 100);
+        QVERIFY(Focused() == "list: Clips");
+    }
+
     // Delete removes the selected clips.
     void deleteRemovesTheSelection() {
         QCOMPARE(Entries("selected"), QStringList{"first.mp4"});
