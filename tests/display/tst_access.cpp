@@ -396,6 +396,10 @@ private slots:
         QTest::newRow("about") << QStringList{"F1", "Up", "Return"} << home
                                << QStringList{home, contact, "push button: Close", home};
         QTest::newRow("file dialog") << QStringList{"ctrl+o"} << "dialog" << QStringList{};
+        const QString browse = "push button: Choose the output folder";
+        QTest::newRow("progress window")
+            << QStringList{"ctrl+Return"} << browse
+            << QStringList{browse, "push button: Start converting the list", "push button: Close"};
         QTest::newRow("profile editor")
             << QStringList{"Tab"} << save
             << QStringList{save, "push button: Close without saving", "push button: Close"};

@@ -164,6 +164,34 @@ private slots:
         QVERIFY(!DrawnAt(picture, x + 1, y, text));
     }
 
+    // The thumbnail is drawn in the clip's proportions inside its frame,
+    // centred on black: neither a portrait nor a wide clip is squashed.
+    void thumbnailKeepsTheClipsShape_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("picture");
+        QTest::newRow("4:3 fills the frame") << 320 << 240 << QRect(2, 2, 80, 60);
+        QTest::newRow("portrait 9:16") << 1080 << 1920 << QRect(25, 2, 33, 60);
+        QTest::newRow("wide 2.39:1") << 1920 << 804 << QRect(2, 15, 80, 33);
+        QTest::newRow("size unknown fills the frame") << 0 << 0 << QRect(2, 2, 80, 60);
+    }
+    void thumbnailKeepsTheClipsShape() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, picture);
+        QCOMPARE(Image_Item::ThumbnailRect(QSize(80, 60), width, height), picture);
+        Record record(75, width, height);
+        QImage thumbnail(80, 60, QImage::Format_RGB32);
+        thumbnail.fill(QColor(10, 120, 200));
+        const QImage drawn = Image_Item(ClipRecordFromInfo(record.info, thumbnail)).Picture();
+        for (int y = 2; y < 62; ++y)
+            for (int x = 2; x < 82; ++x) {
+                const QColor expected = picture.contains(x, y) ? QColor(10, 120, 200) : Qt::black;
+                if (drawn.pixelColor(x, y) != expected)
+                    QFAIL(qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+    }
+
     void drawnField() {
         const QImage picture = OneClip(Record(75, 320, 240)).drawn();
         QCOMPARE(picture.pixelColor(2, 2), QColor(250, 250, 0));   // thumbnail at (2, 2)
