@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints, as one JSON list, what a screen reader finds of one application
 on the accessibility bus: every object under it with its window, name, role,
-states, extents and value. Usage: a11ytree.py <application name>. Exit code 2 when the
+states, extents, value and text. Usage: a11ytree.py <application name>. Exit code 2 when the
 application is not on the bus."""
 import json
 import sys
@@ -26,6 +26,14 @@ def extents_of(node):
     return [box.x, box.y, box.width, box.height]
 
 
+def text_of(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, -1)
+
+
 def walk(node, window, path, out):
     states = node.getState().getStates()
     entry = {
@@ -37,6 +45,7 @@ def walk(node, window, path, out):
         "children": node.childCount,
         "extents": extents_of(node),
         "value": value_of(node),
+        "text": text_of(node),
     }
     out.append(entry)
     for index in range(node.childCount):

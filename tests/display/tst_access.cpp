@@ -37,6 +37,7 @@ struct Node {
     QStringList states;
     QRect extents; // on the desktop
     QJsonValue value;
+    QString text; // of an object with a text (a field, a label)
     int children = 0;
     bool has(const char *state) const { return states.contains(QLatin1String(state)); }
 };
@@ -96,6 +97,7 @@ class Access : public QObject {
             const QJsonArray e = o["extents"].toArray();
             node.extents = QRect(e[0].toInt(), e[1].toInt(), e[2].toInt(), e[3].toInt());
             node.value = o["value"];
+            node.text = o["text"].toString();
             node.children = o["children"].toInt();
             nodes.append(node);
         }
@@ -476,7 +478,32 @@ private slots:
             10000));
     }
 
-    // The family, the profile and the place come back after a crash.
+    // The output folder field of the progress window, opened with
+    // Ctrl+Return; empty when it does not open.
+    QString OutputFolderShown() {
+        if (!Key("ctrl+Return") || !WaitFor([&] { return !Sized(kProgressSize).isEmpty(); }))
+            return QString();
+        QString folder;
+        WaitFor([&] {
+            const QRect window = Sized(kProgressSize);
+            for (const Node &node : Having(Tree(), "text", "showing"))
+                if (window.contains(node.extents))
+                    folder = node.text;
+            return !folder.isEmpty();
+        });
+        return folder;
+    }
+    // Escape to the progress window (and to its companion, which lets it
+    // pass), wherever the X focus went.
+    bool CloseProgressWindow() {
+        for (const TopLevel &window : m_x.Windows())
+            if (window.geometry.size() == kProgressSize)
+                XScreen::Key(window.id, "Escape");
+        return WaitFor([&] { return Sized(kProgressSize).isEmpty(); });
+    }
+
+    // The family, the profile, the place and the output folder come back
+    // after a crash.
     void habitsSurviveACrash() {
         QVERIFY(TabTo("combo box: PSP"));
         QVERIFY(Key("Down")); // the next family: iPod
@@ -507,6 +534,26 @@ private slots:
                 return file.open(QIODevice::ReadOnly) && file.readAll().contains("37,29");
             },
             10000));
+        // The output folder, chosen in the folder dialog by typing its path.
+        const QString chosen = m_dir.filePath("chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        QVERIFY(!OutputFolderShown().isEmpty());
+        for (int i = 0; i < 24 && Focused() != "push button: Choose the output folder"; ++i)
+            QVERIFY(runProgram("xdotool", {"key", "Tab"}) == 0);
+        QVERIFY(runProgram("xdotool", {"key", "Return"}) == 0);
+        QVERIFY(WaitFor([&] { return !Having(Tree(), "dialog", "showing").isEmpty(); }));
+        QTest::qWait(500);
+        QVERIFY(runProgram("xdotool", {"type", "--delay", "30", chosen}) == 0);
+        QVERIFY(runProgram("xdotool", {"key", "Return"}) == 0);
+        QVERIFY(WaitFor([&] { return Having(Tree(), "dialog", "showing").isEmpty(); }));
+        QVERIFY(CloseProgressWindow());
+        QVERIFY(WaitFor(
+            [&] {
+                QFile file(settings);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains(chosen.toUtf8());
+            },
+            10000));
+
         m_program.Kill();
         QVERIFY(WaitFor([&] { return MainWindow() == 0; }));
         QVERIFY2(StartProgram(), "the program did not come back");
@@ -516,6 +563,8 @@ private slots:
             combos.append("combo box: " + node.name);
         QVERIFY2(combos.contains("combo box: iPod"), qPrintable(combos.join('\n')));
         QVERIFY2(combos.contains(profile), qPrintable(combos.join('\n')));
+        QCOMPARE(OutputFolderShown(), chosen + "/");
+        QVERIFY(CloseProgressWindow());
     }
 
     void cleanupTestCase() {
