@@ -228,7 +228,6 @@ QAccessibleInterface *SkinnedFactory(const QString &, QObject *object) {
         return new PercentAccess(bar, QAccessible::Slider, [bar] { return bar->Position(); });
     if (auto *image = qobject_cast<TImage *>(object))
         return new PictureAccess(image);
-
     return nullptr;
 }
 

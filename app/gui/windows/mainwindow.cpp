@@ -132,6 +132,11 @@ void TMainWindow::FormCreate() {
                           QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
                           BoxButtons::Ok);
     });
+    // A drag moves the window many times: its place is stored once it rests.
+    m_placeTimer = new QTimer(this);
+    m_placeTimer->setSingleShot(true);
+    m_placeTimer->setInterval(300);
+    connect(m_placeTimer, &QTimer::timeout, this, [this] { RememberMainPlace(m_program, pos()); });
     m_waitingTimer = new QTimer(this);
     m_waitingTimer->setInterval(100);
     connect(m_waitingTimer, &QTimer::timeout, this, &TMainWindow::AddWaitingFiles);
@@ -250,11 +255,6 @@ void TMainWindow::ConnectKeys() {
                                  TB_Close};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    // A drag moves the window many times: its place is stored once it rests.
-    m_placeTimer = new QTimer(this);
-    m_placeTimer->setSingleShot(true);
-    m_placeTimer->setInterval(300);
-    connect(m_placeTimer, &QTimer::timeout, this, [this] { RememberMainPlace(m_program, pos()); });
 }
 
 void TMainWindow::RestoreHabits() {

@@ -177,6 +177,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void CreateControls();
+    // Shortcuts, Space in the list, the names a screen reader hears and the
+    // Tab order.
     void ConnectKeys();
     void PopUpHelp(const QPoint &at);
     // The place and the profile of the last session, where they still fit.
