@@ -173,7 +173,8 @@ private slots:
         QVERIFY(QFile::setPermissions(home() + "/tmp",
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         // Two landscape clips and a portrait one in a flat red.
-        m_clips << makeClip(m_dir.filePath("first.mp4"), 2)
+        // The first plays in the test of Space: long enough not to end meanwhile.
+        m_clips << makeClip(m_dir.filePath("first.mp4"), 30)
                 << makeClip(m_dir.filePath("second.mp4"), 3)
                 << makeMedia(m_dir.filePath("upright.mp4"),
                              {"-f", "lavfi", "-i", "color=c=red:s=180x320:d=4:r=25", "-c:v",
@@ -237,7 +238,7 @@ private slots:
         for (const Node &node : Having(Tree(), "list item"))
             if (node.window == kTitle && node.name.contains(".mp4"))
                 names.append(node.name);
-        QCOMPARE(names, QStringList({"first.mp4, 00:00:02, 00:00:00 to 00:00:02",
+        QCOMPARE(names, QStringList({"first.mp4, 00:00:30, 00:00:00 to 00:00:30",
                                      "second.mp4, 00:00:03, 00:00:00 to 00:00:03",
                                      "upright.mp4, 00:00:04, 00:00:00 to 00:00:04"}));
         QCOMPARE(Entries("selected"), QStringList{"first.mp4"}); // the first clip added
