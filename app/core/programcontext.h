@@ -6,7 +6,9 @@
 // plain concatenation (see folders.h for the two layouts).
 #include "core/version.h"
 
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 namespace orvo {
 
@@ -31,6 +33,12 @@ struct ProgramContext {
     // The section of the device family last chosen ("DeviceFamily"); empty
     // before the first choice, which starts with the PSP.
     QString s_DeviceFamily;
+    // The output profile last chosen, by its text ("Profile"); empty before
+    // the first choice, which takes the family's default.
+    QString s_Profile;
+    // The main window's top-left on the desktop ("MainWindowPlace"); none
+    // before the first move, which leaves it centred.
+    std::optional<QPoint> p_MainPlace;
 
     // Shown by the about window and sent with an error report.
     QString g_s_Version = QString::fromLatin1(kVersionText);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace orvo {
 
@@ -23,6 +24,23 @@ void ReadSwitch(SettingsStore &store, const char *name, bool &value) {
     const int read = store.integer(name, &ok);
     if (ok)
         value = read != 0;
+}
+
+const char *const kProfile = "Profile";
+const char *const kMainPlace = "MainWindowPlace";
+
+// "x,y"; none for anything else.
+std::optional<QPoint> ParsePlace(const QString &text) {
+    const QStringList parts = text.split(u',');
+    bool okX = false, okY = false;
+    if (parts.size() != 2)
+        return std::nullopt;
+    const QPoint place(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
+    return okX && okY ? std::optional<QPoint>(place) : std::nullopt;
+}
+
+QString PlaceText(QPoint place) {
+    return QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
 }
 
 // Opens the store; throws when its folder cannot be created, returns false
@@ -63,6 +81,10 @@ void LoadSettings(ProgramContext &program) {
         program.path_LastAdd = store.text(kLastAddFolder);
     if (store.contains(kDeviceFamily))
         program.s_DeviceFamily = store.text(kDeviceFamily);
+    if (store.contains(kProfile))
+        program.s_Profile = store.text(kProfile);
+    if (store.contains(kMainPlace))
+        program.p_MainPlace = ParsePlace(store.text(kMainPlace));
 }
 
 void SaveSettings(const ProgramContext &program) {
@@ -77,6 +99,10 @@ void SaveSettings(const ProgramContext &program) {
         store.setText(kLastAddFolder, program.path_LastAdd);
     if (!program.s_DeviceFamily.isEmpty())
         store.setText(kDeviceFamily, program.s_DeviceFamily);
+    if (!program.s_Profile.isEmpty())
+        store.setText(kProfile, program.s_Profile);
+    if (program.p_MainPlace)
+        store.setText(kMainPlace, PlaceText(*program.p_MainPlace));
     store.flush();
 }
 
@@ -114,6 +140,27 @@ void RememberAddByDate(ProgramContext &program, bool byDate) {
         return;
     store.setInteger(kAddByDate, byDate ? 1 : 0);
     store.flush();
+}
+
+void RememberProfile(ProgramContext &program, const QString &text) {
+    if (text == program.s_Profile)
+        return;
+    program.s_Profile = text;
+    StoreNow(kProfile, text);
+}
+
+void RememberMainPlace(ProgramContext &program, QPoint place) {
+    if (program.p_MainPlace == place)
+        return;
+    program.p_MainPlace = place;
+    StoreNow(kMainPlace, PlaceText(place));
+}
+
+void RememberOutputFolder(ProgramContext &program, const QString &folder) {
+    if (folder == program.path_Work)
+        return;
+    program.path_Work = folder;
+    StoreNow(kOutputFolder, folder);
 }
 
 bool PrepareFolders(ProgramContext &program, QString *unwritable) {

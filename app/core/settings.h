@@ -1,7 +1,7 @@
 #pragma once
 // The settings that survive a restart ("OutputFolder", "KeepRatio",
-// "LastAddFolder", "DeviceFamily", "AddByDate", "MirrorFolders") and the preparation of the
-// program's folders.
+// "LastAddFolder", "DeviceFamily", "AddByDate", "MirrorFolders", "Profile",
+// "MainWindowPlace") and the preparation of the program's folders.
 #include "core/programcontext.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ public:
 };
 
 // Loads program's path_Work, b_KeepRatio, path_LastAdd, s_DeviceFamily,
-// b_AddByDate and b_MirrorFolders; absent or unreadable
+// b_AddByDate, b_MirrorFolders, s_Profile and p_MainPlace; absent or unreadable
 // values keep the defaults, and so does a settings file that cannot be opened for writing.
 void LoadSettings(ProgramContext &program);
 // Writes the values; writes nothing when the file cannot be opened.
@@ -29,6 +29,11 @@ void RememberAddFolder(ProgramContext &program, const QString &folder);
 void RememberFamily(ProgramContext &program, const QString &section);
 // Sets b_AddByDate and stores it at once.
 void RememberAddByDate(ProgramContext &program, bool byDate);
+// The same, at once, for the output profile's text, the main window's place
+// and the output folder: the next start has them even after a crash.
+void RememberProfile(ProgramContext &program, const QString &text);
+void RememberMainPlace(ProgramContext &program, QPoint place);
+void RememberOutputFolder(ProgramContext &program, const QString &folder);
 // Makes the configuration, snapshot and output folders; when the output
 // folder cannot be made, falls back to the default one. No message: a
 // snapshot folder that cannot be made or written is named in `unwritable`

@@ -1,5 +1,7 @@
 #include "gui/application.h"
 
+#include "gui/access/skinnedaccess.h"
+
 #include <QFont>
 
 #include <exception>
@@ -10,6 +12,7 @@ OrvoApplication::OrvoApplication(int &argc, char **argv) : QApplication(argc, ar
     // The windows are laid out for Tahoma; where it is not installed, the
     // condensed DejaVu face comes closest to its widths.
     QFont::insertSubstitutions("Tahoma", {"DejaVu Sans Condensed", "DejaVu Sans"});
+    InstallSkinnedAccessibility();
 }
 
 OrvoApplication *Application() {

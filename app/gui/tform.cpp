@@ -3,6 +3,7 @@
 #include "platform/windowmessage.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -43,6 +44,10 @@ void TForm::centreOnScreen() {
         return;
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm::centreOn(const QWidget &window) {
+    move(window.frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TForm::dragPress(Qt::MouseButton button, const QPoint &globalPos) {
@@ -95,6 +100,13 @@ void TForm::mouseMoveEvent(QMouseEvent *event) {
 
 void TForm::mouseReleaseEvent(QMouseEvent *event) {
     dragRelease(event->button());
+}
+
+void TForm::keyPressEvent(QKeyEvent *event) {
+    if (m_closesOnEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace orvo

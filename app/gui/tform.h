@@ -2,7 +2,8 @@
 // The toolkit's form: a borderless top-level window that keeps the
 // components it owns in creation order (the skin loader walks that list),
 // receives numbered window messages and is dragged by its own surface,
-// moving its companion window in step.
+// moving its companion window in step. A form that is a dialog closes on
+// Escape (setClosesOnEscape), as its close button does.
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -29,6 +30,9 @@ public:
 
     void setClientSize(int width, int height);
     void centreOnScreen();
+    // Centred on another window (a dialog over the window it serves).
+    void centreOn(const QWidget &window);
+    void setClosesOnEscape(bool closes) { m_closesOnEscape = closes; }
 
     // The companion window moved with this form while it is dragged.
     void setCompanion(QWidget *companion) { m_companion = companion; }
@@ -48,6 +52,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void addComponent(QObject *component);
@@ -55,6 +60,7 @@ private:
     QList<QObject *> m_components;
     QPointer<QWidget> m_companion;
     bool m_dragging = false;
+    bool m_closesOnEscape = false;
     QPoint m_pressCursor;
     QPoint m_pressTopLeft;
 };

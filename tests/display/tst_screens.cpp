@@ -2,6 +2,7 @@
 // compositing manager and under picom: the program is started as a user
 // starts it, driven with real pointer and key input, and each window's skin
 // (or a dialog's face) is looked for in the root window's pixels.
+#include "programrun.h"
 #include "support/testmedia.h"
 #include "xscreen.h"
 
@@ -11,15 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 using namespace orvo::test;
 
 namespace {
 
 const QString kProgramDir = QStringLiteral(ORVO_PROGRAM_DIR);
-constexpr int kWait = 30000; // ms; the machine may be busy
+constexpr int kWait = kDisplayWait;
 
 // A window of the default skin: its size, its background picture and where
 // its buttons are (from Skin.ini).
@@ -35,47 +33,6 @@ const Skinned kAbout{{392, 216}, "About_Back.bmp"};
 
 QPoint Centre(int x, int y, int w, int h) {
     return QPoint(x + w / 2, y + h / 2);
-}
-
-// Stops what it started whatever way the test leaves.
-class Child {
-public:
-    ~Child() { Stop(); }
-    bool Start(const QString &program, const QStringList &arguments,
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        // Also when this test is killed: the child goes with it.
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start();
-        return m_process.waitForStarted(kWait);
-    }
-    void Stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    QProcess &process() { return m_process; }
-
-private:
-    QProcess m_process;
-};
-
-template <class Condition> bool WaitFor(Condition condition, int ms = kWait) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(40);
-    }
-    return true;
 }
 
 } // namespace

@@ -102,7 +102,8 @@ private slots:
             QVERIFY2(centredOnScreen(f.form), f.name);
         }
         QCOMPARE(test::program().g_s_Version, QString("2.0.0 Build on 20070315"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Orvo PSP Converter"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Orvo Video Converter"));
+        QCOMPARE(windows.main->windowTitle(), QString("Orvo Video Converter"));
         QVERIFY(QDir(test::program().path_Snapshot).exists());
         QVERIFY(QDir(test::program().path_Work).exists());
 

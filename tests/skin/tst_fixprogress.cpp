@@ -4,6 +4,7 @@
 // drawn control finds the part under the pointer.
 #include "controlkit.h"
 
+#include "core/controlrules.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/skin/colorregion.h"
 
@@ -154,6 +155,40 @@ private slots:
         QVERIFY(!m_bar->Dragging());
         QCOMPARE(g_changes.last(), (Change{draggedPosition, false}));
         QCOMPARE(g_changes.size(), 3);
+    }
+
+    // The keys seek from 50 % as a click on the bar would, each once, with
+    // dragging false; a disabled thumb takes none.
+    void keysSeek_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<double>("target");
+        QTest::newRow("Right") << int(Qt::Key_Right) << true << 51.0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << true << 49.0;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << true << 60.0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << true << 40.0;
+        QTest::newRow("Home") << int(Qt::Key_Home) << true << 0.0;
+        QTest::newRow("End") << int(Qt::Key_End) << true << 100.0;
+        QTest::newRow("disabled") << int(Qt::Key_Right) << false << 50.0;
+    }
+    void keysSeek() {
+        QFETCH(int, key);
+        QFETCH(bool, enabled);
+        QFETCH(double, target);
+        QVERIFY(Build());
+        QCOMPARE(m_bar->focusPolicy(), Qt::TabFocus);
+        QVERIFY(m_bar->SetPosition(50.0));
+        m_bar->SetThumbEnabled(enabled);
+        QTest::keyClick(m_bar, Qt::Key(key));
+        QCOMPARE(ThumbLeft(), ThumbLeftForPercent(target, 10, 278));
+        if (!enabled) {
+            QVERIFY(g_changes.isEmpty());
+            return;
+        }
+        QCOMPARE(g_changes.size(), 1);
+        QCOMPARE(g_changes[0].dragging, false);
+        QCOMPARE(g_changes[0].position, m_bar->Position());
+        QVERIFY(qAbs(m_bar->Position() - target) < 0.5);
     }
 
     void barPressNeedsTheLeftButtonAndAnEnabledThumb() {

@@ -242,6 +242,60 @@ private slots:
         QCOMPARE(PaintedAt(button, kCentre), kDisabled);
     }
 
+    // The keys that press a focused button, and those that do not.
+    void keysPress_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << 1;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true << 1;
+        QTest::newRow("Enter on the keypad")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1;
+        QTest::newRow("Ctrl+Return is the window's")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 0 << true << 0;
+        QTest::newRow("disabled") << int(Qt::Key_Space) << 0 << false << 0;
+    }
+    void keysPress() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enabled);
+        auto *button = Make<TImageButton>();
+        QVERIFY(button->SetImage(ButtonStrip(), 30, 30, false, true, true, false));
+        button->SetButtonEnabled(enabled);
+        int clicks = 0;
+        connect(button, &TImageButton::clicked, this, [&] { ++clicks; });
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTEST(clicks, "clicks");
+    }
+
+    // Tab reaches a button, a click does not take the focus; the focused
+    // button shows a two-pixel frame in the window's highlight colour.
+    void focusFrame() {
+        QPalette skinned = m_window->palette();
+        skinned.setColor(QPalette::Highlight, QColor(44, 108, 168));
+        m_window->setPalette(skinned);
+        auto *button = Make<TImageButton>();
+        QVERIFY(button->SetImage(ButtonStrip(), 30, 30, false, true, true, false));
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::mouseClick(button, Qt::LeftButton, {}, kCentre);
+        QVERIFY(!button->hasFocus());
+        QTest::mouseMove(m_window, QPoint(5, 5));
+        const QList<QPoint> frame{QPoint(0, 15), QPoint(1, 15), QPoint(28, 15), QPoint(29, 15),
+                                  QPoint(15, 0), QPoint(15, 1), QPoint(15, 28), QPoint(15, 29)};
+        for (const QPoint p : frame)
+            QCOMPARE(PaintedAt(button, p), kNormal);
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        for (const QPoint p : frame)
+            QCOMPARE(PaintedAt(button, p), QColor(44, 108, 168));
+        QCOMPARE(PaintedAt(button, QPoint(2, 15)), kNormal);
+        QCOMPARE(PaintedAt(button, kCentre), kNormal);
+    }
+
     void checkedHints_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("uncheckedTip");

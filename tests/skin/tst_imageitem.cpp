@@ -18,7 +18,8 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
+// The skin's highlight colour, which the pointer's frame takes.
+const QColor kHighlight(44, 108, 168);
 
 struct Record {
     QByteArray path = "clip.avi";
@@ -163,6 +164,34 @@ private slots:
         QVERIFY(!DrawnAt(picture, x + 1, y, text));
     }
 
+    // The thumbnail is drawn in the clip's proportions inside its frame,
+    // centred on black: neither a portrait nor a wide clip is squashed.
+    void thumbnailKeepsTheClipsShape_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("picture");
+        QTest::newRow("4:3 fills the frame") << 320 << 240 << QRect(2, 2, 80, 60);
+        QTest::newRow("portrait 9:16") << 1080 << 1920 << QRect(25, 2, 33, 60);
+        QTest::newRow("wide 2.39:1") << 1920 << 804 << QRect(2, 15, 80, 33);
+        QTest::newRow("size unknown fills the frame") << 0 << 0 << QRect(2, 2, 80, 60);
+    }
+    void thumbnailKeepsTheClipsShape() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, picture);
+        QCOMPARE(Image_Item::ThumbnailRect(QSize(80, 60), width, height), picture);
+        Record record(75, width, height);
+        QImage thumbnail(80, 60, QImage::Format_RGB32);
+        thumbnail.fill(QColor(10, 120, 200));
+        const QImage drawn = Image_Item(ClipRecordFromInfo(record.info, thumbnail)).Picture();
+        for (int y = 2; y < 62; ++y)
+            for (int x = 2; x < 82; ++x) {
+                const QColor expected = picture.contains(x, y) ? QColor(10, 120, 200) : Qt::black;
+                if (drawn.pixelColor(x, y) != expected)
+                    QFAIL(qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+    }
+
     void drawnField() {
         const QImage picture = OneClip(Record(75, 320, 240)).drawn();
         QCOMPARE(picture.pixelColor(2, 2), QColor(250, 250, 0));   // thumbnail at (2, 2)
@@ -174,12 +203,16 @@ private slots:
             QCOMPARE(picture.pixelColor(p), QColor(Qt::black));
     }
 
-    // Lime when selected, grey when not, red while the pointer is over it,
+    // Lime when selected, grey when not, the window's highlight colour while
+    // the pointer is over it,
     // in the list as it shows the entry and in the entry's own picture; the
     // frame is two pixels wide on every side.
     void frameLooks() {
         OneClip one(Record(75, 320, 240));
         controlkit::MessageLog window;
+        QPalette skinned = window.palette();
+        skinned.setColor(QPalette::Highlight, kHighlight);
+        window.setPalette(skinned);
         auto *list = new TListPanel(&window);
         list->setGeometry(10, 10, 420, 300);
         list->setModel(&one.clips);
@@ -192,9 +225,10 @@ private slots:
         const auto frameIs = [&](const QColor &colour) {
             const QImage painted = test::shownEntry(*list, 0);
             Image_Item own(one.clip());
-            own.SetLook(colour == kRed    ? Image_Item::Look::Hot
-                        : colour == kLime ? Image_Item::Look::Selected
-                                          : Image_Item::Look::Normal);
+            own.SetLook(colour == kHighlight ? Image_Item::Look::Hot
+                        : colour == kLime    ? Image_Item::Look::Selected
+                                             : Image_Item::Look::Normal,
+                        kHighlight);
             for (const QPoint p : frame)
                 if (painted.pixelColor(p) != colour || own.Picture().pixelColor(p) != colour)
                     return false;
@@ -208,7 +242,7 @@ private slots:
         QVERIFY(list->Selected(0));
         QVERIFY(frameIs(kLime));
         QTest::mouseMove(list->ListArea(), onEntry);
-        QVERIFY(frameIs(kRed));
+        QVERIFY(frameIs(kHighlight));
         QVERIFY(list->Selected(0));
         QTest::mouseMove(&window, QPoint(500, 300));
         QVERIFY(frameIs(kLime));
@@ -216,7 +250,7 @@ private slots:
         QVERIFY(!list->Selected(0));
         QVERIFY(frameIs(kGrey));
         QTest::mouseMove(list->ListArea(), onEntry);
-        QVERIFY(frameIs(kRed));
+        QVERIFY(frameIs(kHighlight));
         // A change of the selection under the pointer shows over it, as the
         // last thing that happened to the entry.
         selection->select(clip, QItemSelectionModel::Select);

@@ -537,6 +537,66 @@ private slots:
         VerifyEntriesInViewShown();
     }
 
+    // The keys move the current entry, select it alone and scroll it into
+    // view; the moves end at the list's ends.
+    void keysKeepTheCurrentEntryInView_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("row");
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << 29;
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+        QTest::newRow("Page Down thrice")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown} << 12;
+        QTest::newRow("Down past the view") << QList<int>(7, Qt::Key_Down) << 7;
+        QTest::newRow("Up from the end")
+            << (QList<int>{Qt::Key_End} + QList<int>(6, Qt::Key_Up)) << 23;
+        QTest::newRow("Page Up from the end") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 25;
+        QTest::newRow("Up at the top") << QList<int>{Qt::Key_Up, Qt::Key_Up} << 0;
+        QTest::newRow("Down at the end") << QList<int>{Qt::Key_End, Qt::Key_Down} << 29;
+    }
+    void keysKeepTheCurrentEntryInView() {
+        constexpr int kShown = 4 * 66 + 2;
+        QFETCH(QList<int>, keys);
+        QFETCH(int, row);
+        QVERIFY(Build(kShown)); // the default skin's list: four entries
+        Fill(30);
+        QCOMPARE(m_list->CurrentRow(), 0); // the first clip added
+        for (int key : keys)
+            QTest::keyClick(m_list, Qt::Key(key));
+        QCOMPARE(m_list->CurrentRow(), row);
+        QCOMPARE(m_list->SelectedRows(), QList<int>{row});
+        QCOMPARE(Selects().last(), row);
+        const int top = m_list->ListArea()->y() + TListPanel::RowRect(row).top();
+        QVERIFY2(top >= 0 && top + Image_Item::kHeight <= kShown, qPrintable(QString::number(top)));
+        VerifyEntriesInViewShown();
+    }
+
+    // Shift extends from the anchor, Ctrl moves without selecting and
+    // Ctrl+Space toggles; Space alone asks for play or pause.
+    void keysSelect() {
+        QVERIFY(Build(300));
+        Fill(6);
+        int plays = 0;
+        connect(m_list, &TListPanel::playPauseRequested, this, [&] { ++plays; });
+        Click(2);
+        QTest::keyClick(m_list, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(m_list, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({2, 3, 4}));
+        QTest::keyClick(m_list, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({0, 1, 2}));
+        QCOMPARE(m_list->Anchor(), 2);
+        QTest::keyClick(m_list, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_list->CurrentRow(), 5);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({0, 1, 2}));
+        QTest::keyClick(m_list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({0, 1, 2, 5}));
+        QTest::keyClick(m_list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({0, 1, 2}));
+        QCOMPARE(plays, 0);
+        QTest::keyClick(m_list, Qt::Key_Space);
+        QCOMPARE(plays, 1);
+        QCOMPARE(m_list->SelectedRows(), QList<int>({0, 1, 2}));
+    }
+
     void scrollWithoutTravel() {
         Skin skin;
         skin.thumbHeight = 300;

@@ -9,6 +9,7 @@
 #include "defaultskin.h"
 #include "gui/skin/colorregion.h"
 
+#include <QColor>
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
@@ -209,7 +210,8 @@ private slots:
         }
     }
 
-    // The dark skin's file holds the light one's sections, keys and values.
+    // The dark skin's file holds the light one's sections, keys and values;
+    // only the highlight colour is each skin's own.
     void darkSkinPlacesAlike_data() {
         QTest::addColumn<QString>("section");
         for (const Window &window : Windows())
@@ -220,8 +222,14 @@ private slots:
         const orvo::IniFile light(kProgram + "Skin/Skin.ini"), dark(kProgram + "SkinDark/Skin.ini");
         QVERIFY(light.keys(section).size() >= WindowOf(section).controls.size());
         QCOMPARE(dark.keys(section), light.keys(section));
-        for (const QString &key : light.keys(section))
+        for (const QString &key : light.keys(section)) {
+            if (key == "Highlight") {
+                QVERIFY(QColor(light.readString(section, key, {})).isValid());
+                QVERIFY(QColor(dark.readString(section, key, {})).isValid());
+                continue;
+            }
             QCOMPARE(dark.readString(section, key, {}), light.readString(section, key, {}));
+        }
     }
 
     void drawnAtTheScale_data() {

@@ -23,7 +23,8 @@ QStringList ScriptedSeam::openFiles(QWidget *, const OpenFilesRequest &request) 
     return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
 }
 
-QString ScriptedSeam::chooseFolder(QWidget *, const QString &, const QString &) {
+QString ScriptedSeam::chooseFolder(QWidget *, const QString &, const QString &start) {
+    folderStarts.append(start);
     return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
 }
 

@@ -40,6 +40,7 @@ public:
 
     QList<ShownBox> boxes;
     QList<OpenFilesRequest> fileRequests;
+    QStringList folderStarts; // where each folder dialog was to open
     QStringList links;
     QList<QPointer<QWidget>> modalWindows;
 };

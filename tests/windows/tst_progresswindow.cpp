@@ -7,6 +7,7 @@
 #include "gui/application.h"
 #include "gui/controls/timage.h"
 #include "platform/desktopnotice.h"
+#include "platform/settingsstore.h"
 #include "runfixture.h"
 #include "support/notificationbus.h"
 #include "support/scriptedseam.h"
@@ -552,9 +553,15 @@ private slots:
         p.ResetProgress();
         seam.folderAnswers.enqueue(chosen);
         emit p.TB_Browse->clicked();
-        QVERIFY(seam.folderAnswers.isEmpty()); // the dialog was asked
+        QVERIFY(seam.folderAnswers.isEmpty());                // the dialog was asked
+        QCOMPARE(seam.folderStarts, QStringList{"/before/"}); // in the output folder
         QCOMPARE(test::program().path_Work, stored);
         QCOMPARE(p.Edit_WorkingFolder->text(), stored);
+        // Stored at once, not only when the program ends normally.
+        SettingsStore store;
+        QCOMPARE(store.open(), SettingsStore::Access::Ok);
+        if (!chosen.isEmpty())
+            QCOMPARE(store.text("OutputFolder"), stored);
     }
 
     void browseDoesNothingDuringARun() {

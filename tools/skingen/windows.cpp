@@ -5,6 +5,13 @@
 namespace skingen {
 namespace {
 
+// A window's section; its controls show the keyboard focus and the pointer
+// in the palette's accent.
+void BeginWindow(SkinSet &skin, const char *name) {
+    skin.Begin(QString::fromLatin1(name));
+    skin.Set(QStringLiteral("Highlight"), skin.variant().pal.accent.name());
+}
+
 constexpr qreal kCorner = 10; // window corner radius, mask and companion
 
 QString N(int value) {
@@ -288,7 +295,7 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
 } // namespace
 
 void MainWindowSkin(SkinSet &skin) {
-    skin.Begin("MainWindow");
+    BeginWindow(skin, "MainWindow");
     const QImage background = MainBackground(skin.variant());
     Mask(skin, "Main", 792, 566);
     ListParts(skin);
@@ -343,7 +350,7 @@ void MainWindowSkin(SkinSet &skin) {
 }
 
 void ProgressWindowSkin(SkinSet &skin) {
-    skin.Begin("ProgressWindow");
+    BeginWindow(skin, "ProgressWindow");
     const Variant &v = skin.variant();
     const Palette &pal = v.pal;
     QImage background = WindowBase(v, 546, 346, "Converting");
@@ -424,7 +431,7 @@ void ProgressWindowSkin(SkinSet &skin) {
 }
 
 void ProfileWindowSkin(SkinSet &skin) {
-    skin.Begin("ProfileWindow");
+    BeginWindow(skin, "ProfileWindow");
     const Variant &v = skin.variant();
     QImage background = WindowBase(v, 480, 366, "Output Profile");
     {
@@ -453,7 +460,7 @@ void ProfileWindowSkin(SkinSet &skin) {
 }
 
 void AboutWindowSkin(SkinSet &skin) {
-    skin.Begin("AboutWindow");
+    BeginWindow(skin, "AboutWindow");
     const Palette &pal = skin.variant().pal;
     QImage background = WindowBase(skin.variant(), 392, 216, "About");
     {

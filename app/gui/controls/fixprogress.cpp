@@ -4,6 +4,7 @@
 #include "core/controlrules.h"
 #include "gui/skin/colorregion.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +28,7 @@ bool TFixProgress::Button::Cut(const QImage &strip) {
 
 TFixProgress::TFixProgress(QWidget *parent) : QWidget(parent) {
     setMouseTracking(true); // hover frames
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool TFixProgress::SetBackImage(const QImage &bitmap) {
@@ -104,6 +106,51 @@ bool TFixProgress::SetPosition(double percent) {
         MoveThumb(ThumbLeftForPercent(percent, m_minThumbLeft, m_maxThumbLeft));
     m_position = percent;
     return true;
+}
+
+void TFixProgress::Seek(double percent) {
+    if (!m_thumb.present || !m_thumb.enabled || m_held != Part::None || m_dragging)
+        return;
+    MoveThumb(ThumbLeftForPercent(qBound(0.0, percent, 100.0), m_minThumbLeft, m_maxThumbLeft));
+    Changed(false);
+}
+
+void TFixProgress::keyPressEvent(QKeyEvent *event) {
+    double to = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = m_position - 1;
+        break;
+    case Qt::Key_Right:
+        to = m_position + 1;
+        break;
+    case Qt::Key_PageDown:
+        to = m_position - 10;
+        break;
+    case Qt::Key_PageUp:
+        to = m_position + 10;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = 100;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Seek(to);
+}
+
+void TFixProgress::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TFixProgress::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TFixProgress::FitRange() {
@@ -198,6 +245,7 @@ void TFixProgress::paintEvent(QPaintEvent *) {
     DrawButton(painter, m_start, Part::StartMarker);
     DrawButton(painter, m_stop, Part::StopMarker);
     DrawButton(painter, m_thumb, Part::Thumb);
+    m_focusFrame.paint(painter, *this, rect());
 }
 
 void TFixProgress::Changed(bool dragging) {

@@ -23,6 +23,11 @@
 // range is shown; a disabled marker lets the press through to the bar.
 // Releasing a marker emits rangeMarkReleased with 1 (start) or 0 (stop).
 //
+// Keyboard: Tab reaches the bar, which shows the skin's focus frame
+// (focusframe.h); with an enabled thumb Left and Right seek a step of 1 %,
+// Page Up and Page Down 10 %, Home and End to the ends, each as a release
+// of the thumb there (positionChanged with dragging false), as Seek does.
+//
 // A skin that leaves no travel or no track gives position and fractions 0
 // instead of dividing by zero. SetRange limits its fractions to [0, 1] and
 // reads a fraction that is not a number (0 / 0 of a clip of duration 0) as
@@ -33,6 +38,8 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
+
+#include "gui/controls/focusframe.h"
 
 namespace orvo {
 
@@ -61,6 +68,9 @@ public:
     void SetRange(float start, float stop);
     void GetRange(float &start, float &stop) const;
     double Position() const { return m_position; }
+    // The user's seek to percent (limited to 0..100), as a click on the bar
+    // and release would do; nothing while the thumb is disabled or held.
+    void Seek(double percent);
 
     // The thumb takes presses only while enabled (a clip that can be sought).
     void SetThumbEnabled(bool enabled) { m_thumb.enabled = enabled; }
@@ -94,6 +104,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // A thumb or marker: its two frames, the pixels that are its own (all
@@ -132,6 +145,7 @@ private:
     bool m_dragging = false;
     Part m_held = Part::None;
     Part m_hovered = Part::None;
+    FocusFrame m_focusFrame;
 };
 
 } // namespace orvo

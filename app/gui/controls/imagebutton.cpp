@@ -3,6 +3,7 @@
 #include "core/controlrules.h"
 #include "gui/skin/colorregion.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -12,6 +13,7 @@ namespace orvo {
 
 TImageButton::TImageButton(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
     setVisible(false);
 }
 
@@ -64,6 +66,32 @@ void TImageButton::paintEvent(QPaintEvent *) {
         return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_current);
+    m_focusFrame.paint(painter, *this, rect());
+}
+
+void TImageButton::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Click();
+}
+
+void TImageButton::Click() {
+    if (isEnabled())
+        emit clicked();
+}
+
+void TImageButton::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TImageButton::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TImageButton::enterEvent(QEnterEvent *event) {

@@ -14,11 +14,17 @@
 // Owners listen to clicked() and, for their own drag rules, to mouseDown,
 // mouseMove and mouseUp, which are emitted after the button has updated its
 // own state (Pressed, Inside, the image shown).
+//
+// Keyboard: Tab reaches a button (a click does not take the focus from
+// where the user types), which then shows the skin's focus frame
+// (focusframe.h); Space, Return and Enter press it as a click does.
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+#include "gui/controls/focusframe.h"
 
 class QTimer;
 
@@ -35,6 +41,8 @@ public:
     // frameWidth x frame count.
     bool SetImage(const QImage &bitmap, int frameWidth, int frameHeight, bool shaped, bool hasHover,
                   bool hasDown, bool hasDisabled);
+    // What a click, Space or Return does: clicked(), while enabled.
+    void Click();
     // Enables or disables the button and shows its normal or disabled frame.
     void SetButtonEnabled(bool enabled);
 
@@ -72,6 +80,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
     // Frames of `strip` at frame size w x h laid out as CutStrip says.
     static ImageSet CutImageSet(const QImage &strip, int w, int h, bool hasHover, bool hasDown,
@@ -81,6 +92,7 @@ private:
     ImageSet m_images;
     ImageSet m_cut;
     QPixmap m_current;
+    FocusFrame m_focusFrame;
     bool m_inside = false;
     bool m_pressed = false;
     bool m_shaped = false;

@@ -15,7 +15,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
 // The outcome badges take the default skin's green, red and amber.
 const QColor kConvertedColour(0x3b, 0xa7, 0x5a);
 const QColor kFailedColour(0xd6, 0x44, 0x44);
@@ -98,7 +97,14 @@ Image_Item::Image_Item(const ClipRecord &record)
     QPainter painter(&m_picture);
     painter.fillRect(m_picture.rect(), kGrey);
     Outline(painter, 0, 0, kWidth, kHeight, Qt::black);
-    painter.drawImage(2, 2, record.thumbnail);
+    if (!record.thumbnail.isNull()) {
+        const QRect frame(QPoint(2, 2), record.thumbnail.size());
+        painter.fillRect(frame, Qt::black);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(ThumbnailRect(frame.size(), record.frameWidth(), record.frameHeight()),
+                          record.thumbnail);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     painter.setFont(TextFont());
     painter.setPen(Qt::black);
     const QList<EntryText> texts = LayOutTexts(record);
@@ -160,8 +166,17 @@ QString Image_Item::HoverText(const ClipRecord &record) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
-void Image_Item::SetLook(Look look) {
-    const QColor colour = look == Look::Hot ? kRed : look == Look::Selected ? kLime : kGrey;
+QRect Image_Item::ThumbnailRect(QSize frameSize, int width, int height) {
+    const QSize shape = width > 0 && height > 0
+                            ? QSize(width, height).scaled(frameSize, Qt::KeepAspectRatio)
+                            : frameSize;
+    return QRect(QPoint(2 + (frameSize.width() - shape.width()) / 2,
+                        2 + (frameSize.height() - shape.height()) / 2),
+                 shape);
+}
+
+void Image_Item::SetLook(Look look, const QColor &highlight) {
+    const QColor colour = look == Look::Hot ? highlight : look == Look::Selected ? kLime : kGrey;
     QPainter painter(&m_picture);
     Outline(painter, 1, 1, kWidth, kHeight, colour);
     m_look = look;

@@ -7,8 +7,11 @@
 // The picture is a grey field with a black border, the thumbnail at (2, 2)
 // and seven labelled values on four rows: file name, duration, frame size,
 // formats and the range [StartPoint, StopPoint] to convert, in whole
-// seconds. Its frame, two pixels wide over the border, shows the entry's
-// look: grey (not selected), lime (selected) or red (pointer over it).
+// seconds. The thumbnail keeps the clip's shape: the engine's picture fills
+// its frame, so it is drawn back at the clip's frame proportions, centred
+// on black. The entry's frame, two pixels wide over the border, shows its
+// look: grey (not selected), lime (selected) or the skin's highlight colour
+// (pointer over it).
 // Texts use "Tahoma" at 11 pixels, the 8 points of the 96 dots-per-inch
 // layout the rows were made for (a condensed face stands in where Tahoma is
 // not installed). Every text stays inside its box: a long path is
@@ -29,6 +32,7 @@
 
 #include "core/cliplist.h"
 
+class QColor;
 class QFont;
 
 namespace orvo {
@@ -45,7 +49,7 @@ public:
     static constexpr int kWidth = 388;
     static constexpr int kHeight = 64;
 
-    // The frame's colours: grey, lime, red.
+    // The frame's colours: grey, lime, the skin's highlight.
     enum class Look { Normal, Selected, Hot };
 
     // Draws the entry of record: texts, the record's thumbnail at its own
@@ -53,8 +57,8 @@ public:
     // SetLook.
     explicit Image_Item(const ClipRecord &record);
 
-    // Draws the frame of look.
-    void SetLook(Look look);
+    // Draws the frame of look; Hot in highlight.
+    void SetLook(Look look, const QColor &highlight);
     // None until the first SetLook.
     std::optional<Look> CurrentLook() const { return m_look; }
 
@@ -66,6 +70,9 @@ public:
     // duration, resolution, video, audio, start, stop), laid out with
     // TextFont().
     static QList<EntryText> LayOutTexts(const ClipRecord &record);
+    // Where a thumbnail of frameSize shows a clip of width x height (any
+    // size below 1 fills the frame), in the entry's coordinates.
+    static QRect ThumbnailRect(QSize frameSize, int width, int height);
     // Where the outcome badge is drawn.
     static QRect MarkRect();
     // What resting the pointer on the entry shows: the whole path, and how

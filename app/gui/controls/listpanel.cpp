@@ -83,6 +83,7 @@ private:
 
 TListPanel::TListPanel(QWidget *parent)
     : QWidget(parent), m_listArea(new ListRows(this)), m_scrollArea(new QWidget(this)) {
+    setFocusPolicy(Qt::StrongFocus);
     LayOutScrollArea();
 }
 
@@ -138,6 +139,8 @@ bool TListPanel::SetBottomImage(const QImage &bitmap) {
 TImageButton *TListPanel::MakeScrollButton(TImageButton *button, const QImage &bitmap, bool *ok) {
     if (!button)
         button = new TImageButton(m_scrollArea);
+    // The keyboard scrolls by moving the current entry, not through the bar.
+    button->setFocusPolicy(Qt::NoFocus);
     *ok = button->SetImage(bitmap, bitmap.width() / 3, bitmap.height(), false, true, true, false);
     return button;
 }
@@ -348,6 +351,7 @@ void TListPanel::RowsInserted(int first, int last) {
         return;
     const QModelIndex clip = m_model->index(first);
     SetSelected(first, true);
+    SetCurrent(clip);
     m_anchor = clip;
     emit clipSelected(clip);
 }
@@ -406,8 +410,10 @@ void TListPanel::PaintRows(QPainter &painter, const QRect &exposed) {
             emit thumbnailWanted(index);
         const Image_Item::Look look = LookOf(row);
         if (picture->CurrentLook() != look)
-            picture->SetLook(look);
+            picture->SetLook(look, palette().color(QPalette::Highlight));
         painter.drawImage(RowRect(row).topLeft(), picture->Picture());
+        if (row == CurrentRow())
+            m_focusFrame.paint(painter, *this, RowRect(row).adjusted(3, 3, -3, -3));
     }
 }
 
@@ -514,6 +520,7 @@ void TListPanel::EntryPressed(int row, QMouseEvent *event) {
     } else {
         m_anchor = clip;
     }
+    SetCurrent(clip);
     emit clipSelected(clip);
 }
 

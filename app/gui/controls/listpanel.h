@@ -13,6 +13,13 @@
 // scrolling cost the same for 2,000 clips as for 5, and a clip costs the
 // panel nothing while it is away from the view.
 //
+// The keyboard moves the current entry (framed in the skin's highlight
+// colour while the list has the focus) with the arrows, Home, End, Page Up
+// and Page Down, selecting it alone; Shift extends the selection from the
+// anchor, Ctrl moves without selecting and Ctrl+Space toggles the current
+// entry. The list scrolls to keep the current entry in view. Space alone
+// asks for play or pause (playPauseRequested).
+//
 // Mouse: press selects (Shift extends from the anchor, Ctrl toggles), the
 // wheel scrolls three entries a notch, a right-button release opens the
 // context menu ("Preview clip", "Remove clip(s)", "Crop clip(s)", "Clear
@@ -26,11 +33,11 @@
 // move them to other clips. Resting the pointer on an entry shows its
 // Image_Item::HoverText.
 //
-// It reports through signals: clipSelected (the pressed entry, or none
-// after ClearItems and RemoveSelected), previewRequested and
-// addOrderChosen from the menu, and thumbnailWanted for an entry painted
-// without a thumbnail (a clip of a many-file add, whose picture is taken
-// only once it is seen).
+// It reports through signals: clipSelected (the pressed or keyed entry,
+// or none after ClearItems and RemoveSelected), previewRequested and
+// addOrderChosen from the menu, playPauseRequested from Space, and
+// thumbnailWanted for an entry painted without a thumbnail (a clip of a
+// many-file add, whose picture is taken only once it is seen).
 // The menu's commands remove rows from the model; KeepSelected ("Crop")
 // does so without a signal: a window that keeps a clip holds it in a
 // QPersistentModelIndex, which becomes invalid when its row goes.
@@ -41,6 +48,7 @@
 // cannot scroll. A list without a model is empty.
 //
 // The class lives in namespace orvo; see skin/skinclassname.h.
+#include "gui/controls/focusframe.h"
 #include "gui/controls/imageitem.h"
 
 #include <QHash>
@@ -120,6 +128,8 @@ public:
     int MaxThumbTop() const { return m_maxThumbTop; }
     int ContentHeight() const { return m_contentHeight; }
 
+    // The entry the keyboard moves from, or -1.
+    int CurrentRow() const;
     // The row that anchors Shift selection, or -1.
     int Anchor() const { return m_anchor.isValid() ? m_anchor.row() : -1; }
     QTimer *RepeatTimer() const { return m_repeatTimer; }
@@ -135,10 +145,15 @@ signals:
     void addOrderChosen(bool byDate);
     // The entry of clip was painted without a thumbnail.
     void thumbnailWanted(const QModelIndex &clip);
+    // Space on the list.
+    void playPauseRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class ListRows;
@@ -181,6 +196,10 @@ private:
     void ArrowPressed(bool upward);
     void RepeatTick();
     void MenuCommand(QAction *action);
+    // The keyboard's side (listkeys.cpp).
+    void KeyTo(int row, Qt::KeyboardModifiers modifiers);
+    void ScrollToRow(int row);
+    void SetCurrent(const QModelIndex &clip);
 
     QPointer<ClipList> m_model;
     QItemSelectionModel *m_selection = nullptr;
@@ -212,6 +231,7 @@ private:
     bool m_hot = false;
     // The pictures of the entries in view, by record id.
     QHash<quint64, Image_Item> m_pictures;
+    FocusFrame m_focusFrame;
 };
 
 } // namespace orvo

@@ -10,7 +10,9 @@
 #include "gui/tform.h"
 #include "platform/inifile.h"
 
+#include <QColor>
 #include <QFileInfo>
+#include <QPalette>
 
 namespace orvo {
 namespace {
@@ -99,6 +101,13 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
             seam().messageBox(&form, BoxKind::Error, kSkinErrorText, BoxButtons::Ok);
             return false;
         }
+    }
+    // The colour the controls show the keyboard focus and the pointer with.
+    const QColor highlight(ini.readString(section, QStringLiteral("Highlight"), QString()));
+    if (highlight.isValid()) {
+        QPalette palette = form.palette();
+        palette.setColor(QPalette::Highlight, highlight);
+        form.setPalette(palette);
     }
     const QString maskPath =
         skinFolder + ini.readString(section, QStringLiteral("MaskBmp"), QStringLiteral("NoData"));

@@ -4,7 +4,9 @@
 // by its own object name, in the order the form created them, and handed to
 // the applier of its exact class (a subclass under a name of its own is not
 // skinned). An optional "MaskBmp" cuts the form to the non-magenta pixels of
-// a mask bitmap. Entry format: skin/skinfield.h.
+// a mask bitmap, and an optional "Highlight" colour ("#rrggbb") becomes the
+// form's QPalette::Highlight, which its controls show the keyboard focus
+// and the pointer with. Entry format: skin/skinfield.h.
 #include <QString>
 
 class QRegion;

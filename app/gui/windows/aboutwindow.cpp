@@ -39,6 +39,7 @@ TAboutWindow::TAboutWindow(QWidget *owner, const ProgramContext &program)
     setObjectName("AboutWindow");
     setWindowTitle("About Orvo Video Converter");
     setClientSize(392, 216);
+    setClosesOnEscape(true);
     QFont font("Tahoma");
     font.setPixelSize(11);
     setFont(font);

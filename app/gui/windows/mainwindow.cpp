@@ -28,13 +28,17 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <utility>
 
 namespace orvo {
 
+const char *const kProductName = "Orvo Video Converter";
 const char *const kAddMyProfile = "Add my profile...";
 const char *const kSelectProfileText = "Please select a Output Porfiles!";
 const char *const kFolderNotWritableText =
@@ -47,7 +51,9 @@ const char *const kOpenDialogFilter =
 TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     : TForm(parent), m_program(program), m_handle(this) {
     setObjectName("MainWindow");
-    setWindowTitle("MainWindow");
+    // The window manager shows the title as it is when it is the
+    // application's display name too (see Initialise).
+    setWindowTitle(kProductName);
     setClientSize(792, 566);
     setAutoFillBackground(true);
     QPalette cream = palette();
@@ -130,6 +136,11 @@ void TMainWindow::FormCreate() {
                           QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
                           BoxButtons::Ok);
     });
+    // A drag moves the window many times: its place is stored once it rests.
+    m_placeTimer = new QTimer(this);
+    m_placeTimer->setSingleShot(true);
+    m_placeTimer->setInterval(300);
+    connect(m_placeTimer, &QTimer::timeout, this, [this] { RememberMainPlace(m_program, pos()); });
     m_waitingTimer = new QTimer(this);
     m_waitingTimer->setInterval(100);
     connect(m_waitingTimer, &QTimer::timeout, this, &TMainWindow::AddWaitingFiles);
@@ -201,9 +212,76 @@ void TMainWindow::CreateControls() {
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(500);
     connect(m_pollTimer, &QTimer::timeout, this, &TMainWindow::PollTick);
+    ConnectKeys();
 
     m_preview = new Preview(this);
     ConnectPreview();
+}
+
+void TMainWindow::ConnectKeys() {
+    const auto key = [this](QKeySequence sequence, auto handler) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { TB_AddFile->Click(); });
+    key(QKeySequence(Qt::Key_Delete), [this] { TB_DelFile->Click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { TB_Convert->Click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { TB_Convert->Click(); });
+    key(QKeySequence(Qt::Key_F1),
+        [this] { PopUpHelp(TB_Help->mapToGlobal(QPoint(0, TB_Help->height()))); });
+    // Playing is when the position is polled.
+    connect(TP_ImageList, &TListPanel::playPauseRequested, this, [this] {
+        if (m_pollTimer->isActive())
+            Pause();
+        else
+            Play();
+    });
+    TP_ImageList->setAccessibleName("Clips");
+    TP_Progress->setAccessibleName("Position");
+    ComboBox_Device->setAccessibleName("Device");
+    ComboBox_OutputSetting->setAccessibleName("Output profile");
+    // In the order of the work: the clips, their preview and range, the
+    // output, then the window's own buttons.
+    const QList<QWidget *> order{TP_ImageList,
+                                 TB_AddFile,
+                                 TB_DelFile,
+                                 TB_Play,
+                                 TB_Pause,
+                                 TB_Stop,
+                                 TB_Previous,
+                                 TB_Next,
+                                 TP_Progress,
+                                 ComboBox_Device,
+                                 ComboBox_OutputSetting,
+                                 TB_Edit,
+                                 TB_AS_Keep,
+                                 TB_Convert,
+                                 TB_Help,
+                                 TB_Min,
+                                 TB_Close};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainWindow::RestoreHabits() {
+    const int profile = ComboBox_OutputSetting->findText(m_program.s_Profile);
+    if (!m_program.s_Profile.isEmpty() && profile >= 0 &&
+        profile < ComboBox_OutputSetting->count() - 1)
+        ComboBox_OutputSetting->setCurrentIndex(profile);
+    // Only a place where the whole window shows on a screen of today's.
+    if (!m_program.p_MainPlace)
+        return;
+    const QRect place(*m_program.p_MainPlace, size());
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(place)) {
+            move(place.topLeft());
+            return;
+        }
+}
+
+void TMainWindow::moveEvent(QMoveEvent *event) {
+    TForm::moveEvent(event);
+    if (isVisible() && m_placeTimer)
+        m_placeTimer->start();
 }
 
 bool TMainWindow::Initialise() {
@@ -215,7 +293,8 @@ bool TMainWindow::Initialise() {
     // The PSP at the first start, the family last chosen afterwards.
     const int family = FamilyOfSection(m_program.s_DeviceFamily);
     SelectFamily(family >= 0 ? family : kFamilyPsp);
-    QApplication::setApplicationDisplayName("Orvo PSP Converter");
+    RestoreHabits();
+    QApplication::setApplicationDisplayName(kProductName);
     return true;
 }
 
@@ -313,12 +392,14 @@ OutputProfile TMainWindow::SelectedProfile(QString *problem) const {
 
 void TMainWindow::ComboBox_OutputSettingChange() {
     const int last = ComboBox_OutputSetting->count() - 1;
-    if (ComboBox_OutputSetting->currentIndex() != last)
-        return;
-    if (m_profileWindow && OpenProfileEditor(*m_profileWindow, m_deviceFamily, -1))
-        LoadProfileList();
-    if (ComboBox_OutputSetting->count() >= 2)
-        ComboBox_OutputSetting->setCurrentIndex(ComboBox_OutputSetting->count() - 2);
+    if (ComboBox_OutputSetting->currentIndex() == last) {
+        if (m_profileWindow && OpenProfileEditor(*m_profileWindow, m_deviceFamily, -1))
+            LoadProfileList();
+        if (ComboBox_OutputSetting->count() >= 2)
+            ComboBox_OutputSetting->setCurrentIndex(ComboBox_OutputSetting->count() - 2);
+    }
+    if (ComboBox_OutputSetting->currentIndex() >= 0)
+        RememberProfile(m_program, ComboBox_OutputSetting->currentText());
 }
 
 void TMainWindow::EditProfile() {
@@ -342,6 +423,7 @@ void TMainWindow::ConvertCommand() {
     if (!m_progressWindow)
         return;
     m_progressWindow->ResetProgress();
+    m_progressWindow->centreOn(*this);
     seam().showModal(m_progressWindow);
 }
 
@@ -351,6 +433,10 @@ void TMainWindow::KeepRatioToggle() {
 }
 
 void TMainWindow::HelpMenu() {
+    PopUpHelp(QCursor::pos());
+}
+
+void TMainWindow::PopUpHelp(const QPoint &at) {
     if (!m_helpMenu) {
         m_helpMenu = new QMenu(this);
         const auto item = [this](const char *caption, const char *name) {
@@ -363,7 +449,7 @@ void TMainWindow::HelpMenu() {
         m_helpMenu->addSeparator();
         item("About", "About");
     }
-    m_helpMenu->popup(QCursor::pos());
+    m_helpMenu->popup(at);
 }
 
 void TMainWindow::MenuCommand(const QString &name) {

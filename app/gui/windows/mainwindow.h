@@ -7,6 +7,12 @@
 // clipadder, the preview and range editing in mainwindowpreview.cpp; the
 // progress window shows and drives the queue.
 //
+// Keys: Tab walks the controls (list, clip buttons, preview, time-line,
+// device and profile, convert, the title buttons); Ctrl+O adds clips,
+// Delete removes the selected ones, Space in the list plays or pauses,
+// Ctrl+Return converts, F1 opens the help menu under its button. The
+// family, the profile and the window's place are stored as they change.
+//
 // The windows it opens (progress, profile editor, about) are made by
 // start-up after it and handed over with SetWindows; none is reachable
 // otherwise.
@@ -47,6 +53,7 @@ class TProfileWindow;
 class TProgressWindow;
 class TTrans;
 
+extern const char *const kProductName;           // the window's title
 extern const char *const kAddMyProfile;          // "Add my profile..."
 extern const char *const kSelectProfileText;     // refusal when it is selected
 extern const char *const kOpenDialogFilter;      // the open dialog's filter text
@@ -98,6 +105,7 @@ public:
     void AddClipFiles(const QStringList &files);
     void ConvertCommand();
     void KeepRatioToggle();
+    // The help menu at the pointer (its button) or, from F1, under the button.
     void HelpMenu();
     void EditProfile();
     void ComboBox_OutputSettingChange();
@@ -163,12 +171,19 @@ public:
 protected:
     bool windowMessage(WindowMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
     void CreateControls();
+    // Shortcuts, Space in the list, the names a screen reader hears and the
+    // Tab order.
+    void ConnectKeys();
+    void PopUpHelp(const QPoint &at);
+    // The place and the profile of the last session, where they still fit.
+    void RestoreHabits();
     void DestroyControls();
     void AddWaitingFiles();
     // Whether a run's window is up: files handed over meanwhile wait.
@@ -196,6 +211,7 @@ private:
     QMenu *m_helpMenu = nullptr;
     QTimer *m_pollTimer = nullptr;
     QTimer *m_waitingTimer = nullptr;
+    QTimer *m_placeTimer = nullptr;
     QStringList m_waitingFiles;
     Preview *m_preview = nullptr;
     QPersistentModelIndex m_previewClip;

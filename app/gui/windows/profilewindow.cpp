@@ -65,6 +65,7 @@ TProfileWindow::TProfileWindow(const ProgramContext &program, QWidget *parent)
     setObjectName("ProfileWindow");
     setWindowTitle("ProfileWindow");
     setClientSize(480, 366);
+    setClosesOnEscape(true);
     QFont tahoma("Tahoma");
     tahoma.setPointSize(8);
     setFont(tahoma);

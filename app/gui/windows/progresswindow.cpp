@@ -6,7 +6,9 @@
 #include "core/programcontext.h"
 #include "core/runclock.h"
 #include "core/runmath.h"
+#include "core/settings.h"
 #include "core/timetext.h"
+#include "gui/access/skinnedaccess.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/timage.h"
 #include "gui/seam.h"
@@ -49,6 +51,7 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     : TForm(parent), m_program(program), m_queue(queue) {
     setObjectName("ProgressWindow");
     setClientSize(546, 346);
+    setClosesOnEscape(true);
     centreOnScreen();
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
@@ -159,6 +162,18 @@ void TProgressWindow::FormCreate() {
     connect(TB_Browse, &TImageButton::clicked, this, &TProgressWindow::BrowseClick);
     connect(TB_Pause, &TImageButton::clicked, this, [this] { emit pauseRequested(true); });
     connect(TB_Resume, &TImageButton::clicked, this, [this] { emit pauseRequested(false); });
+    // Tab goes from the folder through the buttons in the order of the work.
+    QWidget::setTabOrder(Edit_WorkingFolder, TB_Browse);
+    QWidget::setTabOrder(TB_Browse, TB_Start);
+    QWidget::setTabOrder(TB_Start, TB_Stop);
+    QWidget::setTabOrder(TB_Stop, TB_Pause);
+    QWidget::setTabOrder(TB_Pause, TB_Resume);
+    QWidget::setTabOrder(TB_Resume, TB_Close);
+    // The bars are pictures: a screen reader hears them as progress bars.
+    Img_CP->setAccessibleName("Clip progress");
+    Img_TP->setAccessibleName("List progress");
+    NotifyProgress(Img_CP, 0);
+    NotifyProgress(Img_TP, 0);
     // Widgets paint double-buffered on this toolkit; nothing to switch on.
     ResetProgress();
 }
@@ -266,6 +281,8 @@ void TProgressWindow::SetProgress(int32_t percent, int32_t index, int32_t count)
     Img_CP->move(figures.clipBarLeft, Img_CP->y());
     Label_TP->setText(QString::number(figures.totalPercent));
     Img_TP->move(figures.totalBarLeft, Img_TP->y());
+    NotifyProgress(Img_CP, figures.clipPercent);
+    NotifyProgress(Img_TP, figures.totalPercent);
 }
 
 void TProgressWindow::ShowTimes(const RunTimes &times) {
@@ -285,13 +302,13 @@ void TProgressWindow::CloseClick() {
 void TProgressWindow::BrowseClick() {
     if (!TB_Stop->isHidden())
         return;
-    QString folder =
-        seam().chooseFolder(this, QStringLiteral("Please select \"Output Folder\" :"), QString());
+    QString folder = seam().chooseFolder(this, QStringLiteral("Please select \"Output Folder\" :"),
+                                         m_program.path_Work);
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    m_program.path_Work = folder;
+    RememberOutputFolder(m_program, folder);
     Edit_WorkingFolder->setText(m_program.path_Work);
 }
 
