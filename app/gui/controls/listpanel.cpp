@@ -483,11 +483,11 @@ void TListPanel::EntryReleased(QMouseEvent *event) {
         const auto add = [this](const QString &caption, const QString &name) {
             m_menu->addAction(caption)->setObjectName(name);
         };
-        add(QStringLiteral("Preview clip"), QStringLiteral("Preview"));
+        add(tr("Preview clip"), QStringLiteral("Preview"));
         m_menu->addSeparator();
-        add(QStringLiteral("Remove clip(s)"), QStringLiteral("Remove"));
-        add(QStringLiteral("Crop clip(s)"), QStringLiteral("Crop"));
-        add(QStringLiteral("Clear clip(s)"), QStringLiteral("Clear"));
+        add(tr("Remove clip(s)"), QStringLiteral("Remove"));
+        add(tr("Crop clip(s)"), QStringLiteral("Crop"));
+        add(tr("Clear clip(s)"), QStringLiteral("Clear"));
         connect(m_menu, &QMenu::triggered, this, &TListPanel::MenuCommand);
     }
     m_menu->popup(event->globalPosition().toPoint());

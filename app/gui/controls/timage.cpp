@@ -42,9 +42,11 @@ void TImage::paintEvent(QPaintEvent *) {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // In the 1x skin's pixels: a picture drawn for the screen's scale keeps its ratio.
+    const QSize size = m_picture.deviceIndependentSize().toSize();
     QPoint at(0, 0);
     if (m_center)
-        at = QPoint((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+        at = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
     painter.drawPixmap(at, m_picture);
 }
 

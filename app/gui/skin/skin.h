@@ -5,6 +5,7 @@
 // the applier of its exact class (a subclass under a name of its own is not
 // skinned). An optional "MaskBmp" cuts the form to the non-magenta pixels of
 // a mask bitmap. Entry format: skin/skinfield.h.
+#include <QCoreApplication>
 #include <QString>
 
 class QRegion;
@@ -22,8 +23,8 @@ class TImageButton;
 class TListPanel;
 
 // Shown once, at the first component whose entry cannot be applied.
-inline const QString kSkinErrorText =
-    QStringLiteral("Some Errors In Skin File.\nRe-install program may solve this problem!");
+inline const char *const kSkinErrorText = QT_TRANSLATE_NOOP(
+    "orvo::Skin", "Some Errors In Skin File.\nRe-install program may solve this problem!");
 
 // Skins every component the form owns from skinFolder + "Skin.ini"
 // (skinFolder ends with "/"). False, without a message, when there is no

@@ -15,7 +15,8 @@
 
 namespace orvo {
 
-const char *const kNoOutputFolderText = "Can not create output folder!";
+const char *const kNoOutputFolderText =
+    QT_TRANSLATE_NOOP("orvo::TProgressWindow", "Can not create output folder!");
 
 namespace {
 
@@ -53,13 +54,13 @@ void StartRun(TMainWindow &main, TProgressWindow &window) {
     if (main.queue().converting())
         return;
     if (!EnsureOutputFolder(main.program(), window)) {
-        Tell(window, BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
+        Tell(window, BoxKind::Error, TProgressWindow::tr(kNoOutputFolderText));
         return;
     }
     window.ResetProgress();
     QComboBox *profiles = main.ComboBox_OutputSetting;
-    if (profiles->currentText() == QString::fromUtf8(kAddMyProfile)) {
-        Tell(window, BoxKind::Information, QString::fromUtf8(kSelectProfileText));
+    if (profiles->currentText() == TMainWindow::tr(kAddMyProfile)) {
+        Tell(window, BoxKind::Information, TMainWindow::tr(kSelectProfileText));
         if (QLineEdit *edit = profiles->lineEdit())
             edit->selectAll();
         profiles->setFocus();
