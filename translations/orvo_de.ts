@@ -331,27 +331,27 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
     <message>
         <location line="+21"/>
         <source>Conversion stopped</source>
-        <translation type="unfinished">Konvertierung angehalten</translation>
+        <translation>Konvertierung angehalten</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Conversion finished</source>
-        <translation type="unfinished">Konvertierung beendet</translation>
+        <translation>Konvertierung beendet</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>1 clip converted</source>
-        <translation type="unfinished">1 Clip konvertiert</translation>
+        <translation>1 Clip konvertiert</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 clips converted</source>
-        <translation type="unfinished">%1 Clips konvertiert</translation>
+        <translation>%1 Clips konvertiert</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>, %1 failed</source>
-        <translation type="unfinished">, %1 fehlgeschlagen</translation>
+        <translation>, %1 fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

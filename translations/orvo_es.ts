@@ -331,27 +331,27 @@ Please stop it first!</source>
     <message>
         <location line="+21"/>
         <source>Conversion stopped</source>
-        <translation type="unfinished">Conversión detenida</translation>
+        <translation>Conversión detenida</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Conversion finished</source>
-        <translation type="unfinished">Conversión terminada</translation>
+        <translation>Conversión terminada</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>1 clip converted</source>
-        <translation type="unfinished">1 clip convertido</translation>
+        <translation>1 clip convertido</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 clips converted</source>
-        <translation type="unfinished">%1 clips convertidos</translation>
+        <translation>%1 clips convertidos</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>, %1 failed</source>
-        <translation type="unfinished">, %1 con error</translation>
+        <translation>, %1 con error</translation>
     </message>
 </context>
 </TS>

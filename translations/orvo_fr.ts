@@ -331,27 +331,27 @@ Arrêtez-la d&apos;abord !</translation>
     <message>
         <location line="+21"/>
         <source>Conversion stopped</source>
-        <translation type="unfinished">Conversion arrêtée</translation>
+        <translation>Conversion arrêtée</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Conversion finished</source>
-        <translation type="unfinished">Conversion terminée</translation>
+        <translation>Conversion terminée</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>1 clip converted</source>
-        <translation type="unfinished">1 clip converti</translation>
+        <translation>1 clip converti</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 clips converted</source>
-        <translation type="unfinished">%1 clips convertis</translation>
+        <translation>%1 clips convertis</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>, %1 failed</source>
-        <translation type="unfinished">, %1 en échec</translation>
+        <translation>, %1 en échec</translation>
     </message>
 </context>
 </TS>

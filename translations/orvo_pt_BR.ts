@@ -331,27 +331,27 @@ Interrompa a conversão primeiro!</translation>
     <message>
         <location line="+21"/>
         <source>Conversion stopped</source>
-        <translation type="unfinished">Conversão interrompida</translation>
+        <translation>Conversão interrompida</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Conversion finished</source>
-        <translation type="unfinished">Conversão concluída</translation>
+        <translation>Conversão concluída</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>1 clip converted</source>
-        <translation type="unfinished">1 clipe convertido</translation>
+        <translation>1 clipe convertido</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 clips converted</source>
-        <translation type="unfinished">%1 clipes convertidos</translation>
+        <translation>%1 clipes convertidos</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>, %1 failed</source>
-        <translation type="unfinished">, %1 com falha</translation>
+        <translation>, %1 com falha</translation>
     </message>
 </context>
 </TS>
