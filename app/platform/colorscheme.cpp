@@ -40,9 +40,10 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent)
 
 DesktopColorScheme::DesktopColorScheme(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), m_bus(bus) {
+    // The whole message: the value arrives as a variant of any type.
     if (m_bus.isConnected())
         m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                      SLOT(settingChanged(QString, QString, QDBusVariant)));
+                      SLOT(settingChanged(QDBusMessage)));
 }
 
 bool DesktopColorScheme::readDark() {
@@ -61,11 +62,12 @@ bool DesktopColorScheme::readDark() {
     return m_dark = false;
 }
 
-void DesktopColorScheme::settingChanged(const QString &group, const QString &key,
-                                        const QDBusVariant &value) {
-    if (group != kGroup || key != kKey)
+void DesktopColorScheme::settingChanged(const QDBusMessage &message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 3 || arguments[0].toString() != kGroup ||
+        arguments[1].toString() != kKey)
         return;
-    const bool dark = PrefersDark(value.variant());
+    const bool dark = PrefersDark(arguments[2]);
     if (dark == m_dark)
         return;
     m_dark = dark;

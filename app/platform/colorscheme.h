@@ -5,7 +5,7 @@
 // the portal's SettingChanged signal. UI thread. Without a session bus, or
 // without the portal on it, the preference is light and nothing is printed.
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 namespace orvo {
@@ -27,7 +27,7 @@ signals:
     void darkChanged(bool dark);
 
 private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void settingChanged(const QDBusMessage &message);
 
 private:
     QDBusConnection m_bus;

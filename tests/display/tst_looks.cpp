@@ -314,10 +314,6 @@ private slots:
         if (portal) {
             // The desktop switches over: the window follows.
             fake.change(dark ? 0 : 1);
-            QEXPECT_FAIL(
-                "",
-                "the portal's SettingChanged reaches the program, the re-skin does not follow yet",
-                Abort);
             const bool followed = QTest::qWaitFor(
                 [&] { return dark ? shows(light, darkBack) : shows(darkBack, light); }, kWait);
             if (!followed)
