@@ -7,6 +7,7 @@
 #include "support/scriptedseam.h"
 
 #include "gui/application.h"
+#include "gui/controls/imageitem.h"
 
 #include <QGroupBox>
 #include <QMenu>
@@ -74,6 +75,22 @@ class Translations : public QObject {
             if (!action->isSeparator())
                 texts.append({action->objectName(), action->text(), 1000, 0});
         w.main->helpMenu()->hide();
+        // The list as the main window fills it, its own last entry included.
+        w.main->LoadProfileList();
+        QComboBox *profiles = w.main->ComboBox_OutputSetting;
+        texts.append({"kAddMyProfile", profiles->itemText(profiles->count() - 1), 1000, 0});
+        // A clip's entry in the list: its captions beside the widest values.
+        const ClipRecord clip = test::reportedClip("/media/clips/holiday.mp4", 35999, 10000, 10000);
+        const QFontMetrics entryFont(Image_Item::TextFont());
+        for (const EntryText &entry : Image_Item::LayOutTexts(clip))
+            texts.append({"clip entry", entry.text, entry.box.width(),
+                          entryFont.horizontalAdvance(entry.text)});
+        for (const ClipOutcome outcome : {ClipOutcome::Converted, ClipOutcome::Stopped}) {
+            ClipRecord ended = clip;
+            ended.outcome = outcome;
+            texts.append({"clip hover", Image_Item::HoverText(ended), 1000, 0});
+        }
+        texts.append({"ComboBox_RateMode", profile.ComboBox_RateMode->itemText(0), 1000, 0});
         return texts;
     }
 
