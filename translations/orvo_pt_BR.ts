@@ -2,6 +2,115 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>Skin</name>
+    <message>
+        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location line="+249"/>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>Drag to move through the clip</source>
+        <translation>Arraste para percorrer o clipe</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
+        <translation>Esticar a imagem para o perfil # Manter a proporção com barras pretas</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the stop point here</source>
+        <translation>Definir o ponto final aqui</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the start point here</source>
+        <translation>Definir o ponto inicial aqui</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Minimise</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add video clips to the list</source>
+        <translation>Adicionar clipes de vídeo à lista</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove the selected clips</source>
+        <translation>Remover os clipes selecionados</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Look at or change the selected profile</source>
+        <translation>Ver ou alterar o perfil selecionado</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Convert every clip of the list</source>
+        <translation>Converter todos os clipes da lista</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Start converting the list</source>
+        <translation>Iniciar a conversão da lista</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Stop after this clip</source>
+        <translation>Parar após este clipe</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Choose the output folder</source>
+        <translation>Escolher a pasta de saída</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save the profile</source>
+        <translation>Salvar o perfil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close without saving</source>
+        <translation>Fechar sem salvar</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Visit our web site</source>
+        <translation>Visitar nosso site</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Write to our support</source>
+        <translation>Escrever para o nosso suporte</translation>
+    </message>
+</context>
+<context>
     <name>orvo::ConversionQueue</name>
     <message>
         <location filename="../app/core/conversionqueue.cpp" line="+12"/>

@@ -8,6 +8,7 @@
 
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
+#include "gui/skin/skin.h"
 
 #include <QGroupBox>
 #include <QMenu>
@@ -19,7 +20,8 @@ using namespace orvo;
 namespace {
 
 // Texts that read the same in these languages.
-const QStringList kSameEverywhere = {"%", "0", "100", "00:00:00", "KB / Second", " Audio "};
+const QStringList kSameEverywhere = {"%",           "0",       "100",  "00:00:00",
+                                     "KB / Second", " Audio ", "Pause"};
 
 struct Shown {
     QString name; // object name of the control
@@ -55,6 +57,10 @@ QList<Shown> TextsOf(QWidget &window) {
     for (const QGroupBox *box : window.findChildren<QGroupBox *>())
         shown.append({box->objectName(), box->title(), box->width() - 16,
                       box->fontMetrics().horizontalAdvance(box->title())});
+    // The hints of the skinned controls, from the skin file.
+    for (const QWidget *control : window.findChildren<QWidget *>())
+        if (!control->toolTip().isEmpty())
+            shown.append({control->objectName() + " hint", control->toolTip(), 1000, 0});
     return shown;
 }
 
@@ -69,7 +75,12 @@ class Translations : public QObject {
         test::RunWindows w = test::makeRunWindows(
             m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", m_dir.path() + "/out/");
         TProfileWindow profile(test::program());
-        QList<Shown> texts = TextsOf(*w.progress) + TextsOf(profile);
+        // Skinned as the program skins them: the skin file gives the hints.
+        const QString skin = QStringLiteral(ORVO_PROGRAM_DIR "/Skin/");
+        for (TForm *form : std::initializer_list<TForm *>{w.main.get(), w.progress.get(), &profile})
+            if (!SkinForm(*form, skin))
+                return {};
+        QList<Shown> texts = TextsOf(*w.main) + TextsOf(*w.progress) + TextsOf(profile);
         w.main->HelpMenu();
         for (QAction *action : w.main->helpMenu()->actions())
             if (!action->isSeparator())
@@ -103,6 +114,7 @@ private slots:
     void everyTextIsTranslatedAndFits() {
         QFETCH(QString, language);
         const QList<Shown> english = Texts();
+        QVERIFY2(!english.isEmpty(), "the windows cannot be skinned");
         QTranslator translator;
         QVERIFY(translator.load(QString(ORVO_PROGRAM_DIR) + "/translations/orvo_" + language));
         QCoreApplication::installTranslator(&translator);

@@ -51,6 +51,12 @@ QImage LoadSharpBitmap(const QString &entry, int n) {
     return image;
 }
 
+// A hint of the skin file in the program's language; the default skin's
+// hints are translated under "Skin" (a "#" parts a two-state button's pair).
+QString SkinHint(const QString &entry) {
+    return QCoreApplication::translate("Skin", GetSkinField(entry, 12).toUtf8().constData());
+}
+
 bool IsStatic(const QString &entry) {
     return GetSkinField(entry, 2).toLower() == QLatin1String("static");
 }
@@ -183,7 +189,7 @@ bool SkinImageButton(TImageButton *button, const QString &section, const IniFile
     button->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     button->setVisible(SkinFieldFlag(v, 8));
     button->SetButtonEnabled(SkinFieldFlag(v, 9));
-    button->setToolTip(GetSkinField(v, 12));
+    button->setToolTip(SkinHint(v));
     button->update();
     return applied;
 }
@@ -206,7 +212,7 @@ bool SkinCheckImageButton(TCheckImageButton *button, const QString &section, con
         return false;
     const bool applied = button->SetCheckedImage(LoadSharpBitmap(v, 2), SkinFieldFlag(v, 13),
                                                  SkinFieldFlag(v, 14), SkinFieldFlag(v, 15));
-    button->SetHints(GetSkinField(v, 12));
+    button->SetHints(SkinHint(v));
     button->SetChecked(button->Checked());
     button->setVisible(true);
     return applied;
@@ -288,7 +294,7 @@ bool SkinFixProgress(TFixProgress *bar, const QString &section, const IniFile &i
     bar->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     bar->setVisible(SkinFieldFlag(v, 8));
     bar->setEnabled(SkinFieldFlag(v, 9));
-    bar->setToolTip(GetSkinField(v, 12));
+    bar->setToolTip(SkinHint(v));
     bar->setVisible(true);
     return ok;
 }
