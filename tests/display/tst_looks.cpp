@@ -5,13 +5,11 @@
 // desktop's settings portal prefers dark, on a private session bus whose
 // portal is an object of this test (none at all: the light skin).
 #include "support/notificationbus.h"
+#include "support/portaldouble.h"
 #include "xscreen.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDir>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,38 +24,6 @@ namespace {
 const QString kProgramDir = QStringLiteral(ORVO_PROGRAM_DIR);
 constexpr int kWait = 30000; // ms; the machine may be busy
 const QSize kMain(792, 566); // the main window of the 1x skin
-
-// The settings portal's Settings interface, answering one colour scheme.
-class FakePortal : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    uint scheme = 0;
-    bool serve(QDBusConnection bus) {
-        return bus.registerObject("/org/freedesktop/portal/desktop", this,
-                                  QDBusConnection::ExportAllSlots |
-                                      QDBusConnection::ExportAllSignals) &&
-               bus.registerService("org.freedesktop.portal.Desktop");
-    }
-    // The desktop switches while the program runs.
-    void change(uint value) {
-        scheme = value;
-        emit SettingChanged("org.freedesktop.appearance", "color-scheme",
-                            QDBusVariant(QVariant::fromValue(value)));
-    }
-    int reads = 0;
-
-public slots:
-    QDBusVariant ReadOne(const QString &group, const QString &key) {
-        ++reads;
-        if (group != "org.freedesktop.appearance" || key != "color-scheme")
-            return QDBusVariant(QVariant());
-        return QDBusVariant(QVariant::fromValue(scheme));
-    }
-
-signals:
-    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-};
 
 // A child process ended with the test, whatever way it leaves.
 class Child : public QProcess {
@@ -270,21 +236,25 @@ private slots:
     // a change while running re-skins the window.
     void desktopSchemeChoosesSkin_data() {
         QTest::addColumn<bool>("portal");
+        QTest::addColumn<bool>("readOne");
         QTest::addColumn<uint>("scheme");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("portal prefers dark") << true << 1u << true;
-        QTest::newRow("portal prefers light") << true << 2u << false;
-        QTest::newRow("portal has no preference") << true << 0u << false;
-        QTest::newRow("no portal") << false << 0u << false;
+        QTest::newRow("portal prefers dark") << true << true << 1u << true;
+        QTest::newRow("portal prefers light") << true << true << 2u << false;
+        QTest::newRow("portal has no preference") << true << true << 0u << false;
+        QTest::newRow("older portal prefers dark") << true << false << 1u << true;
+        QTest::newRow("no portal") << false << true << 0u << false;
     }
     void desktopSchemeChoosesSkin() {
         QFETCH(bool, portal);
+        QFETCH(bool, readOne);
         QFETCH(uint, scheme);
         QFETCH(bool, dark);
         PrivateBus bus;
         QVERIFY2(!bus.address().isEmpty(), "dbus-daemon does not start");
-        FakePortal fake;
+        PortalDouble fake;
         fake.scheme = scheme;
+        fake.readOne = readOne;
         const QString connection = QString("portal %1").arg(QTest::currentDataTag());
         if (portal)
             QVERIFY(fake.serve(bus.connect(connection)));
