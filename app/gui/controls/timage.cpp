@@ -1,9 +1,11 @@
 #include "gui/controls/timage.h"
 
+#include "core/appearance.h"
 #include "platform/jpegdecoder.h"
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace orvo {
@@ -23,7 +25,11 @@ void TImage::setPicture(const QPixmap &picture) {
 }
 
 bool TImage::loadPicture(const QString &path) {
-    const QImage image = LoadPictureFile(path);
+    const QFileInfo file(path);
+    const ScaledPicture sharp =
+        PictureForScale(file.path() + '/', file.fileName(), qGuiApp->devicePixelRatio());
+    QImage image = LoadPictureFile(sharp.path);
+    image.setDevicePixelRatio(sharp.scale);
     setPicture(QPixmap::fromImage(image));
     return !image.isNull();
 }
