@@ -3,13 +3,19 @@
 # program runs on an Xvfb of its own with picom blending its companion
 # windows, as on most desktops; it is driven with real input (xdotool) and
 # each window is cut out of the root window's pixels (import -window root),
-# which is what a user sees. Needs a build (scripts/build.sh) and the
+# which is what a user sees. Every window is taken twice: in the light look
+# (no settings portal: docs/<window>.png) and in the dark one, on a session
+# bus of our own whose settings portal prefers dark (the test double
+# build/testbin/portaldouble: docs/<window>-dark.png). Needs a build
+# (scripts/build.sh, and scripts/build.sh default portaldouble) and the
 # packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 program=$root/build/bin/OrvoConverter
+portal=$root/build/testbin/portaldouble
 [ -x "$program" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+[ -x "$portal" ] || { echo "build first: scripts/build.sh default portaldouble" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=()
@@ -43,13 +49,29 @@ clip city.mp4 12 640x360
 clip beach.mp4 8 320x240
 clip party.mp4 20 1280x720
 
-# The program with folders of its own.
+# The program with folders of its own, in English.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/tmp
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/tmp LANG=C.UTF-8
+unset LC_ALL LANGUAGE DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$HOME" "$TMPDIR"
 chmod 700 "$TMPDIR"
-"$program" &
-pids+=($!)
+
+# The dark desktop's session bus: only what we start on it answers.
+mkdir -p "$work/bus"
+cat >"$work/bus/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/bus/socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
 
 windows() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort || true; }
 # The first visible window of the given size, as "id x y".
@@ -82,54 +104,72 @@ shoot() { # name width height
   echo "docs/$1"
 }
 
-read -r _ mx my < <(wait_sized 792 566)
+# The whole tour of the windows, each shot named with the suffix given.
+tour() { # suffix
+  local suffix=$1
+  "$program" &
+  program_pid=$!
+  pids+=("$program_pid")
+  read -r _ mx my < <(wait_sized 792 566)
+  sleep 1
+
+  # Add clips: the three files typed into the file dialog.
+  before=$(windows)
+  click "$mx" "$my" 76 440
+  for _ in $(seq 300); do
+    dialog=$(comm -13 <(echo "$before") <(windows) | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool windowfocus "$dialog"
+  xdotool type --delay 5 "\"$media/city.mp4\" \"$media/beach.mp4\" \"$media/party.mp4\""
+  xdotool key Return
+  sleep 4 # probing and thumbnails, one clip after another
+
+  # The first clip selected and playing in the preview.
+  click "$mx" "$my" 200 100
+  click "$mx" "$my" 527 334
+  sleep 2
+  shoot "main-window$suffix.png" 792 566
+  click "$mx" "$my" 615 334 # Stop
+
+  # Convert: the progress window, then closed again.
+  click "$mx" "$my" 676 440
+  shoot "progress-window$suffix.png" 546 346
+  read -r _ px py < <(wait_sized 546 346)
+  click "$px" "$py" 527 14
+
+  # Edit profile: the editor, then Cancel.
+  click "$mx" "$my" 288 440
+  shoot "profile-window$suffix.png" 480 366
+  read -r _ ex ey < <(wait_sized 480 366)
+  click "$ex" "$ey" 397 343
+
+  # Help, About: the about window, then closed.
+  before=$(windows)
+  click "$mx" "$my" 701 22
+  for _ in $(seq 300); do
+    menu=$(comm -13 <(echo "$before") <(windows) | head -n 1)
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  click "$X" "$Y" $((WIDTH / 2)) $((HEIGHT - 12))
+  shoot "about-window$suffix.png" 392 216
+  read -r _ ax ay < <(wait_sized 392 216)
+  click "$ax" "$ay" 373 14
+
+  click "$mx" "$my" 761 22 # Close: the program ends
+  wait "$program_pid" || true
+}
+
+tour ""
+dbus-daemon --config-file="$work/bus/session.conf" --nofork >/dev/null 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus/socket
+for _ in $(seq 100); do [ -S "$work/bus/socket" ] && break; sleep 0.1; done
+"$portal" 1 &
+pids+=($!)
 sleep 1
-
-# Add clips: the three files typed into the file dialog.
-before=$(windows)
-click "$mx" "$my" 76 440
-for _ in $(seq 300); do
-  dialog=$(comm -13 <(echo "$before") <(windows) | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool windowfocus "$dialog"
-xdotool type --delay 5 "\"$media/city.mp4\" \"$media/beach.mp4\" \"$media/party.mp4\""
-xdotool key Return
-sleep 4 # probing and thumbnails, one clip after another
-
-# The first clip selected and playing in the preview.
-click "$mx" "$my" 200 100
-click "$mx" "$my" 527 334
-sleep 2
-shoot main-window.png 792 566
-click "$mx" "$my" 615 334 # Stop
-
-# Convert: the progress window, then closed again.
-click "$mx" "$my" 676 440
-shoot progress-window.png 546 346
-read -r _ px py < <(wait_sized 546 346)
-click "$px" "$py" 527 14
-
-# Edit profile: the editor, then Cancel.
-click "$mx" "$my" 288 440
-shoot profile-window.png 480 366
-read -r _ ex ey < <(wait_sized 480 366)
-click "$ex" "$ey" 397 343
-
-# Help, About: the about window, then closed.
-before=$(windows)
-click "$mx" "$my" 701 22
-for _ in $(seq 300); do
-  menu=$(comm -13 <(echo "$before") <(windows) | head -n 1)
-  [ -n "$menu" ] && break
-  sleep 0.1
-done
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-click "$X" "$Y" $((WIDTH / 2)) $((HEIGHT - 12))
-shoot about-window.png 392 216
-read -r _ ax ay < <(wait_sized 392 216)
-click "$ax" "$ay" 373 14
-
-click "$mx" "$my" 761 22 # Close: the program ends
+tour -dark

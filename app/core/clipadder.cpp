@@ -14,7 +14,8 @@
 
 namespace orvo {
 
-const char *const kRefusedFilesText = "These files could not be added:";
+const char *const kRefusedFilesText =
+    QT_TRANSLATE_NOOP("orvo::TMainWindow", "These files could not be added:");
 const char *const kNotReadableText = "the file cannot be read";
 const char *const kNotAClipText = "not a video the converter can read";
 const char *const kNoPictureText = "no picture could be taken from it";

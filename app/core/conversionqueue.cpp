@@ -11,9 +11,12 @@
 
 namespace orvo {
 
-const char *const kNoClipText = "No clip to convert!\nPlease add clip to list, then convert it!";
-const char *const kStoppedText = "Stop converting process by user!";
-const char *const kFailedClipsText = "These clips could not be converted:";
+const char *const kNoClipText = QT_TRANSLATE_NOOP(
+    "orvo::ConversionQueue", "No clip to convert!\nPlease add clip to list, then convert it!");
+const char *const kStoppedText =
+    QT_TRANSLATE_NOOP("orvo::ConversionQueue", "Stop converting process by user!");
+const char *const kFailedClipsText =
+    QT_TRANSLATE_NOOP("orvo::ConversionQueue", "These clips could not be converted:");
 
 void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
                     int32_t height) {
@@ -88,7 +91,7 @@ bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finish
     m_request.Format = target.format;
     m_clipCount = m_clips.count();
     if (!prepare(0)) {
-        emit notice(NoticeKind::Information, QString::fromUtf8(kNoClipText));
+        emit notice(NoticeKind::Information, tr(kNoClipText));
         return false;
     }
     m_engine.listen();
@@ -212,10 +215,9 @@ void ConversionQueue::finish() {
     setPaused(false);
     emit runFinished(m_stopRequested);
     if (m_stopRequested)
-        emit notice(NoticeKind::Information, QString::fromUtf8(kStoppedText));
+        emit notice(NoticeKind::Information, tr(kStoppedText));
     if (!m_failed.isEmpty())
-        emit notice(NoticeKind::Error,
-                    QString::fromUtf8(kFailedClipsText) + '\n' + m_failed.join('\n'));
+        emit notice(NoticeKind::Error, tr(kFailedClipsText) + '\n' + m_failed.join('\n'));
     if (!m_notes.isEmpty())
         emit notice(NoticeKind::Information, m_notes.join('\n'));
     if (!m_stopRequested && m_converted > 0)

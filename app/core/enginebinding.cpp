@@ -3,8 +3,8 @@
 namespace orvo {
 
 const char *const kEngineLibraryName = "libEncoder.so";
-const char *const kEngineLoadError =
-    "Can not load Morphet function!\nPlease re-install this program!\nEXIT!";
+const char *const kEngineLoadError = QT_TRANSLATE_NOOP(
+    "orvo::TMainWindow", "Can not load Morphet function!\nPlease re-install this program!\nEXIT!");
 
 bool EngineBinding::load(const QString &folder) {
     const QByteArray path = (folder + kEngineLibraryName).toLocal8Bit();

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/profiletext.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace orvo {
@@ -95,7 +96,9 @@ std::optional<ModernProfile> ReadModernProfile(const ProfileCatalogue &catalogue
         return std::nullopt;
     };
     if (!p)
-        return refuse(QStringLiteral("The profile \"%1\" cannot be read.").arg(text));
+        return refuse(
+            QCoreApplication::translate("orvo::ModernProfile", "The profile \"%1\" cannot be read.")
+                .arg(text));
     const auto setting = [&](const char *key, const QString &def = {}) {
         return ProfileSetting(catalogue, section, QLatin1String(key), number, def).trimmed();
     };
@@ -106,9 +109,10 @@ std::optional<ModernProfile> ReadModernProfile(const ProfileCatalogue &catalogue
     p->level = setting("Level").toLower();
     p->hardware = setting("Hardware").compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
     if (p->codec.isEmpty() || p->container.isEmpty())
-        return refuse(
-            QStringLiteral("The profile \"%1\" names no codec or container in the catalogue.")
-                .arg(p->name));
+        return refuse(QCoreApplication::translate(
+                          "orvo::ModernProfile",
+                          "The profile \"%1\" names no codec or container in the catalogue.")
+                          .arg(p->name));
     return p;
 }
 

@@ -32,7 +32,7 @@ void FadeInSplash(TStartUp *splash, const QString &skinFolder) {
     splash->m_shown = QFileInfo(path).isFile() && splash->m_image->loadPicture(path);
     if (!splash->m_shown)
         return;
-    const QSize size = splash->m_image->picture().size();
+    const QSize size = splash->m_image->picture().deviceIndependentSize().toSize();
     splash->m_image->resize(size);
     splash->resize(size);
     splash->centreOnScreen();

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/runcost.h"
 #include "core/runrecorder.h"
+#include "core/translations.h"
 #include "gui/application.h"
 #include "gui/seam.h"
 #include "gui/windows/aboutwindow.h"
@@ -10,6 +11,7 @@
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
 #include "gui/windows/progresswindow.h"
+#include "main/appearance.h"
 #include "main/commandline.h"
 #include "main/splash.h"
 #include "platform/singleinstance.h"
@@ -123,6 +125,8 @@ int RunProgram(int argc, char **argv) {
     QApplication::setApplicationDisplayName("Orvo Video Converter");
     ProgramContext program;
     InitPaths(program, QCoreApplication::applicationDirPath());
+    InstallTranslations(app, TranslationsFolder(program.path_Shipped));
+    AppearanceFollower appearance(program, windows);
 
     try {
         if (StartConverter(program, windows)) {

@@ -71,7 +71,7 @@ Button TitleClose(const QRect &place) {
     return {"TB_Close",
             place,
             {Style::TitleClose, Layout::IconOnly, icon::Close, {}, 10},
-            "Close",
+            QT_TRANSLATE_NOOP("Skin", "Close"),
             false};
 }
 
@@ -266,10 +266,10 @@ void TimeLineParts(SkinSet &skin, const QImage &background) {
         }
         skin.Bmp(start ? "TimeLine_Start.bmp" : "TimeLine_Stop.bmp", Strip(frames));
     }
-    skin.Set("TP_Progress",
-             Fields({"TimeLine_Thumb.bmp", "TimeLine_Range.bmp", "TimeLine_Back.bmp",
-                     N(kTimeLine.x()), N(kTimeLine.y()), "", "", "1", "1", "0", "0",
-                     "Drag to move through the clip", "TimeLine_Start.bmp", "TimeLine_Stop.bmp"}));
+    skin.Set("TP_Progress", Fields({"TimeLine_Thumb.bmp", "TimeLine_Range.bmp", "TimeLine_Back.bmp",
+                                    N(kTimeLine.x()), N(kTimeLine.y()), "", "", "1", "1", "0", "0",
+                                    QT_TRANSLATE_NOOP("Skin", "Drag to move through the clip"),
+                                    "TimeLine_Start.bmp", "TimeLine_Stop.bmp"}));
 }
 
 void KeepRatio(SkinSet &skin, const QImage &background) {
@@ -288,7 +288,8 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
     skin.Set("TB_AS_Keep",
              Fields({"Main_Keep.bmp", "Main_Keep_On.bmp", "", N(place.x()), N(place.y()),
                      N(place.width()), N(place.height()), "1", "1", "0", "0",
-                     "Stretch the picture to the profile # Keep the aspect ratio with black bars",
+                     QT_TRANSLATE_NOOP("Skin", "Stretch the picture to the profile # Keep the "
+                                               "aspect ratio with black bars"),
                      "1", "1", "1"}));
 }
 
@@ -304,11 +305,13 @@ void MainWindowSkin(SkinSet &skin) {
     const auto tool = [](Icon i) { return ButtonLook{Style::Tool, Layout::IconOnly, i, {}, 14}; };
     const int y = 320;
     const QList<Button> transport = {
-        {"TB_Play", QRect(509, y, 36, 28), tool(icon::Play), "Play"},
-        {"TB_Stop", QRect(597, y, 36, 28), tool(icon::Stop), "Stop"},
-        {"TB_Pause", QRect(553, y, 36, 28), tool(icon::Pause), "Pause"},
-        {"TB_Next", QRect(641, y, 36, 28), tool(icon::MarkStop), "Set the stop point here"},
-        {"TB_Previous", QRect(465, y, 36, 28), tool(icon::MarkStart), "Set the start point here"},
+        {"TB_Play", QRect(509, y, 36, 28), tool(icon::Play), QT_TRANSLATE_NOOP("Skin", "Play")},
+        {"TB_Stop", QRect(597, y, 36, 28), tool(icon::Stop), QT_TRANSLATE_NOOP("Skin", "Stop")},
+        {"TB_Pause", QRect(553, y, 36, 28), tool(icon::Pause), QT_TRANSLATE_NOOP("Skin", "Pause")},
+        {"TB_Next", QRect(641, y, 36, 28), tool(icon::MarkStop),
+         QT_TRANSLATE_NOOP("Skin", "Set the stop point here")},
+        {"TB_Previous", QRect(465, y, 36, 28), tool(icon::MarkStart),
+         QT_TRANSLATE_NOOP("Skin", "Set the start point here")},
     };
     for (const Button &b : transport)
         DynamicButton(skin, background, "Main", b);
@@ -317,31 +320,31 @@ void MainWindowSkin(SkinSet &skin) {
     const auto title = [](Icon i, Style s) { return ButtonLook{s, Layout::IconOnly, i, {}, 12}; };
     DynamicButton(skin, background, "Main",
                   {"TB_Close", QRect(748, 11, 26, 22), title(icon::Close, Style::TitleClose),
-                   "Close", false});
+                   QT_TRANSLATE_NOOP("Skin", "Close"), false});
     KeepRatio(skin, background);
-    DynamicButton(
-        skin, background, "Main",
-        {"TB_Min", QRect(718, 11, 26, 22), title(icon::Minimise, Style::Title), "Minimise", false});
-    DynamicButton(
-        skin, background, "Main",
-        {"TB_Help", QRect(688, 11, 26, 22), title(icon::Help, Style::Title), "Help", false});
+    DynamicButton(skin, background, "Main",
+                  {"TB_Min", QRect(718, 11, 26, 22), title(icon::Minimise, Style::Title),
+                   QT_TRANSLATE_NOOP("Skin", "Minimise"), false});
+    DynamicButton(skin, background, "Main",
+                  {"TB_Help", QRect(688, 11, 26, 22), title(icon::Help, Style::Title),
+                   QT_TRANSLATE_NOOP("Skin", "Help"), false});
     const auto command = [](Icon i, const char *label) {
         return ButtonLook{Style::Tool, Layout::IconTop, i, label, 26};
     };
     DynamicButton(skin, background, "Main",
                   {"TB_AddFile", QRect(28, 406, 96, 68), command(icon::AddClip, "Add clips"),
-                   "Add video clips to the list"});
+                   QT_TRANSLATE_NOOP("Skin", "Add video clips to the list")});
     DynamicButton(skin, background, "Main",
                   {"TB_DelFile", QRect(134, 406, 96, 68), command(icon::Delete, "Remove"),
-                   "Remove the selected clips"});
+                   QT_TRANSLATE_NOOP("Skin", "Remove the selected clips")});
     DynamicButton(skin, background, "Main",
                   {"TB_Edit", QRect(240, 406, 96, 68), command(icon::Edit, "Edit profile"),
-                   "Look at or change the selected profile"});
+                   QT_TRANSLATE_NOOP("Skin", "Look at or change the selected profile")});
     DynamicButton(skin, background, "Main",
                   {"TB_Convert",
                    QRect(586, 406, 180, 68),
                    {Style::Primary, Layout::IconLeft, icon::Convert, "Convert", 26, 17},
-                   "Convert every clip of the list"});
+                   QT_TRANSLATE_NOOP("Skin", "Convert every clip of the list")});
 
     // The device picture fills the preview panel until a clip plays.
     skin.Set("Img_VideoPic", Fields({"psp.jpg", "", "", "0", "0", N(kPreview.width()),
@@ -404,29 +407,29 @@ void ProgressWindowSkin(SkinSet &skin) {
                   {"TB_Start",
                    QRect(218, 300, 110, 34),
                    {Style::Primary, Layout::IconLeft, icon::Start, "Start", 16, 13},
-                   "Start converting the list"});
+                   QT_TRANSLATE_NOOP("Skin", "Start converting the list")});
     DynamicButton(skin, background, "Progress",
                   {"TB_Stop",
                    QRect(218, 300, 110, 34),
                    {Style::Tool, Layout::IconLeft, icon::Stop, "Stop", 16, 13},
-                   "Stop after this clip"});
+                   QT_TRANSLATE_NOOP("Skin", "Stop after this clip")});
     // Pause and Resume share a place beside Stop; one shows during a run.
     DynamicButton(skin, background, "Progress",
                   {"TB_Pause",
                    QRect(336, 300, 110, 34),
                    {Style::Tool, Layout::IconLeft, icon::Pause, "Pause", 16, 13},
-                   "Pause the run"});
+                   QT_TRANSLATE_NOOP("Skin", "Pause the run")});
     DynamicButton(skin, background, "Progress",
                   {"TB_Resume",
                    QRect(336, 300, 110, 34),
                    {Style::Tool, Layout::IconLeft, icon::Start, "Resume", 16, 13},
-                   "Go on converting"});
+                   QT_TRANSLATE_NOOP("Skin", "Go on converting")});
     DynamicButton(skin, background, "Progress", TitleClose(QRect(516, 4, 22, 20)));
     DynamicButton(skin, background, "Progress",
                   {"TB_Browse",
                    QRect(416, 31, 96, 24),
                    {Style::Tool, Layout::IconLeft, icon::Folder, "Browse...", 14},
-                   "Choose the output folder"});
+                   QT_TRANSLATE_NOOP("Skin", "Choose the output folder")});
     skin.Png("Process.png", CompanionRim(v, 546, 346, kCorner));
 }
 
@@ -449,12 +452,12 @@ void ProfileWindowSkin(SkinSet &skin) {
                   {"TB_Ok",
                    QRect(257, 329, 88, 28),
                    {Style::Primary, Layout::IconLeft, icon::Tick, "OK", 14},
-                   "Save the profile"});
+                   QT_TRANSLATE_NOOP("Skin", "Save the profile")});
     DynamicButton(skin, background, "Profile",
                   {"TB_Cancel",
                    QRect(353, 329, 88, 28),
                    {Style::Tool, Layout::IconLeft, icon::Close, "Cancel", 10},
-                   "Close without saving"});
+                   QT_TRANSLATE_NOOP("Skin", "Close without saving")});
     DynamicButton(skin, background, "Profile", TitleClose(QRect(450, 4, 22, 20)));
     skin.Png("Profile.png", CompanionRim(v, 480, 366, kCorner));
 }
@@ -481,12 +484,12 @@ void AboutWindowSkin(SkinSet &skin) {
                   {"TB_Home",
                    QRect(200, 170, 84, 28),
                    {Style::Tool, Layout::IconLeft, icon::Home, "Home", 14},
-                   "Visit our web site"});
+                   QT_TRANSLATE_NOOP("Skin", "Visit our web site")});
     DynamicButton(skin, background, "About",
                   {"TB_Contact",
                    QRect(292, 170, 88, 28),
                    {Style::Tool, Layout::IconLeft, icon::Mail, "Contact", 14},
-                   "Write to our support"});
+                   QT_TRANSLATE_NOOP("Skin", "Write to our support")});
     DynamicButton(skin, background, "About", TitleClose(QRect(362, 4, 22, 20)));
 }
 

@@ -11,6 +11,24 @@
 
 namespace orvo {
 
+namespace {
+
+// A strip drawn for a screen scale carries its ratio: frames are cut and
+// measured in the 1x skin's pixels and keep the ratio, so they draw sharp.
+int LogicalWidth(const QImage &strip) {
+    return qRound(strip.deviceIndependentSize().width());
+}
+
+QImage Frame(const QImage &strip, int index, int w, int h) {
+    const qreal scale = strip.devicePixelRatio();
+    const int left = qRound(index * w * scale);
+    QImage frame = strip.copy(left, 0, qRound((index + 1) * w * scale) - left, qRound(h * scale));
+    frame.setDevicePixelRatio(scale);
+    return frame;
+}
+
+} // namespace
+
 TImageButton::TImageButton(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
@@ -20,9 +38,7 @@ TImageButton::TImageButton(QWidget *parent) : QWidget(parent) {
 TImageButton::ImageSet TImageButton::CutImageSet(const QImage &strip, int w, int h, bool hasHover,
                                                  bool hasDown, bool hasDisabled) {
     const StripLayout layout = CutStrip(hasHover, hasDown, hasDisabled);
-    const auto frame = [&](int index) {
-        return QPixmap::fromImage(strip.copy(index * w, 0, w, h));
-    };
+    const auto frame = [&](int index) { return QPixmap::fromImage(Frame(strip, index, w, h)); };
     ImageSet set;
     set.normal = frame(0);
     set.hover = layout.hover >= 0 ? frame(layout.hover) : set.normal;
@@ -34,7 +50,7 @@ TImageButton::ImageSet TImageButton::CutImageSet(const QImage &strip, int w, int
 bool TImageButton::SetImage(const QImage &bitmap, int frameWidth, int frameHeight, bool shaped,
                             bool hasHover, bool hasDown, bool hasDisabled) {
     const int count = CutStrip(hasHover, hasDown, hasDisabled).count;
-    if (bitmap.isNull() || qint64(bitmap.width()) < qint64(frameWidth) * count)
+    if (bitmap.isNull() || qint64(LogicalWidth(bitmap)) < qint64(frameWidth) * count)
         return false;
     resize(frameWidth, frameHeight);
     m_cut = CutImageSet(bitmap, frameWidth, frameHeight, hasHover, hasDown, hasDisabled);
@@ -43,7 +59,10 @@ bool TImageButton::SetImage(const QImage &bitmap, int frameWidth, int frameHeigh
     setVisible(true);
     m_shaped = shaped;
     if (shaped) {
-        const QImage normal = bitmap.copy(0, 0, frameWidth, frameHeight);
+        // The cut-outs of a scaled strip stay where the 1x strip has them.
+        const QImage normal =
+            Frame(bitmap, 0, frameWidth, frameHeight)
+                .scaled(frameWidth, frameHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         setMask(QRegion(rect()) - BitmapColorRegion(normal, kKeyColour));
     } else {
         clearMask();
@@ -144,7 +163,7 @@ bool TCheckImageButton::SetCheckedImage(const QImage &bitmap, bool hasHover, boo
         return false;
     m_uncheckedSet = CutImages();
     const int count = CutStrip(hasHover, hasDown, hasDisabled).count;
-    if (qint64(bitmap.width()) < qint64(width()) * count)
+    if (qint64(LogicalWidth(bitmap)) < qint64(width()) * count)
         return false;
     m_checkedSet = CutImageSet(bitmap, width(), height(), hasHover, hasDown, hasDisabled);
     m_hasCheckedSet = true;

@@ -3,6 +3,7 @@
 #include "core/controlrules.h"
 #include "core/timetext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextDocument>
@@ -65,24 +66,31 @@ QList<EntryText> Image_Item::LayOutTexts(const ClipRecord &r) {
     const QFontMetrics metrics(TextFont());
     // The right-hand column moves left only where the largest frame size
     // would otherwise run into the frame.
-    const int widest = metrics.horizontalAdvance(QStringLiteral("Clip Resolution : 10000x10000"));
+    const int widest = metrics.horizontalAdvance(
+        QCoreApplication::translate("orvo::Image_Item", "Clip Resolution : ") +
+        QStringLiteral("10000x10000"));
     const int right = std::min(kRightColumn, kTextRight - widest);
     const int leftWidth = right - kColumnGap - kLeftColumn;
     const int rightWidth = kTextRight - right;
     const QString size = QStringLiteral("%1x%2").arg(r.frameWidth()).arg(r.frameHeight());
     return {
         Fitted(metrics, kLeftColumn, kRowTops[0], kTextRight - kLeftColumn,
-               QStringLiteral("Clip Name : "), r.path, Qt::ElideMiddle),
-        Fitted(metrics, kLeftColumn, kRowTops[1], leftWidth, QStringLiteral("Clip Duration : "),
+               QCoreApplication::translate("orvo::Image_Item", "Clip Name : "), r.path,
+               Qt::ElideMiddle),
+        Fitted(metrics, kLeftColumn, kRowTops[1], leftWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Clip Duration : "),
                FormatTime(r.duration)),
-        Fitted(metrics, right, kRowTops[1], rightWidth, QStringLiteral("Clip Resolution : "), size),
-        Fitted(metrics, kLeftColumn, kRowTops[2], leftWidth, QStringLiteral("Video Format : "),
-               r.videoFormat),
-        Fitted(metrics, right, kRowTops[2], rightWidth, QStringLiteral("Audio Format : "),
-               r.audioFormat),
-        Fitted(metrics, kLeftColumn, kRowTops[3], leftWidth, QStringLiteral("Start Point : "),
+        Fitted(metrics, right, kRowTops[1], rightWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Clip Resolution : "), size),
+        Fitted(metrics, kLeftColumn, kRowTops[2], leftWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Video Format : "), r.videoFormat),
+        Fitted(metrics, right, kRowTops[2], rightWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Audio Format : "), r.audioFormat),
+        Fitted(metrics, kLeftColumn, kRowTops[3], leftWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Start Point : "),
                FormatTime(r.startPoint)),
-        Fitted(metrics, right, kRowTops[3], rightWidth, QStringLiteral("Stop Point : "),
+        Fitted(metrics, right, kRowTops[3], rightWidth,
+               QCoreApplication::translate("orvo::Image_Item", "Stop Point : "),
                FormatTime(r.stopPoint)),
     };
 }
@@ -151,15 +159,16 @@ QString Image_Item::HoverText(const ClipRecord &record) {
     case ClipOutcome::None:
         break;
     case ClipOutcome::Converted:
-        text += QStringLiteral("\nConverted");
+        text += '\n' + QCoreApplication::translate("orvo::Image_Item", "Converted");
         break;
     case ClipOutcome::Failed:
         text += record.outcomeReason.isEmpty()
-                    ? QStringLiteral("\nFailed")
-                    : QStringLiteral("\nFailed: ") + record.outcomeReason;
+                    ? '\n' + QCoreApplication::translate("orvo::Image_Item", "Failed")
+                    : '\n' + QCoreApplication::translate("orvo::Image_Item", "Failed: ") +
+                          record.outcomeReason;
         break;
     case ClipOutcome::Stopped:
-        text += QStringLiteral("\nStopped");
+        text += '\n' + QCoreApplication::translate("orvo::Image_Item", "Stopped");
         break;
     }
     // A path with something like a tag in it is still shown as it is.

@@ -532,15 +532,15 @@ void TListPanel::EntryReleased(QMouseEvent *event) {
         const auto add = [this](const QString &caption, const QString &name) {
             m_menu->addAction(caption)->setObjectName(name);
         };
-        add(QStringLiteral("Preview clip"), QStringLiteral("Preview"));
+        add(tr("Preview clip"), QStringLiteral("Preview"));
         m_menu->addSeparator();
-        add(QStringLiteral("Remove clip(s)"), QStringLiteral("Remove"));
-        add(QStringLiteral("Crop clip(s)"), QStringLiteral("Crop"));
-        add(QStringLiteral("Clear clip(s)"), QStringLiteral("Clear"));
+        add(tr("Remove clip(s)"), QStringLiteral("Remove"));
+        add(tr("Crop clip(s)"), QStringLiteral("Crop"));
+        add(tr("Clear clip(s)"), QStringLiteral("Clear"));
         m_menu->addSeparator();
         auto *order = new QActionGroup(m_menu);
-        add(QStringLiteral("Add folders by name"), QStringLiteral("OrderByName"));
-        add(QStringLiteral("Add folders by date taken"), QStringLiteral("OrderByDate"));
+        add(tr("Add folders by name"), QStringLiteral("OrderByName"));
+        add(tr("Add folders by date taken"), QStringLiteral("OrderByDate"));
         for (QAction *action : m_menu->actions().mid(m_menu->actions().size() - 2)) {
             action->setCheckable(true);
             order->addAction(action);

@@ -1,9 +1,11 @@
 #include "gui/controls/timage.h"
 
+#include "core/appearance.h"
 #include "platform/jpegdecoder.h"
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace orvo {
@@ -23,7 +25,11 @@ void TImage::setPicture(const QPixmap &picture) {
 }
 
 bool TImage::loadPicture(const QString &path) {
-    const QImage image = LoadPictureFile(path);
+    const QFileInfo file(path);
+    const ScaledPicture sharp =
+        PictureForScale(file.path() + '/', file.fileName(), qGuiApp->devicePixelRatio());
+    QImage image = LoadPictureFile(sharp.path);
+    image.setDevicePixelRatio(sharp.scale);
     setPicture(QPixmap::fromImage(image));
     return !image.isNull();
 }
@@ -42,9 +48,11 @@ void TImage::paintEvent(QPaintEvent *) {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // In the 1x skin's pixels: a picture drawn for the screen's scale keeps its ratio.
+    const QSize size = m_picture.deviceIndependentSize().toSize();
     QPoint at(0, 0);
     if (m_center)
-        at = QPoint((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+        at = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
     painter.drawPixmap(at, m_picture);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/skin/skin.h"
 
+#include "core/appearance.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
@@ -12,6 +13,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPalette>
 
 namespace orvo {
@@ -39,6 +41,22 @@ bool IsFile(const QString &path) {
 // null when the file cannot be read.
 QImage LoadSkinBitmap(const QString &path) {
     return LoadPictureFile(path);
+}
+
+// A picture of the skin drawn for the screen's scale, carrying that ratio so
+// that it draws sharp; the 1x picture where the skin has no such set.
+QImage LoadSharpBitmap(const QString &entry, int n) {
+    const ScaledPicture picture =
+        PictureForScale(g_skinFolder, GetSkinField(entry, n), qGuiApp->devicePixelRatio());
+    QImage image = LoadSkinBitmap(picture.path);
+    image.setDevicePixelRatio(picture.scale);
+    return image;
+}
+
+// A hint of the skin file in the program's language; the default skin's
+// hints are translated under "Skin" (a "#" parts a two-state button's pair).
+QString SkinHint(const QString &entry) {
+    return QCoreApplication::translate("Skin", GetSkinField(entry, 12).toUtf8().constData());
 }
 
 bool IsStatic(const QString &entry) {
@@ -98,7 +116,9 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
     // Indexed on the live list: a component destroyed meanwhile drops out.
     for (qsizetype i = 0; i < form.components().size(); ++i) {
         if (!ApplyComponent(form.components().at(i), section, ini)) {
-            seam().messageBox(&form, BoxKind::Error, kSkinErrorText, BoxButtons::Ok);
+            seam().messageBox(&form, BoxKind::Error,
+                              QCoreApplication::translate("orvo::Skin", kSkinErrorText),
+                              BoxButtons::Ok);
             return false;
         }
     }
@@ -138,7 +158,7 @@ bool SkinImage(TImage *image, const QString &section, const IniFile &ini) {
         return false;
     // The format follows the extension; an unreadable file fails the entry
     // and leaves the picture as it was.
-    const QImage picture = LoadSkinBitmap(path);
+    const QImage picture = LoadSharpBitmap(v, 1);
     if (picture.isNull())
         return false;
     image->setPicture(QPixmap::fromImage(picture));
@@ -172,13 +192,13 @@ bool SkinImageButton(TImageButton *button, const QString &section, const IniFile
     if (!IsFile(path))
         return false;
     const bool applied =
-        button->SetImage(LoadSkinBitmap(path), SkinFieldInteger(v, 6), SkinFieldInteger(v, 7),
+        button->SetImage(LoadSharpBitmap(v, 1), SkinFieldInteger(v, 6), SkinFieldInteger(v, 7),
                          SkinFieldFlag(v, 10), forceHover || SkinFieldFlag(v, 13),
                          forceDown || SkinFieldFlag(v, 14), forceDisabled || SkinFieldFlag(v, 15));
     button->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     button->setVisible(SkinFieldFlag(v, 8));
     button->SetButtonEnabled(SkinFieldFlag(v, 9));
-    button->setToolTip(GetSkinField(v, 12));
+    button->setToolTip(SkinHint(v));
     button->update();
     return applied;
 }
@@ -199,9 +219,9 @@ bool SkinCheckImageButton(TCheckImageButton *button, const QString &section, con
     const QString path = SkinFile(v, 2);
     if (!IsFile(path))
         return false;
-    const bool applied = button->SetCheckedImage(LoadSkinBitmap(path), SkinFieldFlag(v, 13),
+    const bool applied = button->SetCheckedImage(LoadSharpBitmap(v, 2), SkinFieldFlag(v, 13),
                                                  SkinFieldFlag(v, 14), SkinFieldFlag(v, 15));
-    button->SetHints(GetSkinField(v, 12));
+    button->SetHints(SkinHint(v));
     button->SetChecked(button->Checked());
     button->setVisible(true);
     return applied;
@@ -283,7 +303,7 @@ bool SkinFixProgress(TFixProgress *bar, const QString &section, const IniFile &i
     bar->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     bar->setVisible(SkinFieldFlag(v, 8));
     bar->setEnabled(SkinFieldFlag(v, 9));
-    bar->setToolTip(GetSkinField(v, 12));
+    bar->setToolTip(SkinHint(v));
     bar->setVisible(true);
     return ok;
 }

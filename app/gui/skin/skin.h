@@ -7,6 +7,7 @@
 // a mask bitmap, and an optional "Highlight" colour ("#rrggbb") becomes the
 // form's QPalette::Highlight, which its controls show the keyboard focus
 // and the pointer with. Entry format: skin/skinfield.h.
+#include <QCoreApplication>
 #include <QString>
 
 class QRegion;
@@ -24,8 +25,8 @@ class TImageButton;
 class TListPanel;
 
 // Shown once, at the first component whose entry cannot be applied.
-inline const QString kSkinErrorText =
-    QStringLiteral("Some Errors In Skin File.\nRe-install program may solve this problem!");
+inline const char *const kSkinErrorText = QT_TRANSLATE_NOOP(
+    "orvo::Skin", "Some Errors In Skin File.\nRe-install program may solve this problem!");
 
 // Skins every component the form owns from skinFolder + "Skin.ini"
 // (skinFolder ends with "/"). False, without a message, when there is no

@@ -21,12 +21,13 @@
 
 namespace orvo {
 
-const char *const kNoOutputFolderText = "Can not create output folder!";
-const char *const kResumeRunText =
-    "The last conversion run did not end: %1 of %2 clips are finished.\n"
-    "Output folder: %3\n\nResume it? (No discards it.)";
-const char *const kResumeProfileGoneText =
-    "The interrupted run cannot be resumed: its profile \"%1\" is gone.";
+const char *const kNoOutputFolderText =
+    QT_TRANSLATE_NOOP("orvo::TProgressWindow", "Can not create output folder!");
+const char *const kResumeRunText = QT_TRANSLATE_NOOP(
+    "orvo::TProgressWindow", "The last conversion run did not end: %1 of %2 clips are finished.\n"
+                             "Output folder: %3\n\nResume it? (No discards it.)");
+const char *const kResumeProfileGoneText = QT_TRANSLATE_NOOP(
+    "orvo::TProgressWindow", "The interrupted run cannot be resumed: its profile \"%1\" is gone.");
 
 namespace {
 
@@ -64,13 +65,13 @@ void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &f
     if (main.queue().converting())
         return;
     if (!EnsureOutputFolder(main.program(), window)) {
-        Tell(window, BoxKind::Error, QString::fromUtf8(kNoOutputFolderText));
+        Tell(window, BoxKind::Error, TProgressWindow::tr(kNoOutputFolderText));
         return;
     }
     window.ResetProgress();
     QComboBox *profiles = main.ComboBox_OutputSetting;
-    if (profiles->currentText() == QString::fromUtf8(kAddMyProfile)) {
-        Tell(window, BoxKind::Information, QString::fromUtf8(kSelectProfileText));
+    if (profiles->currentText() == TMainWindow::tr(kAddMyProfile)) {
+        Tell(window, BoxKind::Information, TMainWindow::tr(kSelectProfileText));
         if (QLineEdit *edit = profiles->lineEdit())
             edit->selectAll();
         profiles->setFocus();

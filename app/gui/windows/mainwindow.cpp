@@ -39,14 +39,17 @@
 namespace orvo {
 
 const char *const kProductName = "Orvo Video Converter";
-const char *const kAddMyProfile = "Add my profile...";
-const char *const kSelectProfileText = "Please select a Output Porfiles!";
-const char *const kFolderNotWritableText =
-    "Can not write to the folder %1\nClips can not be added until it can be written.";
-const char *const kOpenDialogFilter =
+const char *const kAddMyProfile = QT_TRANSLATE_NOOP("orvo::TMainWindow", "Add my profile...");
+const char *const kSelectProfileText =
+    QT_TRANSLATE_NOOP("orvo::TMainWindow", "Please select a Output Porfiles!");
+const char *const kFolderNotWritableText = QT_TRANSLATE_NOOP(
+    "orvo::TMainWindow",
+    "Can not write to the folder %1\nClips can not be added until it can be written.");
+const char *const kOpenDialogFilter = QT_TRANSLATE_NOOP(
+    "orvo::TMainWindow",
     "Support Media "
     "File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File "
-    "(*.*)|*.*";
+    "(*.*)|*.*");
 
 TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     : TForm(parent), m_program(program), m_handle(this) {
@@ -110,8 +113,7 @@ void TMainWindow::SetWindows(const Windows &windows) {
 void TMainWindow::FormCreate() {
     const bool loaded = m_engine.load(m_program.path_Library);
     if (!loaded) {
-        seam().messageBox(this, BoxKind::Error, QString::fromUtf8(kEngineLoadError),
-                          BoxButtons::Ok);
+        seam().messageBox(this, BoxKind::Error, tr(kEngineLoadError), BoxButtons::Ok);
         Application()->terminate();
     }
     if (loaded)
@@ -132,8 +134,7 @@ void TMainWindow::FormCreate() {
         RememberAddFolder(m_program, QFileInfo(m_clips.at(row)->path).absolutePath() + '/');
     });
     connect(m_adder, &ClipAdder::refused, this, [this](const QStringList &files) {
-        seam().messageBox(this, BoxKind::Error,
-                          QString::fromUtf8(kRefusedFilesText) + '\n' + files.join('\n'),
+        seam().messageBox(this, BoxKind::Error, tr(kRefusedFilesText) + '\n' + files.join('\n'),
                           BoxButtons::Ok);
     });
     // A drag moves the window many times: its place is stored once it rests.
@@ -160,8 +161,7 @@ void TMainWindow::FormCreate() {
     QString unwritable;
     PrepareFolders(m_program, &unwritable);
     if (!unwritable.isEmpty())
-        seam().messageBox(this, BoxKind::Error,
-                          QString::fromUtf8(kFolderNotWritableText).arg(unwritable),
+        seam().messageBox(this, BoxKind::Error, tr(kFolderNotWritableText).arg(unwritable),
                           BoxButtons::Ok);
 }
 
@@ -313,7 +313,7 @@ void TMainWindow::AddFiles() {
     if (adding())
         return;
     OpenFilesRequest request;
-    request.filter = QtFileFilter(QString::fromUtf8(kOpenDialogFilter));
+    request.filter = QtFileFilter(tr(kOpenDialogFilter));
     request.multiple = true;
     if (QFileInfo(m_program.path_LastAdd).isDir())
         request.directory = m_program.path_LastAdd;
@@ -370,7 +370,7 @@ void TMainWindow::LoadProfileList() {
     // position names another entry.
     for (const NumberedEntry &entry : catalogue.readNumberedEntries(section, "Profile"))
         ComboBox_OutputSetting->addItem(entry.text, entry.number);
-    ComboBox_OutputSetting->addItem(QString::fromUtf8(kAddMyProfile));
+    ComboBox_OutputSetting->addItem(tr(kAddMyProfile));
     const int index = catalogue.readInteger(section, "DefaultIndex", 0);
     ComboBox_OutputSetting->setCurrentIndex(
         index >= 0 && index < ComboBox_OutputSetting->count() ? index : -1);
@@ -413,9 +413,8 @@ void TMainWindow::EditProfile() {
 }
 
 void TMainWindow::ConvertCommand() {
-    if (ComboBox_OutputSetting->currentText() == QString::fromUtf8(kAddMyProfile)) {
-        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kSelectProfileText),
-                          BoxButtons::Ok);
+    if (ComboBox_OutputSetting->currentText() == tr(kAddMyProfile)) {
+        seam().messageBox(this, BoxKind::Information, tr(kSelectProfileText), BoxButtons::Ok);
         ComboBox_OutputSetting->setFocus();
         return;
     }
@@ -440,14 +439,14 @@ void TMainWindow::PopUpHelp(const QPoint &at) {
     if (!m_helpMenu) {
         m_helpMenu = new QMenu(this);
         const auto item = [this](const char *caption, const char *name) {
-            QAction *action = m_helpMenu->addAction(caption);
+            QAction *action = m_helpMenu->addAction(tr(caption));
             action->setObjectName(name);
             connect(action, &QAction::triggered, this, [this, name] { MenuCommand(name); });
         };
-        item("Home Page", "Home");
-        item("Contact us", "Contact");
+        item(QT_TR_NOOP("Home Page"), "Home");
+        item(QT_TR_NOOP("Contact us"), "Contact");
         m_helpMenu->addSeparator();
-        item("About", "About");
+        item(QT_TR_NOOP("About"), "About");
     }
     m_helpMenu->popup(at);
 }

@@ -20,8 +20,8 @@
 
 namespace orvo {
 
-const char *const kProfileNotSavedText =
-    "The profile was not saved: the profile file cannot be written.\n";
+const char *const kProfileNotSavedText = QT_TRANSLATE_NOOP(
+    "orvo::TProfileWindow", "The profile was not saved: the profile file cannot be written.\n");
 
 namespace {
 
@@ -83,7 +83,7 @@ TProfileWindow::~TProfileWindow() {
 void TProfileWindow::CreateDesignControls() {
     const auto label = [this](QWidget *parent, const char *name, int left, int top,
                               const char *text) {
-        auto *l = own(new QLabel(QString::fromUtf8(text), parent));
+        auto *l = own(new QLabel(tr(text), parent));
         l->setObjectName(name);
         l->move(left, top);
         l->adjustSize();
@@ -97,7 +97,7 @@ void TProfileWindow::CreateDesignControls() {
         return c;
     };
     const auto group = [this](const char *name, int top, const char *caption) {
-        auto *g = own(new QGroupBox(QString::fromUtf8(caption), this));
+        auto *g = own(new QGroupBox(tr(caption), this));
         g->setObjectName(name);
         g->setGeometry(40, top, 401, 121);
         g->setAutoFillBackground(true);
@@ -113,12 +113,12 @@ void TProfileWindow::CreateDesignControls() {
     Edit_Name->setFrame(false);
     Edit_Name->setMaxLength(kNameLength);
 
-    GroupBox1 = group("GroupBox1", 64, " Video Setting ");
-    Label3 = label(GroupBox1, "Label3", 16, 24, "Video Resolution:");
-    Label8 = label(GroupBox1, "Label8", 300, 24, "Width x Height");
+    GroupBox1 = group("GroupBox1", 64, QT_TR_NOOP(" Video Setting "));
+    Label3 = label(GroupBox1, "Label3", 16, 24, QT_TR_NOOP("Video Resolution:"));
+    Label8 = label(GroupBox1, "Label8", 300, 24, QT_TR_NOOP("Width x Height"));
     ComboBox_VideoResolution = combo(GroupBox1, "ComboBox_VideoResolution", 136, 20);
-    Label1 = label(GroupBox1, "Label1", 16, 56, "Video Quality:");
-    Label5 = label(GroupBox1, "Label5", 300, 56, "KB / Second");
+    Label1 = label(GroupBox1, "Label1", 16, 56, QT_TR_NOOP("Video Quality:"));
+    Label5 = label(GroupBox1, "Label5", 300, 56, QT_TR_NOOP("KB / Second"));
     Edit_VideoBitRate = own(new QLineEdit(GroupBox1));
     Edit_VideoBitRate->setObjectName("Edit_VideoBitRate");
     Edit_VideoBitRate->setGeometry(136, 52, 114, kControlHeight);
@@ -127,20 +127,20 @@ void TProfileWindow::CreateDesignControls() {
     UpDown->setGeometry(251, 52, 12, kControlHeight);
     UpDown->setRange(m_lowest, m_highest);
     UpDown->setPosition(20);
-    Label4 = label(GroupBox1, "Label4", 16, 88, "Frame Rate:");
-    Label9 = label(GroupBox1, "Label9", 300, 88, "Frame / Second");
+    Label4 = label(GroupBox1, "Label4", 16, 88, QT_TR_NOOP("Frame Rate:"));
+    Label9 = label(GroupBox1, "Label9", 300, 88, QT_TR_NOOP("Frame / Second"));
     ComboBox_VideoFramerate = combo(GroupBox1, "ComboBox_VideoFramerate", 136, 84);
 
-    GroupBox2 = group("GroupBox2", 200, " Audio Setting ");
-    Label10 = label(GroupBox2, "Label10", 16, 24, "Audio Channels:");
+    GroupBox2 = group("GroupBox2", 200, QT_TR_NOOP(" Audio Setting "));
+    Label10 = label(GroupBox2, "Label10", 16, 24, QT_TR_NOOP("Audio Channels:"));
     ComboBox_AudioChannel = combo(GroupBox2, "ComboBox_AudioChannel", 136, 20);
     ComboBox_AudioChannel->addItems(
         {QString::fromUtf8(kMonoChoice), QString::fromUtf8(kStereoChoice)});
-    Label12 = label(GroupBox2, "Label12", 16, 56, "Audio Quality:");
-    Label15 = label(GroupBox2, "Label15", 300, 56, "KB / Second");
+    Label12 = label(GroupBox2, "Label12", 16, 56, QT_TR_NOOP("Audio Quality:"));
+    Label15 = label(GroupBox2, "Label15", 300, 56, QT_TR_NOOP("KB / Second"));
     ComboBox_AudioBitRate = combo(GroupBox2, "ComboBox_AudioBitRate", 136, 52);
-    Label14 = label(GroupBox2, "Label14", 16, 88, "Frame Rate:");
-    Label16 = label(GroupBox2, "Label16", 300, 88, "KHertz / Second");
+    Label14 = label(GroupBox2, "Label14", 16, 88, QT_TR_NOOP("Frame Rate:"));
+    Label16 = label(GroupBox2, "Label16", 300, 88, QT_TR_NOOP("KHertz / Second"));
     ComboBox_AudioFrameRate = combo(GroupBox2, "ComboBox_AudioFrameRate", 136, 84);
 
     CreateModernControls();
@@ -233,8 +233,7 @@ void TProfileWindow::Save() {
     if (stored && m_profileNumber == count)
         stored = catalogue.writeInteger(m_section, "ProfileCount", count + 1);
     if (!stored) {
-        seam().messageBox(this, BoxKind::Error,
-                          QString::fromUtf8(kProfileNotSavedText) + catalogue.file(),
+        seam().messageBox(this, BoxKind::Error, tr(kProfileNotSavedText) + catalogue.file(),
                           BoxButtons::Ok);
         return;
     }

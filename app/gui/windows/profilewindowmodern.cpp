@@ -23,7 +23,7 @@ constexpr int kClassicHighest = 2500;
 constexpr int kLowestBitRate = 100;
 constexpr int kHighestBitRate = 100000;
 
-const char *const kQualityMode = "quality";
+const char *const kQualityMode = QT_TRANSLATE_NOOP("orvo::TProfileWindow", "quality");
 const char *const kBitRateMode = "kbps";
 
 } // namespace
@@ -38,8 +38,8 @@ void TProfileWindow::CreateModernControls() {
         c->hide();
         return c;
     };
-    ComboBox_RateMode = combo("ComboBox_RateMode", 52,
-                              {QString::fromUtf8(kQualityMode), QString::fromUtf8(kBitRateMode)});
+    ComboBox_RateMode =
+        combo("ComboBox_RateMode", 52, {tr(kQualityMode), QString::fromUtf8(kBitRateMode)});
     QStringList speeds;
     for (const char *word : kSpeedWords)
         speeds << QString::fromUtf8(word);

@@ -28,12 +28,13 @@
 
 namespace orvo {
 
-const char *const kConvertingNowText = "Converting clips now!\nPlease stop it first!";
+const char *const kConvertingNowText =
+    QT_TRANSLATE_NOOP("orvo::TProgressWindow", "Converting clips now!\nPlease stop it first!");
 
 namespace {
 
 const QString kZeroTime = QStringLiteral("00:00:00");
-const QString kUnknownLeft = QStringLiteral("--:--:-- left");
+const char *const kUnknownLeft = QT_TRANSLATE_NOOP("orvo::TProgressWindow", "--:--:-- left");
 // The time display's refresh, not one per status line.
 constexpr int kClockRefreshMs = 250;
 
@@ -41,8 +42,9 @@ constexpr int kClockRefreshMs = 250;
 // a day or more as the day's last second.
 QString LeftText(const std::optional<double> &seconds) {
     if (!seconds)
-        return kUnknownLeft;
-    return FormatTime(int32_t(std::ceil(std::min(*seconds, 86399.0)))) + QStringLiteral(" left");
+        return TProgressWindow::tr(kUnknownLeft);
+    return TProgressWindow::tr("%1 left").arg(
+        FormatTime(int32_t(std::ceil(std::min(*seconds, 86399.0)))));
 }
 
 } // namespace
@@ -58,12 +60,12 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     setFont(tahoma);
 
     // The labels and fields at fixed places; the skin draws the rest.
-    Label1 = PlaceLabel("Label1", this, "Current Clip :", 32, 88);
-    Label2 = PlaceLabel("Label2", this, "Destination Name :", 32, 120);
-    Label5 = PlaceLabel("Label5", this, "Start Time :", 32, 160);
-    Label6 = PlaceLabel("Label6", this, "Stop Time :", 216, 160);
-    Label3 = PlaceLabel("Label3", this, "Total Length :", 32, 184);
-    Label4 = PlaceLabel("Label4", this, "Current Time :", 216, 184);
+    Label1 = PlaceLabel("Label1", this, tr("Current Clip :"), 32, 88);
+    Label2 = PlaceLabel("Label2", this, tr("Destination Name :"), 32, 120);
+    Label5 = PlaceLabel("Label5", this, tr("Start Time :"), 32, 160);
+    Label6 = PlaceLabel("Label6", this, tr("Stop Time :"), 216, 160);
+    Label3 = PlaceLabel("Label3", this, tr("Total Length :"), 32, 184);
+    Label4 = PlaceLabel("Label4", this, tr("Current Time :"), 216, 184);
     Label_SrcName = PlaceLabel("Label_SrcName", this, QString(), 128, 88);
     Label_SrcName->resize(345, 13);
     Label_DesName = PlaceLabel("Label_DesName", this, QString(), 128, 120);
@@ -93,12 +95,12 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Label9 = PlaceLabel("Label9", Panel_Progress, "%", 141, 20);
     // The run's times: elapsed beside the clip's times, each time left
     // beside its bar.
-    Label11 = PlaceLabel("Label11", this, "Elapsed :", 384, 160);
+    Label11 = PlaceLabel("Label11", this, tr("Elapsed :"), 384, 160);
     Label_Elapsed = PlaceLabel("Label_Elapsed", this, kZeroTime, 448, 160);
     Label_Elapsed->resize(50, 13);
-    Label_ClipLeft = PlaceLabel("Label_ClipLeft", this, kUnknownLeft, 430, 240);
+    Label_ClipLeft = PlaceLabel("Label_ClipLeft", this, tr(kUnknownLeft), 430, 240);
     Label_ClipLeft->resize(86, 13);
-    Label_TotalLeft = PlaceLabel("Label_TotalLeft", this, kUnknownLeft, 430, 262);
+    Label_TotalLeft = PlaceLabel("Label_TotalLeft", this, tr(kUnknownLeft), 430, 262);
     Label_TotalLeft->resize(86, 13);
 
     Edit_WorkingFolder = new QLineEdit(this);
@@ -249,8 +251,8 @@ void TProgressWindow::ResetProgress() {
     for (QLabel *label : {Label_StartTime, Label_StopTime, Label_Length, Label_CurrentTime})
         label->setText(kZeroTime);
     Label_Elapsed->setText(kZeroTime);
-    Label_ClipLeft->setText(kUnknownLeft);
-    Label_TotalLeft->setText(kUnknownLeft);
+    Label_ClipLeft->setText(tr(kUnknownLeft));
+    Label_TotalLeft->setText(tr(kUnknownLeft));
     Edit_WorkingFolder->setText(m_program.path_Work);
     SetProgress(0, 0, m_queue.clips().count());
     TB_Start->show();
@@ -302,8 +304,8 @@ void TProgressWindow::CloseClick() {
 void TProgressWindow::BrowseClick() {
     if (!TB_Stop->isHidden())
         return;
-    QString folder = seam().chooseFolder(this, QStringLiteral("Please select \"Output Folder\" :"),
-                                         m_program.path_Work);
+    QString folder =
+        seam().chooseFolder(this, tr("Please select \"Output Folder\" :"), m_program.path_Work);
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))
@@ -316,8 +318,7 @@ void TProgressWindow::BrowseClick() {
 // an idle main window.
 void TProgressWindow::closeEvent(QCloseEvent *event) {
     if (m_queue.converting()) {
-        seam().messageBox(this, BoxKind::Information, QString::fromUtf8(kConvertingNowText),
-                          BoxButtons::Ok);
+        seam().messageBox(this, BoxKind::Information, tr(kConvertingNowText), BoxButtons::Ok);
         event->ignore();
         return;
     }
@@ -325,13 +326,14 @@ void TProgressWindow::closeEvent(QCloseEvent *event) {
 }
 
 QString RunEndSummary(bool stopped) {
-    return stopped ? QStringLiteral("Conversion stopped") : QStringLiteral("Conversion finished");
+    return stopped ? TProgressWindow::tr("Conversion stopped")
+                   : TProgressWindow::tr("Conversion finished");
 }
 
 QString RunEndBody(int converted, int failed) {
-    const QString clips = converted == 1 ? QStringLiteral("1 clip converted")
-                                         : QStringLiteral("%1 clips converted").arg(converted);
-    return clips + QStringLiteral(", %1 failed").arg(failed);
+    const QString clips = converted == 1 ? TProgressWindow::tr("1 clip converted")
+                                         : TProgressWindow::tr("%1 clips converted").arg(converted);
+    return clips + TProgressWindow::tr(", %1 failed").arg(failed);
 }
 
 } // namespace orvo

@@ -1,0 +1,298 @@
+// How the real program looks on the desktop it meets, read back from an X
+// server of the test's own (Xvfb at the screen size the case needs): the
+// skin of the screen's scale drawn sharp (QT_SCALE_FACTOR 1.5 and 2), the
+// main window whole on a 1366x768 screen, and the dark skin while the
+// desktop's settings portal prefers dark, on a private session bus whose
+// portal is an object of this test (none at all: the light skin).
+#include "support/notificationbus.h"
+#include "support/portaldouble.h"
+#include "xscreen.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace orvo::test;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(ORVO_PROGRAM_DIR);
+constexpr int kWait = 30000; // ms; the machine may be busy
+const QSize kMain(792, 566); // the main window of the 1x skin
+
+// A child process ended with the test, whatever way it leaves.
+class Child : public QProcess {
+public:
+    ~Child() override {
+        if (state() == NotRunning)
+            return;
+        terminate();
+        if (!waitForFinished(5000)) {
+            kill();
+            waitForFinished(5000);
+        }
+    }
+    bool run(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment) {
+        setProcessEnvironment(environment);
+        setProcessChannelMode(QProcess::ForwardedChannels);
+        setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        start(program, arguments);
+        return waitForStarted(kWait);
+    }
+};
+
+// An Xvfb of a given size on a display number nobody holds.
+class OwnScreen {
+public:
+    bool start(QSize size) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const int number = 200 + (QCoreApplication::applicationPid() + tries * 7) % 600;
+            if (QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
+                continue;
+            m_display = QString(":%1").arg(number);
+            const QString screen = QString("%1x%2x24").arg(size.width()).arg(size.height());
+            if (!m_server.run("Xvfb", {m_display, "-screen", "0", screen, "-nolisten", "tcp"},
+                              QProcessEnvironment::systemEnvironment()))
+                return false;
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < kWait && m_server.state() == QProcess::Running) {
+                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+                    return true;
+                QTest::qWait(50);
+            }
+        }
+        return false;
+    }
+    QString display() const { return m_display; }
+
+private:
+    Child m_server;
+    QString m_display;
+};
+
+QImage Rgb(const QString &file) {
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference per channel of two pictures of one size, 0 to 255.
+double Difference(const QImage &a, const QImage &b) {
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum +=
+                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+class Looks : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    QDir m_failures{QStringLiteral(ORVO_TEST_DIR)};
+
+    QProcessEnvironment Environment(const QString &display, const QString &bus) {
+        const QString home = m_home.filePath(QString(QTest::currentDataTag()).replace(' ', '-'));
+        QDir().mkpath(home + "/tmp");
+        QFile::setPermissions(home + "/tmp",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
+            environment.remove(name);
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", home + "/.config");
+        environment.insert("XDG_DATA_HOME", home + "/.local/share");
+        environment.insert("XDG_RUNTIME_DIR", home + "/tmp");
+        environment.insert("TMPDIR", home + "/tmp");
+        environment.insert("DISPLAY", display);
+        environment.insert("LANG", "C.UTF-8");
+        environment.remove("LC_ALL");
+        if (bus.isEmpty())
+            environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        else
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);
+        return environment;
+    }
+
+    // The main window's place once a window of its size shows; empty when
+    // none ever does.
+    static QRect MainWindow(const XScreen &x, QSize size) {
+        QRect place;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kWait) {
+            for (const TopLevel &window : x.Windows())
+                if (window.geometry.size() == size)
+                    place = window.geometry;
+            if (!place.isEmpty())
+                return place;
+            QTest::qWait(100);
+        }
+        return place;
+    }
+
+    void SaveScreen(const XScreen &x, const QString &what) {
+        x.Root(QRect(QPoint(), x.ScreenSize()))
+            .save(m_failures.filePath(QString("looks-%1.png").arg(what)));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
+    }
+
+    // The window's skin is drawn from the pictures of the scale: the
+    // screen shows them as they are, not the 1x ones enlarged.
+    void scaledSkinIsSharp_data() {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1.5") << "1.5"
+                             << "x1.5/" << QSize(1400, 1000);
+        QTest::newRow("2") << "2"
+                           << "x2/" << QSize(1800, 1300);
+    }
+    void scaledSkinIsSharp() {
+        QFETCH(QString, factor);
+        QFETCH(QString, set);
+        QFETCH(QSize, screen);
+        OwnScreen server;
+        QVERIFY2(server.start(screen), "Xvfb does not start");
+        QProcessEnvironment environment = Environment(server.display(), QString());
+        environment.insert("QT_SCALE_FACTOR", factor);
+        Child program;
+        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {}, environment));
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+
+        const QImage sharp = Rgb(kProgramDir + "/Skin/" + set + "Main_Back.bmp");
+        QVERIFY(!sharp.isNull());
+        const QRect main = MainWindow(x, sharp.size());
+        if (main.isEmpty())
+            SaveScreen(x, "scale-" + factor);
+        QVERIFY2(!main.isEmpty(), "no main window of the scaled size");
+        // The title and the captions of the background: fine text, where a
+        // 1x picture enlarged shows its blur.
+        const qreal scale = factor.toDouble();
+        const QRect title = QRectF(54, 4, 300, 36).toAlignedRect();
+        const QRect area(QPoint(qRound(title.x() * scale), qRound(title.y() * scale)),
+                         QSize(qRound(title.width() * scale), qRound(title.height() * scale)));
+        const QImage enlarged =
+            Rgb(kProgramDir + "/Skin/Main_Back.bmp")
+                .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double toSharp = 255, toEnlarged = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (toSharp = Difference(x.Root(area.translated(main.topLeft())), sharp.copy(area)),
+             toEnlarged = Difference(x.Root(area.translated(main.topLeft())), enlarged.copy(area)),
+             toSharp < 2 && toSharp * 3 < toEnlarged),
+            kWait);
+        // A skinned button too: Add clips, from its own strip of the scale.
+        const QImage strip = Rgb(kProgramDir + "/Skin/" + set + "Main_AddFile.bmp");
+        const QRect button(qRound(28 * scale), qRound(406 * scale), qRound(96 * scale),
+                           qRound(68 * scale));
+        QVERIFY(XScreen::MoveAway());
+        QTRY_VERIFY_WITH_TIMEOUT(Difference(x.Root(button.translated(main.topLeft())),
+                                            strip.copy(QRect(QPoint(), button.size()))) < 2,
+                                 kWait);
+        qInfo("difference to the %s pictures %.2f, to the 1x ones enlarged %.2f", qPrintable(set),
+              toSharp, toEnlarged);
+    }
+
+    // At 1x the main window lies whole on a 1366x768 screen.
+    void mainWindowFitsSmallScreen() {
+        OwnScreen server;
+        QVERIFY2(server.start(QSize(1366, 768)), "Xvfb does not start");
+        Child program;
+        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {},
+                            Environment(server.display(), QString())));
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+        const QRect main = MainWindow(x, kMain);
+        QVERIFY2(!main.isEmpty(), "no main window");
+        QVERIFY2(
+            QRect(QPoint(), x.ScreenSize()).contains(main),
+            qPrintable(
+                QString("the main window at %1,%2 leaves the screen").arg(main.x()).arg(main.y())));
+        const QImage back = Rgb(kProgramDir + "/Skin/Main_Back.bmp");
+        QTRY_VERIFY_WITH_TIMEOUT(Agreement(x.Root(main), back) >= 0.5, kWait);
+    }
+
+    // The portal's colour scheme picks the skin; no portal means light, and
+    // a change while running re-skins the window.
+    void desktopSchemeChoosesSkin_data() {
+        QTest::addColumn<bool>("portal");
+        QTest::addColumn<bool>("readOne");
+        QTest::addColumn<uint>("scheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("portal prefers dark") << true << true << 1u << true;
+        QTest::newRow("portal prefers light") << true << true << 2u << false;
+        QTest::newRow("portal has no preference") << true << true << 0u << false;
+        QTest::newRow("older portal prefers dark") << true << false << 1u << true;
+        QTest::newRow("no portal") << false << true << 0u << false;
+    }
+    void desktopSchemeChoosesSkin() {
+        QFETCH(bool, portal);
+        QFETCH(bool, readOne);
+        QFETCH(uint, scheme);
+        QFETCH(bool, dark);
+        PrivateBus bus;
+        QVERIFY2(!bus.address().isEmpty(), "dbus-daemon does not start");
+        PortalDouble fake;
+        fake.scheme = scheme;
+        fake.readOne = readOne;
+        const QString connection = QString("portal %1").arg(QTest::currentDataTag());
+        if (portal)
+            QVERIFY(fake.serve(bus.connect(connection)));
+        OwnScreen server;
+        QVERIFY2(server.start(QSize(1280, 800)), "Xvfb does not start");
+        Child program;
+        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {},
+                            Environment(server.display(), bus.address())));
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+        const QRect main = MainWindow(x, kMain);
+        QVERIFY2(!main.isEmpty(), "no main window");
+
+        const QImage light = Rgb(kProgramDir + "/Skin/Main_Back.bmp");
+        const QImage darkBack = Rgb(kProgramDir + "/SkinDark/Main_Back.bmp");
+        const auto shows = [&](const QImage &expected, const QImage &other) {
+            const QImage screen = x.Root(main);
+            return Agreement(screen, expected) >= 0.5 && Agreement(screen, other) < 0.3;
+        };
+        const bool shown = QTest::qWaitFor(
+            [&] { return dark ? shows(darkBack, light) : shows(light, darkBack); }, kWait);
+        if (!shown)
+            SaveScreen(x, QString("scheme-%1").arg(scheme));
+        QVERIFY2(shown, dark ? "the dark skin is not shown" : "the light skin is not shown");
+        QCOMPARE(fake.reads > 0, portal);
+        if (portal) {
+            // The desktop switches over: the window follows.
+            fake.change(dark ? 0 : 1);
+            const bool followed = QTest::qWaitFor(
+                [&] { return dark ? shows(light, darkBack) : shows(darkBack, light); }, kWait);
+            if (!followed)
+                SaveScreen(x, QString("scheme-%1-changed").arg(scheme));
+            QVERIFY2(followed, "the window does not follow the desktop's change");
+        }
+        QDBusConnection::disconnectFromBus(connection);
+    }
+};
+
+QTEST_GUILESS_MAIN(Looks)
+#include "tst_looks.moc"

@@ -1,0 +1,146 @@
+// The windows in each shipped language: every text a window shows is
+// translated (compared with the same window in English; a few texts are the
+// same in every language) and fits its place (measured with the control's
+// own font against the room its window gives it).
+#include "gui/windows/profilewindow.h"
+#include "runfixture.h"
+#include "support/scriptedseam.h"
+
+#include "gui/application.h"
+#include "gui/controls/imageitem.h"
+#include "gui/skin/skin.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+// Texts that read the same in these languages.
+const QStringList kSameEverywhere = {"%",           "0",       "100",  "00:00:00",
+                                     "KB / Second", " Audio ", "Pause"};
+
+struct Shown {
+    QString name; // object name of the control
+    QString text;
+    int room = 0;  // pixels the control's place leaves for its text
+    int width = 0; // pixels the text takes in the control's font
+};
+
+// The room right of a label up to the next control on its row, or its
+// parent's edge.
+int RoomOf(const QWidget *control) {
+    const QWidget *parent = control->parentWidget();
+    int right = parent->width();
+    const QRect own = control->geometry();
+    for (const QObject *object : parent->children()) {
+        const auto *other = qobject_cast<const QWidget *>(object);
+        if (!other || other == control || !other->isVisibleTo(parent) ||
+            other->objectName().startsWith("Img_"))
+            continue;
+        const QRect g = other->geometry();
+        if (g.x() > own.x() && g.top() < own.bottom() && g.bottom() > own.top())
+            right = std::min(right, g.x());
+    }
+    return right - own.x();
+}
+
+QList<Shown> TextsOf(QWidget &window) {
+    QList<Shown> shown;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            shown.append({label->objectName(), label->text(), RoomOf(label),
+                          label->fontMetrics().horizontalAdvance(label->text())});
+    for (const QGroupBox *box : window.findChildren<QGroupBox *>())
+        shown.append({box->objectName(), box->title(), box->width() - 16,
+                      box->fontMetrics().horizontalAdvance(box->title())});
+    // The hints of the skinned controls, from the skin file.
+    for (const QWidget *control : window.findChildren<QWidget *>())
+        if (!control->toolTip().isEmpty())
+            shown.append({control->objectName() + " hint", control->toolTip(), 1000, 0});
+    return shown;
+}
+
+} // namespace
+
+class Translations : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QList<Shown> Texts() {
+        test::ScriptedSeam seam;
+        test::RunWindows w = test::makeRunWindows(
+            m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", m_dir.path() + "/out/");
+        TProfileWindow profile(test::program());
+        // Skinned as the program skins them: the skin file gives the hints.
+        const QString skin = QStringLiteral(ORVO_PROGRAM_DIR "/Skin/");
+        for (TForm *form : std::initializer_list<TForm *>{w.main.get(), w.progress.get(), &profile})
+            if (!SkinForm(*form, skin))
+                return {};
+        QList<Shown> texts = TextsOf(*w.main) + TextsOf(*w.progress) + TextsOf(profile);
+        w.main->HelpMenu();
+        for (QAction *action : w.main->helpMenu()->actions())
+            if (!action->isSeparator())
+                texts.append({action->objectName(), action->text(), 1000, 0});
+        w.main->helpMenu()->hide();
+        // The list as the main window fills it, its own last entry included.
+        w.main->LoadProfileList();
+        QComboBox *profiles = w.main->ComboBox_OutputSetting;
+        texts.append({"kAddMyProfile", profiles->itemText(profiles->count() - 1), 1000, 0});
+        // A clip's entry in the list: its captions beside the widest values.
+        const ClipRecord clip = test::reportedClip("/media/clips/holiday.mp4", 35999, 10000, 10000);
+        const QFontMetrics entryFont(Image_Item::TextFont());
+        for (const EntryText &entry : Image_Item::LayOutTexts(clip))
+            texts.append({"clip entry", entry.text, entry.box.width(),
+                          entryFont.horizontalAdvance(entry.text)});
+        for (const ClipOutcome outcome : {ClipOutcome::Converted, ClipOutcome::Stopped}) {
+            ClipRecord ended = clip;
+            ended.outcome = outcome;
+            texts.append({"clip hover", Image_Item::HoverText(ended), 1000, 0});
+        }
+        texts.append({"ComboBox_RateMode", profile.ComboBox_RateMode->itemText(0), 1000, 0});
+        return texts;
+    }
+
+private slots:
+    void everyTextIsTranslatedAndFits_data() {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"de", "fr", "es", "pt_BR"})
+            QTest::newRow(language) << language;
+    }
+    void everyTextIsTranslatedAndFits() {
+        QFETCH(QString, language);
+        const QList<Shown> english = Texts();
+        QVERIFY2(!english.isEmpty(), "the windows cannot be skinned");
+        QTranslator translator;
+        QVERIFY(translator.load(QString(ORVO_PROGRAM_DIR) + "/translations/orvo_" + language));
+        QCoreApplication::installTranslator(&translator);
+        const QList<Shown> translated = Texts();
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(translated.size(), english.size());
+        QStringList untranslated, tooWide;
+        for (qsizetype i = 0; i < english.size(); ++i) {
+            const Shown &t = translated[i];
+            if (t.text == english[i].text && !kSameEverywhere.contains(t.text))
+                untranslated << t.name + ": " + t.text;
+            if (t.width > t.room)
+                tooWide << QString("%1: \"%2\" takes %3 of %4 pixels")
+                               .arg(t.name, t.text)
+                               .arg(t.width)
+                               .arg(t.room);
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join('\n')));
+    }
+};
+
+int main(int argc, char **argv) {
+    OrvoApplication app(argc, argv);
+    Translations test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_translations.moc"

@@ -1,0 +1,466 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Skin</name>
+    <message>
+        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location line="+249"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>Drag to move through the clip</source>
+        <translation>Ziehen, um sich im Clip zu bewegen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
+        <translation>Bild auf das Profil strecken # Seitenverhältnis mit schwarzen Balken beibehalten</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the stop point here</source>
+        <translation>Endpunkt hier setzen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the start point here</source>
+        <translation>Startpunkt hier setzen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Minimise</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add video clips to the list</source>
+        <translation>Videoclips zur Liste hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove the selected clips</source>
+        <translation>Ausgewählte Clips entfernen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Look at or change the selected profile</source>
+        <translation>Ausgewähltes Profil ansehen oder ändern</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Convert every clip of the list</source>
+        <translation>Alle Clips der Liste konvertieren</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Start converting the list</source>
+        <translation>Konvertierung der Liste starten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Stop after this clip</source>
+        <translation>Nach diesem Clip anhalten</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Choose the output folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save the profile</source>
+        <translation>Profil speichern</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close without saving</source>
+        <translation>Schließen ohne zu speichern</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Visit our web site</source>
+        <translation>Unsere Website besuchen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Write to our support</source>
+        <translation>An unseren Support schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ConversionQueue</name>
+    <message>
+        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <source>No clip to convert!
+Please add clip to list, then convert it!</source>
+        <translation>Kein Clip zum Konvertieren!
+Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop converting process by user!</source>
+        <translation>Konvertierung vom Benutzer angehalten!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>These clips could not be converted:</source>
+        <translation>Diese Clips konnten nicht konvertiert werden:</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ErrorReport</name>
+    <message>
+        <location filename="../app/gui/errorreport.cpp" line="+10"/>
+        <source>Orvo Video Converter has found an error.
+Would you be willing to send this data to us?
+Please click &quot;Yes&quot; to send this message to us, thank you very much!</source>
+        <translation>Orvo Video Converter hat einen Fehler festgestellt.
+Möchten Sie uns diese Daten senden?
+Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Image_Item</name>
+    <message>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location line="+14"/>
+        <source>Clip Resolution : </source>
+        <translation>Auflösung : </translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Clip Name : </source>
+        <translation>Clipname : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clip Duration : </source>
+        <translation>Dauer : </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Video Format : </source>
+        <translation>Videoformat : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio Format : </source>
+        <translation>Audioformat : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start Point : </source>
+        <translation>Startpunkt : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop Point : </source>
+        <translation>Endpunkt : </translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Converted</source>
+        <translation>Konvertiert</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed: </source>
+        <translation>Fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ModernProfile</name>
+    <message>
+        <location filename="../app/core/modernprofile.cpp" line="+100"/>
+        <source>The profile &quot;%1&quot; cannot be read.</source>
+        <translation>Das Profil &quot;%1&quot; kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The profile &quot;%1&quot; names no codec or container in the catalogue.</source>
+        <translation>Das Profil &quot;%1&quot; nennt im Katalog weder Codec noch Container.</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Skin</name>
+    <message>
+        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <source>Some Errors In Skin File.
+Re-install program may solve this problem!</source>
+        <translation>Die Skin-Datei enthält Fehler.
+Eine Neuinstallation des Programms kann das Problem beheben!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TListPanel</name>
+    <message>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <source>Preview clip</source>
+        <translation>Clip ansehen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove clip(s)</source>
+        <translation>Clip(s) entfernen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Crop clip(s)</source>
+        <translation>Nur Auswahl behalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear clip(s)</source>
+        <translation>Alle Clips entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TMainWindow</name>
+    <message>
+        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <source>These files could not be added:</source>
+        <translation>Diese Dateien konnten nicht hinzugefügt werden:</translation>
+    </message>
+    <message>
+        <location filename="../app/core/enginebinding.cpp" line="+6"/>
+        <source>Can not load Morphet function!
+Please re-install this program!
+EXIT!</source>
+        <translation>Die Morphet-Funktion kann nicht geladen werden!
+Bitte installieren Sie das Programm neu!
+ENDE!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <source>Add my profile...</source>
+        <translation>Eigenes Profil hinzufügen...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please select a Output Porfiles!</source>
+        <translation>Bitte wählen Sie ein Ausgabeprofil!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Can not write to the folder %1
+Clips can not be added until it can be written.</source>
+        <translation>In den Ordner %1 kann nicht geschrieben werden.
+Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Support Media File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File (*.*)|*.*</source>
+        <translation>Unterstützte Mediendateien|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <location line="+310"/>
+        <source>Home Page</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact us</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProfileWindow</name>
+    <message>
+        <location filename="../app/gui/windows/profilewindow.cpp" line="+23"/>
+        <source>The profile was not saved: the profile file cannot be written.
+</source>
+        <translation>Das Profil wurde nicht gespeichert: Die Profildatei kann nicht geschrieben werden.
+</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source> Video Setting </source>
+        <translation> Video </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Width x Height</source>
+        <translation>Breite x Höhe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video Quality:</source>
+        <translation>Videoqualität:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+19"/>
+        <source>KB / Second</source>
+        <translation>KB / Sekunde</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>Frame Rate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Frame / Second</source>
+        <translation>Bilder / Sekunde</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> Audio Setting </source>
+        <translation> Audio </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Audio Channels:</source>
+        <translation>Kanäle:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Audio Quality:</source>
+        <translation>Audioqualität:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>KHertz / Second</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/profilewindowmodern.cpp" line="+26"/>
+        <source>quality</source>
+        <translation>Qualität</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProgressWindow</name>
+    <message>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <source>Can not create output folder!</source>
+        <translation>Der Ausgabeordner kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <source>Converting clips now!
+Please stop it first!</source>
+        <translation>Die Clips werden gerade konvertiert!
+Bitte halten Sie die Konvertierung zuerst an!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--:--:-- left</source>
+        <translation>noch --:--:--</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Current Clip :</source>
+        <translation>Clip :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Destination Name :</source>
+        <translation>Zieldatei :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time :</source>
+        <translation>Start :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop Time :</source>
+        <translation>Ende :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Total Length :</source>
+        <translation>Länge :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current Time :</source>
+        <translation>Position :</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Elapsed :</source>
+        <translation>Vergangen :</translation>
+    </message>
+    <message>
+        <location line="+166"/>
+        <source>Please select &quot;Output Folder&quot; :</source>
+        <translation>Bitte wählen Sie den &quot;Ausgabeordner&quot; :</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Conversion stopped</source>
+        <translation>Konvertierung angehalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Conversion finished</source>
+        <translation>Konvertierung beendet</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 clip converted</source>
+        <translation>1 Clip konvertiert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 clips converted</source>
+        <translation>%1 Clips konvertiert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+</context>
+</TS>

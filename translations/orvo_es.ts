@@ -1,0 +1,466 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>Skin</name>
+    <message>
+        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location line="+249"/>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>Drag to move through the clip</source>
+        <translation>Arrastre para desplazarse por el clip</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
+        <translation>Estirar la imagen al perfil # Mantener la proporción con franjas negras</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the stop point here</source>
+        <translation>Fijar aquí el punto final</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the start point here</source>
+        <translation>Fijar aquí el punto inicial</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Minimise</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add video clips to the list</source>
+        <translation>Añadir clips de vídeo a la lista</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove the selected clips</source>
+        <translation>Quitar los clips seleccionados</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Look at or change the selected profile</source>
+        <translation>Ver o cambiar el perfil seleccionado</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Convert every clip of the list</source>
+        <translation>Convertir todos los clips de la lista</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Start converting the list</source>
+        <translation>Empezar a convertir la lista</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Stop after this clip</source>
+        <translation>Detener tras este clip</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Choose the output folder</source>
+        <translation>Elegir la carpeta de salida</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save the profile</source>
+        <translation>Guardar el perfil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close without saving</source>
+        <translation>Cerrar sin guardar</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Visit our web site</source>
+        <translation>Visitar nuestro sitio web</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Write to our support</source>
+        <translation>Escribir a nuestro soporte</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ConversionQueue</name>
+    <message>
+        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <source>No clip to convert!
+Please add clip to list, then convert it!</source>
+        <translation>¡No hay ningún clip que convertir!
+Añada un clip a la lista y luego conviértalo.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop converting process by user!</source>
+        <translation>¡Conversión detenida por el usuario!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>These clips could not be converted:</source>
+        <translation>Estos clips no se pudieron convertir:</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ErrorReport</name>
+    <message>
+        <location filename="../app/gui/errorreport.cpp" line="+10"/>
+        <source>Orvo Video Converter has found an error.
+Would you be willing to send this data to us?
+Please click &quot;Yes&quot; to send this message to us, thank you very much!</source>
+        <translation>Orvo Video Converter ha encontrado un error.
+¿Le importaría enviarnos estos datos?
+Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Image_Item</name>
+    <message>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location line="+14"/>
+        <source>Clip Resolution : </source>
+        <translation>Resolución : </translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Clip Name : </source>
+        <translation>Nombre del clip : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clip Duration : </source>
+        <translation>Duración : </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Video Format : </source>
+        <translation>Formato de vídeo : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio Format : </source>
+        <translation>Formato de audio : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start Point : </source>
+        <translation>Inicio : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop Point : </source>
+        <translation>Fin : </translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed: </source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ModernProfile</name>
+    <message>
+        <location filename="../app/core/modernprofile.cpp" line="+100"/>
+        <source>The profile &quot;%1&quot; cannot be read.</source>
+        <translation>No se puede leer el perfil &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The profile &quot;%1&quot; names no codec or container in the catalogue.</source>
+        <translation>El perfil &quot;%1&quot; no indica ningún códec ni contenedor en el catálogo.</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Skin</name>
+    <message>
+        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <source>Some Errors In Skin File.
+Re-install program may solve this problem!</source>
+        <translation>El archivo de apariencia contiene errores.
+¡Reinstalar el programa puede solucionar el problema!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TListPanel</name>
+    <message>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <source>Preview clip</source>
+        <translation>Vista previa del clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove clip(s)</source>
+        <translation>Quitar clip(s)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Crop clip(s)</source>
+        <translation>Conservar selección</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear clip(s)</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TMainWindow</name>
+    <message>
+        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <source>These files could not be added:</source>
+        <translation>Estos archivos no se pudieron añadir:</translation>
+    </message>
+    <message>
+        <location filename="../app/core/enginebinding.cpp" line="+6"/>
+        <source>Can not load Morphet function!
+Please re-install this program!
+EXIT!</source>
+        <translation>¡No se puede cargar la función Morphet!
+¡Reinstale el programa!
+¡SALIR!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <source>Add my profile...</source>
+        <translation>Añadir mi perfil...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please select a Output Porfiles!</source>
+        <translation>¡Seleccione un perfil de salida!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Can not write to the folder %1
+Clips can not be added until it can be written.</source>
+        <translation>No se puede escribir en la carpeta %1
+No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Support Media File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File (*.*)|*.*</source>
+        <translation>Archivos multimedia compatibles|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos los archivos (*.*)|*.*</translation>
+    </message>
+    <message>
+        <location line="+310"/>
+        <source>Home Page</source>
+        <translation>Página de inicio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact us</source>
+        <translation>Contacto</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProfileWindow</name>
+    <message>
+        <location filename="../app/gui/windows/profilewindow.cpp" line="+23"/>
+        <source>The profile was not saved: the profile file cannot be written.
+</source>
+        <translation>El perfil no se ha guardado: no se puede escribir el archivo de perfiles.
+</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source> Video Setting </source>
+        <translation> Vídeo </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Resolution:</source>
+        <translation>Resolución:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Width x Height</source>
+        <translation>Ancho x alto</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video Quality:</source>
+        <translation>Calidad:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+19"/>
+        <source>KB / Second</source>
+        <translation>KB / segundo</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>Frame Rate:</source>
+        <translation>Frecuencia:</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Frame / Second</source>
+        <translation>Fotogramas / s</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> Audio Setting </source>
+        <translation> Audio </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Audio Channels:</source>
+        <translation>Canales:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Audio Quality:</source>
+        <translation>Calidad:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>KHertz / Second</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/profilewindowmodern.cpp" line="+26"/>
+        <source>quality</source>
+        <translation>calidad</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProgressWindow</name>
+    <message>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <source>Can not create output folder!</source>
+        <translation>¡No se puede crear la carpeta de salida!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <source>Converting clips now!
+Please stop it first!</source>
+        <translation>¡Se están convirtiendo los clips!
+¡Deténgalo primero!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--:--:-- left</source>
+        <translation>quedan --:--:--</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 left</source>
+        <translation>quedan %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Current Clip :</source>
+        <translation>Clip :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Destination Name :</source>
+        <translation>Destino :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time :</source>
+        <translation>Inicio :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop Time :</source>
+        <translation>Fin :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Total Length :</source>
+        <translation>Duración :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current Time :</source>
+        <translation>Posición :</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Elapsed :</source>
+        <translation>Pasado :</translation>
+    </message>
+    <message>
+        <location line="+166"/>
+        <source>Please select &quot;Output Folder&quot; :</source>
+        <translation>Seleccione la &quot;carpeta de salida&quot;:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Conversion stopped</source>
+        <translation>Conversión detenida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Conversion finished</source>
+        <translation>Conversión terminada</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 clip converted</source>
+        <translation>1 clip convertido</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 clips converted</source>
+        <translation>%1 clips convertidos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>, %1 failed</source>
+        <translation>, %1 con error</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,466 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Skin</name>
+    <message>
+        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location line="+249"/>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>Drag to move through the clip</source>
+        <translation>Faites glisser pour parcourir le clip</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
+        <translation>Étirer l&apos;image au format du profil # Garder les proportions avec des bandes noires</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the stop point here</source>
+        <translation>Placer le point de fin ici</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the start point here</source>
+        <translation>Placer le point de début ici</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Minimise</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add video clips to the list</source>
+        <translation>Ajouter des clips vidéo à la liste</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove the selected clips</source>
+        <translation>Retirer les clips sélectionnés</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Look at or change the selected profile</source>
+        <translation>Voir ou modifier le profil sélectionné</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Convert every clip of the list</source>
+        <translation>Convertir tous les clips de la liste</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Start converting the list</source>
+        <translation>Lancer la conversion de la liste</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Stop after this clip</source>
+        <translation>Arrêter après ce clip</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Choose the output folder</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save the profile</source>
+        <translation>Enregistrer le profil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close without saving</source>
+        <translation>Fermer sans enregistrer</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Visit our web site</source>
+        <translation>Visiter notre site web</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Write to our support</source>
+        <translation>Écrire à notre assistance</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ConversionQueue</name>
+    <message>
+        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <source>No clip to convert!
+Please add clip to list, then convert it!</source>
+        <translation>Aucun clip à convertir !
+Ajoutez un clip à la liste, puis convertissez-le !</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop converting process by user!</source>
+        <translation>Conversion arrêtée par l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>These clips could not be converted:</source>
+        <translation>Ces clips n&apos;ont pas pu être convertis :</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ErrorReport</name>
+    <message>
+        <location filename="../app/gui/errorreport.cpp" line="+10"/>
+        <source>Orvo Video Converter has found an error.
+Would you be willing to send this data to us?
+Please click &quot;Yes&quot; to send this message to us, thank you very much!</source>
+        <translation>Orvo Video Converter a rencontré une erreur.
+Accepteriez-vous de nous envoyer ces données ?
+Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Image_Item</name>
+    <message>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location line="+14"/>
+        <source>Clip Resolution : </source>
+        <translation>Résolution : </translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Clip Name : </source>
+        <translation>Nom du clip : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clip Duration : </source>
+        <translation>Durée : </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Video Format : </source>
+        <translation>Format vidéo : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio Format : </source>
+        <translation>Format audio : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start Point : </source>
+        <translation>Début : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop Point : </source>
+        <translation>Fin : </translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed: </source>
+        <translation>Échec : </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ModernProfile</name>
+    <message>
+        <location filename="../app/core/modernprofile.cpp" line="+100"/>
+        <source>The profile &quot;%1&quot; cannot be read.</source>
+        <translation>Le profil « %1 » est illisible.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The profile &quot;%1&quot; names no codec or container in the catalogue.</source>
+        <translation>Le profil « %1 » n&apos;indique ni codec ni conteneur dans le catalogue.</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Skin</name>
+    <message>
+        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <source>Some Errors In Skin File.
+Re-install program may solve this problem!</source>
+        <translation>Le fichier d&apos;habillage contient des erreurs.
+Réinstaller le programme peut résoudre ce problème !</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TListPanel</name>
+    <message>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <source>Preview clip</source>
+        <translation>Aperçu du clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove clip(s)</source>
+        <translation>Retirer le(s) clip(s)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Crop clip(s)</source>
+        <translation>Garder la sélection</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear clip(s)</source>
+        <translation>Vider la liste</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TMainWindow</name>
+    <message>
+        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <source>These files could not be added:</source>
+        <translation>Ces fichiers n&apos;ont pas pu être ajoutés :</translation>
+    </message>
+    <message>
+        <location filename="../app/core/enginebinding.cpp" line="+6"/>
+        <source>Can not load Morphet function!
+Please re-install this program!
+EXIT!</source>
+        <translation>Impossible de charger la fonction Morphet !
+Veuillez réinstaller le programme !
+FIN !</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <source>Add my profile...</source>
+        <translation>Ajouter mon profil...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please select a Output Porfiles!</source>
+        <translation>Veuillez choisir un profil de sortie !</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Can not write to the folder %1
+Clips can not be added until it can be written.</source>
+        <translation>Impossible d&apos;écrire dans le dossier %1
+Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Support Media File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File (*.*)|*.*</source>
+        <translation>Fichiers multimédias pris en charge|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Tous les fichiers (*.*)|*.*</translation>
+    </message>
+    <message>
+        <location line="+310"/>
+        <source>Home Page</source>
+        <translation>Page d&apos;accueil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact us</source>
+        <translation>Nous contacter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProfileWindow</name>
+    <message>
+        <location filename="../app/gui/windows/profilewindow.cpp" line="+23"/>
+        <source>The profile was not saved: the profile file cannot be written.
+</source>
+        <translation>Le profil n&apos;a pas été enregistré : impossible d&apos;écrire le fichier de profils.
+</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source> Video Setting </source>
+        <translation> Vidéo </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Resolution:</source>
+        <translation>Résolution :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Width x Height</source>
+        <translation>Largeur x hauteur</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video Quality:</source>
+        <translation>Qualité vidéo :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+19"/>
+        <source>KB / Second</source>
+        <translation>Ko / seconde</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>Frame Rate:</source>
+        <translation>Fréquence :</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Frame / Second</source>
+        <translation>Images / seconde</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> Audio Setting </source>
+        <translation> Audio </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Audio Channels:</source>
+        <translation>Canaux :</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Audio Quality:</source>
+        <translation>Qualité audio :</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>KHertz / Second</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/profilewindowmodern.cpp" line="+26"/>
+        <source>quality</source>
+        <translation>qualité</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProgressWindow</name>
+    <message>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <source>Can not create output folder!</source>
+        <translation>Impossible de créer le dossier de sortie !</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <source>Converting clips now!
+Please stop it first!</source>
+        <translation>Conversion des clips en cours !
+Arrêtez-la d&apos;abord !</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--:--:-- left</source>
+        <translation>--:--:-- restant</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 left</source>
+        <translation>%1 restant</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Current Clip :</source>
+        <translation>Clip :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Destination Name :</source>
+        <translation>Destination :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time :</source>
+        <translation>Début :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop Time :</source>
+        <translation>Fin :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Total Length :</source>
+        <translation>Durée :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current Time :</source>
+        <translation>Position :</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Elapsed :</source>
+        <translation>Écoulé :</translation>
+    </message>
+    <message>
+        <location line="+166"/>
+        <source>Please select &quot;Output Folder&quot; :</source>
+        <translation>Choisissez le « dossier de sortie » :</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Conversion stopped</source>
+        <translation>Conversion arrêtée</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Conversion finished</source>
+        <translation>Conversion terminée</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 clip converted</source>
+        <translation>1 clip converti</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 clips converted</source>
+        <translation>%1 clips convertis</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>, %1 failed</source>
+        <translation>, %1 en échec</translation>
+    </message>
+</context>
+</TS>

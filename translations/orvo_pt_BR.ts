@@ -1,0 +1,466 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>Skin</name>
+    <message>
+        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location line="+249"/>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>Drag to move through the clip</source>
+        <translation>Arraste para percorrer o clipe</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
+        <translation>Esticar a imagem para o perfil # Manter a proporção com barras pretas</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the stop point here</source>
+        <translation>Definir o ponto final aqui</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set the start point here</source>
+        <translation>Definir o ponto inicial aqui</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Minimise</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add video clips to the list</source>
+        <translation>Adicionar clipes de vídeo à lista</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove the selected clips</source>
+        <translation>Remover os clipes selecionados</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Look at or change the selected profile</source>
+        <translation>Ver ou alterar o perfil selecionado</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Convert every clip of the list</source>
+        <translation>Converter todos os clipes da lista</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Start converting the list</source>
+        <translation>Iniciar a conversão da lista</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Stop after this clip</source>
+        <translation>Parar após este clipe</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Choose the output folder</source>
+        <translation>Escolher a pasta de saída</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save the profile</source>
+        <translation>Salvar o perfil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close without saving</source>
+        <translation>Fechar sem salvar</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Visit our web site</source>
+        <translation>Visitar nosso site</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Write to our support</source>
+        <translation>Escrever para o nosso suporte</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ConversionQueue</name>
+    <message>
+        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <source>No clip to convert!
+Please add clip to list, then convert it!</source>
+        <translation>Nenhum clipe para converter!
+Adicione um clipe à lista e depois converta-o!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop converting process by user!</source>
+        <translation>Conversão interrompida pelo usuário!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>These clips could not be converted:</source>
+        <translation>Estes clipes não puderam ser convertidos:</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ErrorReport</name>
+    <message>
+        <location filename="../app/gui/errorreport.cpp" line="+10"/>
+        <source>Orvo Video Converter has found an error.
+Would you be willing to send this data to us?
+Please click &quot;Yes&quot; to send this message to us, thank you very much!</source>
+        <translation>O Orvo Video Converter encontrou um erro.
+Você gostaria de nos enviar esses dados?
+Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Image_Item</name>
+    <message>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location line="+14"/>
+        <source>Clip Resolution : </source>
+        <translation>Resolução : </translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Clip Name : </source>
+        <translation>Nome do clipe : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clip Duration : </source>
+        <translation>Duração : </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Video Format : </source>
+        <translation>Formato de vídeo : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio Format : </source>
+        <translation>Formato de áudio : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start Point : </source>
+        <translation>Início : </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop Point : </source>
+        <translation>Fim : </translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed</source>
+        <translation>Falhou</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed: </source>
+        <translation>Falhou: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stopped</source>
+        <translation>Interrompido</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::ModernProfile</name>
+    <message>
+        <location filename="../app/core/modernprofile.cpp" line="+100"/>
+        <source>The profile &quot;%1&quot; cannot be read.</source>
+        <translation>Não é possível ler o perfil &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The profile &quot;%1&quot; names no codec or container in the catalogue.</source>
+        <translation>O perfil &quot;%1&quot; não indica codec nem contêiner no catálogo.</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::Skin</name>
+    <message>
+        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <source>Some Errors In Skin File.
+Re-install program may solve this problem!</source>
+        <translation>O arquivo de aparência contém erros.
+Reinstalar o programa pode resolver este problema!</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TListPanel</name>
+    <message>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <source>Preview clip</source>
+        <translation>Visualizar clipe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove clip(s)</source>
+        <translation>Remover clipe(s)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Crop clip(s)</source>
+        <translation>Manter seleção</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear clip(s)</source>
+        <translation>Limpar a lista</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TMainWindow</name>
+    <message>
+        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <source>These files could not be added:</source>
+        <translation>Estes arquivos não puderam ser adicionados:</translation>
+    </message>
+    <message>
+        <location filename="../app/core/enginebinding.cpp" line="+6"/>
+        <source>Can not load Morphet function!
+Please re-install this program!
+EXIT!</source>
+        <translation>Não é possível carregar a função Morphet!
+Reinstale o programa!
+SAIR!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <source>Add my profile...</source>
+        <translation>Adicionar meu perfil...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please select a Output Porfiles!</source>
+        <translation>Selecione um perfil de saída!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Can not write to the folder %1
+Clips can not be added until it can be written.</source>
+        <translation>Não é possível gravar na pasta %1
+Os clipes não podem ser adicionados até que ela possa ser gravada.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Support Media File|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|All File (*.*)|*.*</source>
+        <translation>Arquivos de mídia suportados|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos os arquivos (*.*)|*.*</translation>
+    </message>
+    <message>
+        <location line="+310"/>
+        <source>Home Page</source>
+        <translation>Página inicial</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact us</source>
+        <translation>Fale conosco</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProfileWindow</name>
+    <message>
+        <location filename="../app/gui/windows/profilewindow.cpp" line="+23"/>
+        <source>The profile was not saved: the profile file cannot be written.
+</source>
+        <translation>O perfil não foi salvo: não é possível gravar o arquivo de perfis.
+</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source> Video Setting </source>
+        <translation> Vídeo </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Resolution:</source>
+        <translation>Resolução:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Width x Height</source>
+        <translation>Largura x altura</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video Quality:</source>
+        <translation>Qualidade:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+19"/>
+        <source>KB / Second</source>
+        <translation>KB / segundo</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>Frame Rate:</source>
+        <translation>Taxa:</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Frame / Second</source>
+        <translation>Quadros / segundo</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> Audio Setting </source>
+        <translation> Áudio </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Audio Channels:</source>
+        <translation>Canais:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Audio Quality:</source>
+        <translation>Qualidade:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>KHertz / Second</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/profilewindowmodern.cpp" line="+26"/>
+        <source>quality</source>
+        <translation>qualidade</translation>
+    </message>
+</context>
+<context>
+    <name>orvo::TProgressWindow</name>
+    <message>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <source>Can not create output folder!</source>
+        <translation>Não é possível criar a pasta de saída!</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <source>Converting clips now!
+Please stop it first!</source>
+        <translation>Os clipes estão sendo convertidos!
+Interrompa a conversão primeiro!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--:--:-- left</source>
+        <translation>faltam --:--:--</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 left</source>
+        <translation>faltam %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Current Clip :</source>
+        <translation>Clipe :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Destination Name :</source>
+        <translation>Destino :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time :</source>
+        <translation>Início :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop Time :</source>
+        <translation>Fim :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Total Length :</source>
+        <translation>Duração :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current Time :</source>
+        <translation>Posição :</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Elapsed :</source>
+        <translation>Decorrido :</translation>
+    </message>
+    <message>
+        <location line="+166"/>
+        <source>Please select &quot;Output Folder&quot; :</source>
+        <translation>Selecione a &quot;pasta de saída&quot;:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Conversion stopped</source>
+        <translation>Conversão interrompida</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Conversion finished</source>
+        <translation>Conversão concluída</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 clip converted</source>
+        <translation>1 clipe convertido</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 clips converted</source>
+        <translation>%1 clipes convertidos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>, %1 failed</source>
+        <translation>, %1 com falha</translation>
+    </message>
+</context>
+</TS>
