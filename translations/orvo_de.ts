@@ -4,7 +4,7 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location filename="../tools/skingen/windows.cpp" line="+74"/>
         <location line="+249"/>
         <source>Close</source>
         <translation>Schließen</translation>
@@ -86,6 +86,16 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Pause the run</source>
+        <translation>Den Lauf anhalten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Go on converting</source>
+        <translation>Weiter umwandeln</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Choose the output folder</source>
         <translation>Ausgabeordner wählen</translation>
     </message>
@@ -113,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Kein Clip zum Konvertieren!
@@ -145,7 +155,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Auflösung : </translation>
@@ -181,7 +191,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
         <translation>Endpunkt : </translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+69"/>
         <source>Converted</source>
         <translation>Konvertiert</translation>
     </message>
@@ -217,7 +227,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <location filename="../app/gui/skin/skin.h" line="+28"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>Die Skin-Datei enthält Fehler.
@@ -227,7 +237,7 @@ Eine Neuinstallation des Programms kann das Problem beheben!</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
         <source>Preview clip</source>
         <translation>Clip ansehen</translation>
     </message>
@@ -246,11 +256,26 @@ Eine Neuinstallation des Programms kann das Problem beheben!</translation>
         <source>Clear clip(s)</source>
         <translation>Alle Clips entfernen</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>Add folders by name</source>
+        <translation>Ordner nach Namen hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add folders by date taken</source>
+        <translation>Ordner nach Aufnahmedatum hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/access/skinnedaccess.cpp" line="+84"/>
+        <source>%1, %2, %3 to %4</source>
+        <translation>%1, %2, %3 bis %4</translation>
+    </message>
 </context>
 <context>
     <name>orvo::TMainWindow</name>
     <message>
-        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <location filename="../app/core/clipadder.cpp" line="+18"/>
         <source>These files could not be added:</source>
         <translation>Diese Dateien konnten nicht hinzugefügt werden:</translation>
     </message>
@@ -264,7 +289,7 @@ Bitte installieren Sie das Programm neu!
 ENDE!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
         <source>Add my profile...</source>
         <translation>Eigenes Profil hinzufügen...</translation>
     </message>
@@ -286,7 +311,27 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Unterstützte Mediendateien|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+310"/>
+        <location line="+190"/>
+        <source>Clips</source>
+        <translation>Clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Output profile</source>
+        <translation>Ausgabeprofil</translation>
+    </message>
+    <message>
+        <location line="+205"/>
         <source>Home Page</source>
         <translation>Startseite</translation>
     </message>
@@ -311,7 +356,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
 </translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+93"/>
         <source> Video Setting </source>
         <translation> Video </translation>
     </message>
@@ -376,12 +421,28 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
         <source>Can not create output folder!</source>
         <translation>Der Ausgabeordner kann nicht erstellt werden!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>The last conversion run did not end: %1 of %2 clips are finished.
+Output folder: %3
+
+Resume it? (No discards it.)</source>
+        <translation>Der letzte Umwandlungslauf wurde nicht beendet: %1 von %2 Clips sind fertig.
+Ausgabeordner: %3
+
+Fortsetzen? (Nein verwirft ihn.)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The interrupted run cannot be resumed: its profile &quot;%1&quot; is gone.</source>
+        <translation>Der unterbrochene Lauf kann nicht fortgesetzt werden: sein Profil „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+32"/>
         <source>Converting clips now!
 Please stop it first!</source>
         <translation>Die Clips werden gerade konvertiert!
@@ -398,7 +459,7 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>noch %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Current Clip :</source>
         <translation>Clip :</translation>
     </message>
@@ -433,7 +494,22 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>Vergangen :</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+14"/>
+        <source>Keep the folders of the source</source>
+        <translation>Ordner der Quelle beibehalten</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Clip progress</source>
+        <translation>Fortschritt des Clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>List progress</source>
+        <translation>Fortschritt der Liste</translation>
+    </message>
+    <message>
+        <location line="+132"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Bitte wählen Sie den &quot;Ausgabeordner&quot; :</translation>
     </message>

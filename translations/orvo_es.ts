@@ -4,7 +4,7 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location filename="../tools/skingen/windows.cpp" line="+74"/>
         <location line="+249"/>
         <source>Close</source>
         <translation>Cerrar</translation>
@@ -86,6 +86,16 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Pause the run</source>
+        <translation>Pausar la conversión</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Go on converting</source>
+        <translation>Seguir convirtiendo</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Choose the output folder</source>
         <translation>Elegir la carpeta de salida</translation>
     </message>
@@ -113,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>¡No hay ningún clip que convertir!
@@ -145,7 +155,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolución : </translation>
@@ -181,7 +191,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+69"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -217,7 +227,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <location filename="../app/gui/skin/skin.h" line="+28"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>El archivo de apariencia contiene errores.
@@ -227,7 +237,7 @@ Re-install program may solve this problem!</source>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
         <source>Preview clip</source>
         <translation>Vista previa del clip</translation>
     </message>
@@ -246,11 +256,26 @@ Re-install program may solve this problem!</source>
         <source>Clear clip(s)</source>
         <translation>Vaciar la lista</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>Add folders by name</source>
+        <translation>Añadir carpetas por nombre</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add folders by date taken</source>
+        <translation>Añadir carpetas por fecha de grabación</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/access/skinnedaccess.cpp" line="+84"/>
+        <source>%1, %2, %3 to %4</source>
+        <translation>%1, %2, %3 a %4</translation>
+    </message>
 </context>
 <context>
     <name>orvo::TMainWindow</name>
     <message>
-        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <location filename="../app/core/clipadder.cpp" line="+18"/>
         <source>These files could not be added:</source>
         <translation>Estos archivos no se pudieron añadir:</translation>
     </message>
@@ -264,7 +289,7 @@ EXIT!</source>
 ¡SALIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
         <source>Add my profile...</source>
         <translation>Añadir mi perfil...</translation>
     </message>
@@ -286,7 +311,27 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Archivos multimedia compatibles|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos los archivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+310"/>
+        <location line="+190"/>
+        <source>Clips</source>
+        <translation>Clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Output profile</source>
+        <translation>Perfil de salida</translation>
+    </message>
+    <message>
+        <location line="+205"/>
         <source>Home Page</source>
         <translation>Página de inicio</translation>
     </message>
@@ -311,7 +356,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
 </translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+93"/>
         <source> Video Setting </source>
         <translation> Vídeo </translation>
     </message>
@@ -376,12 +421,28 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
         <source>Can not create output folder!</source>
         <translation>¡No se puede crear la carpeta de salida!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>The last conversion run did not end: %1 of %2 clips are finished.
+Output folder: %3
+
+Resume it? (No discards it.)</source>
+        <translation>La última conversión no terminó: %1 de %2 clips están terminados.
+Carpeta de salida: %3
+
+¿Reanudarla? (No la descarta.)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The interrupted run cannot be resumed: its profile &quot;%1&quot; is gone.</source>
+        <translation>La conversión interrumpida no se puede reanudar: su perfil «%1» ya no existe.</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+32"/>
         <source>Converting clips now!
 Please stop it first!</source>
         <translation>¡Se están convirtiendo los clips!
@@ -398,7 +459,7 @@ Please stop it first!</source>
         <translation>quedan %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Current Clip :</source>
         <translation>Clip :</translation>
     </message>
@@ -433,7 +494,22 @@ Please stop it first!</source>
         <translation>Pasado :</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+14"/>
+        <source>Keep the folders of the source</source>
+        <translation>Mantener las carpetas del origen</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Clip progress</source>
+        <translation>Progreso del clip</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>List progress</source>
+        <translation>Progreso de la lista</translation>
+    </message>
+    <message>
+        <location line="+132"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Seleccione la &quot;carpeta de salida&quot;:</translation>
     </message>

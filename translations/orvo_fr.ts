@@ -4,7 +4,7 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location filename="../tools/skingen/windows.cpp" line="+74"/>
         <location line="+249"/>
         <source>Close</source>
         <translation>Fermer</translation>
@@ -86,6 +86,16 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Pause the run</source>
+        <translation>Mettre la conversion en pause</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Go on converting</source>
+        <translation>Reprendre la conversion</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Choose the output folder</source>
         <translation>Choisir le dossier de sortie</translation>
     </message>
@@ -113,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Aucun clip à convertir !
@@ -145,7 +155,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Résolution : </translation>
@@ -181,7 +191,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+69"/>
         <source>Converted</source>
         <translation>Converti</translation>
     </message>
@@ -217,7 +227,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <location filename="../app/gui/skin/skin.h" line="+28"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>Le fichier d&apos;habillage contient des erreurs.
@@ -227,7 +237,7 @@ Réinstaller le programme peut résoudre ce problème !</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
         <source>Preview clip</source>
         <translation>Aperçu du clip</translation>
     </message>
@@ -246,11 +256,26 @@ Réinstaller le programme peut résoudre ce problème !</translation>
         <source>Clear clip(s)</source>
         <translation>Vider la liste</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>Add folders by name</source>
+        <translation>Ajouter les dossiers par nom</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add folders by date taken</source>
+        <translation>Ajouter les dossiers par date de prise de vue</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/access/skinnedaccess.cpp" line="+84"/>
+        <source>%1, %2, %3 to %4</source>
+        <translation>%1, %2, %3 à %4</translation>
+    </message>
 </context>
 <context>
     <name>orvo::TMainWindow</name>
     <message>
-        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <location filename="../app/core/clipadder.cpp" line="+18"/>
         <source>These files could not be added:</source>
         <translation>Ces fichiers n&apos;ont pas pu être ajoutés :</translation>
     </message>
@@ -264,7 +289,7 @@ Veuillez réinstaller le programme !
 FIN !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
         <source>Add my profile...</source>
         <translation>Ajouter mon profil...</translation>
     </message>
@@ -286,7 +311,27 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Fichiers multimédias pris en charge|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+310"/>
+        <location line="+190"/>
+        <source>Clips</source>
+        <translation>Clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Output profile</source>
+        <translation>Profil de sortie</translation>
+    </message>
+    <message>
+        <location line="+205"/>
         <source>Home Page</source>
         <translation>Page d&apos;accueil</translation>
     </message>
@@ -311,7 +356,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
 </translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+93"/>
         <source> Video Setting </source>
         <translation> Vidéo </translation>
     </message>
@@ -376,12 +421,28 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
         <source>Can not create output folder!</source>
         <translation>Impossible de créer le dossier de sortie !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>The last conversion run did not end: %1 of %2 clips are finished.
+Output folder: %3
+
+Resume it? (No discards it.)</source>
+        <translation>La dernière conversion ne s&apos;est pas terminée : %1 clips sur %2 sont finis.
+Dossier de sortie : %3
+
+La reprendre ? (Non l&apos;abandonne.)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The interrupted run cannot be resumed: its profile &quot;%1&quot; is gone.</source>
+        <translation>La conversion interrompue ne peut pas reprendre : son profil « %1 » n&apos;existe plus.</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+32"/>
         <source>Converting clips now!
 Please stop it first!</source>
         <translation>Conversion des clips en cours !
@@ -398,7 +459,7 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>%1 restant</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Current Clip :</source>
         <translation>Clip :</translation>
     </message>
@@ -433,7 +494,22 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>Écoulé :</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+14"/>
+        <source>Keep the folders of the source</source>
+        <translation>Garder les dossiers de la source</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Clip progress</source>
+        <translation>Progression du clip</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>List progress</source>
+        <translation>Progression de la liste</translation>
+    </message>
+    <message>
+        <location line="+132"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Choisissez le « dossier de sortie » :</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+67"/>
+        <location filename="../tools/skingen/windows.cpp" line="+74"/>
         <location line="+249"/>
         <source>Close</source>
         <translation>Fechar</translation>
@@ -86,6 +86,16 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Pause the run</source>
+        <translation>Pausar a conversão</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Go on converting</source>
+        <translation>Continuar convertendo</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Choose the output folder</source>
         <translation>Escolher a pasta de saída</translation>
     </message>
@@ -113,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+12"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Nenhum clipe para converter!
@@ -145,7 +155,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+71"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolução : </translation>
@@ -181,7 +191,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
         <translation>Fim : </translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+69"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -217,7 +227,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+26"/>
+        <location filename="../app/gui/skin/skin.h" line="+28"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>O arquivo de aparência contém erros.
@@ -227,7 +237,7 @@ Reinstalar o programa pode resolver este problema!</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+486"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
         <source>Preview clip</source>
         <translation>Visualizar clipe</translation>
     </message>
@@ -246,11 +256,26 @@ Reinstalar o programa pode resolver este problema!</translation>
         <source>Clear clip(s)</source>
         <translation>Limpar a lista</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>Add folders by name</source>
+        <translation>Adicionar pastas por nome</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add folders by date taken</source>
+        <translation>Adicionar pastas por data de gravação</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/access/skinnedaccess.cpp" line="+84"/>
+        <source>%1, %2, %3 to %4</source>
+        <translation>%1, %2, %3 a %4</translation>
+    </message>
 </context>
 <context>
     <name>orvo::TMainWindow</name>
     <message>
-        <location filename="../app/core/clipadder.cpp" line="+20"/>
+        <location filename="../app/core/clipadder.cpp" line="+18"/>
         <source>These files could not be added:</source>
         <translation>Estes arquivos não puderam ser adicionados:</translation>
     </message>
@@ -264,7 +289,7 @@ Reinstale o programa!
 SAIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+37"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
         <source>Add my profile...</source>
         <translation>Adicionar meu perfil...</translation>
     </message>
@@ -286,7 +311,27 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Arquivos de mídia suportados|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos os arquivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+310"/>
+        <location line="+190"/>
+        <source>Clips</source>
+        <translation>Clipes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position</source>
+        <translation>Posição</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Output profile</source>
+        <translation>Perfil de saída</translation>
+    </message>
+    <message>
+        <location line="+205"/>
         <source>Home Page</source>
         <translation>Página inicial</translation>
     </message>
@@ -311,7 +356,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
 </translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+93"/>
         <source> Video Setting </source>
         <translation> Vídeo </translation>
     </message>
@@ -376,12 +421,28 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+19"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
         <source>Can not create output folder!</source>
         <translation>Não é possível criar a pasta de saída!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/progresswindow.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>The last conversion run did not end: %1 of %2 clips are finished.
+Output folder: %3
+
+Resume it? (No discards it.)</source>
+        <translation>A última conversão não terminou: %1 de %2 clipes estão prontos.
+Pasta de saída: %3
+
+Retomá-la? (Não a descarta.)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The interrupted run cannot be resumed: its profile &quot;%1&quot; is gone.</source>
+        <translation>A conversão interrompida não pode ser retomada: o perfil &quot;%1&quot; não existe mais.</translation>
+    </message>
+    <message>
+        <location filename="../app/gui/windows/progresswindow.cpp" line="+32"/>
         <source>Converting clips now!
 Please stop it first!</source>
         <translation>Os clipes estão sendo convertidos!
@@ -398,7 +459,7 @@ Interrompa a conversão primeiro!</translation>
         <translation>faltam %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Current Clip :</source>
         <translation>Clipe :</translation>
     </message>
@@ -433,7 +494,22 @@ Interrompa a conversão primeiro!</translation>
         <translation>Decorrido :</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+14"/>
+        <source>Keep the folders of the source</source>
+        <translation>Manter as pastas da origem</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Clip progress</source>
+        <translation>Progresso do clipe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>List progress</source>
+        <translation>Progresso da lista</translation>
+    </message>
+    <message>
+        <location line="+132"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Selecione a &quot;pasta de saída&quot;:</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "gui/controls/timage.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QItemSelectionModel>
@@ -80,7 +81,7 @@ public:
         if (!isValid() || t != QAccessible::Name)
             return QString();
         const ClipRecord record = m_clip.data(ClipList::RecordRole).value<ClipRecord>();
-        return QStringLiteral("%1, %2, %3 to %4")
+        return QCoreApplication::translate("orvo::TListPanel", "%1, %2, %3 to %4")
             .arg(QFileInfo(record.path).fileName(), FormatTime(record.duration),
                  FormatTime(record.startPoint), FormatTime(record.stopPoint));
     }

@@ -235,10 +235,10 @@ void TMainWindow::ConnectKeys() {
         else
             Play();
     });
-    TP_ImageList->setAccessibleName("Clips");
-    TP_Progress->setAccessibleName("Position");
-    ComboBox_Device->setAccessibleName("Device");
-    ComboBox_OutputSetting->setAccessibleName("Output profile");
+    TP_ImageList->setAccessibleName(tr("Clips"));
+    TP_Progress->setAccessibleName(tr("Position"));
+    ComboBox_Device->setAccessibleName(tr("Device"));
+    ComboBox_OutputSetting->setAccessibleName(tr("Output profile"));
     // In the order of the work: the clips, their preview and range, the
     // output, then the window's own buttons.
     const QList<QWidget *> order{TP_ImageList,

@@ -109,7 +109,7 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Edit_WorkingFolder->setFrame(false);
     Edit_WorkingFolder->setReadOnly(true);
 
-    CB_MirrorFolders = new QCheckBox(QStringLiteral("Keep the folders of the source"), this);
+    CB_MirrorFolders = new QCheckBox(tr("Keep the folders of the source"), this);
     CB_MirrorFolders->setObjectName("CB_MirrorFolders");
     CB_MirrorFolders->setGeometry(24, 312, 190, 18);
     CB_MirrorFolders->setChecked(m_program.b_MirrorFolders);
@@ -172,8 +172,8 @@ void TProgressWindow::FormCreate() {
     QWidget::setTabOrder(TB_Pause, TB_Resume);
     QWidget::setTabOrder(TB_Resume, TB_Close);
     // The bars are pictures: a screen reader hears them as progress bars.
-    Img_CP->setAccessibleName("Clip progress");
-    Img_TP->setAccessibleName("List progress");
+    Img_CP->setAccessibleName(tr("Clip progress"));
+    Img_TP->setAccessibleName(tr("List progress"));
     NotifyProgress(Img_CP, 0);
     NotifyProgress(Img_TP, 0);
     // Widgets paint double-buffered on this toolkit; nothing to switch on.
