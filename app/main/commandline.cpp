@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/enginebinding.h"
 #include "core/folders.h"
+#include "core/joinlist.h"
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runmath.h"
@@ -32,14 +33,17 @@ const char *const kUsage =
     "  OrvoConverter --list-profiles\n"
     "      prints every output profile, one a line:\n"
     "        family<TAB>profile name<TAB>video codec<TAB>container\n"
-    "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] FILE...\n"
+    "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--join] FILE...\n"
     "      converts the files one after another with the profile of that name\n"
     "      (as listed; FAMILY/NAME where several families have one of that name)\n"
     "      into the folder DIR, made when missing. A name already taken there gets\n"
     "      a number (clip.mp4, clip1.mp4, ...): no file is ever overwritten.\n"
     "      --keep-ratio pads the picture to keep its shape in the profiles of\n"
-    "      fixed size. No window opens and no display is needed. Prints a\n"
-    "      progress line a second,\n"
+    "      fixed size. --join makes one output of all the files, in the order\n"
+    "      given, named after the first (the same rules: never overwriting);\n"
+    "      clips of other sizes, rates or sound are fitted to the output's. No\n"
+    "      file is joined when one cannot be added. No window opens and no\n"
+    "      display is needed. Prints a progress line a second,\n"
     "        progress<TAB>CLIP/CLIPS<TAB>CLIP PERCENT<TAB>RUN PERCENT<TAB>FILE\n"
     "      and one outcome line per file:\n"
     "        converted<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]\n"
@@ -109,6 +113,7 @@ struct ConvertArguments {
     QString profile;
     QString output;
     bool keepRatio = false;
+    bool join = false;
     QStringList files;
 };
 
@@ -124,6 +129,8 @@ std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QS
             filesOnly = true;
         } else if (word == "--keep-ratio") {
             read.keepRatio = true;
+        } else if (word == "--join") {
+            read.join = true;
         } else if (word == "--profile" || word == "--output") {
             if (i + 1 >= args.size()) {
                 problem = word + " needs a value";
@@ -281,6 +288,20 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         QEventLoop loop;
         QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
         const RunTarget target{folder, profile.extension(), profile.format(), args.keepRatio};
+        // A join runs as the first clip alone, with the list of them all.
+        if (args.join && !interrupted && !refusedAny && clips.count() > 0) {
+            const QString list = snapshots.filePath("join.txt");
+            int32_t seconds = 0;
+            if (!WriteJoinList(clips, list, seconds)) {
+                Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
+                interrupted = true;
+            }
+            queue.setJoin(list, seconds);
+            clips.removeRows(1, clips.count() - 1);
+        } else if (args.join && refusedAny) {
+            Print(stderr, "OrvoConverter: nothing joined, as a file could not be added");
+            interrupted = true;
+        }
         if (!interrupted && queue.start(target)) {
             ticker.start();
             loop.exec();
