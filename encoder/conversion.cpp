@@ -96,7 +96,7 @@ bool Conversion::openJoined() {
 bool Conversion::openSource() {
     if (!reader_.open())
         return false;
-    sound_.open(reader_.sound());
+    sound_.open(joining() ? joined_.sound() : reader_.sound());
     return true;
 }
 

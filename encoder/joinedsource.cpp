@@ -123,6 +123,17 @@ bool JoinedSource::open(const std::string &listFile) {
     return true;
 }
 
+const AVStream *JoinedSource::sound() const {
+    for (const auto &input : inputs_) {
+        AVFormatContext *format = input->format();
+        const int audio =
+            av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, input->videoStream(), nullptr, 0);
+        if (audio >= 0)
+            return format->streams[audio];
+    }
+    return nullptr;
+}
+
 double JoinedSource::expected() const {
     double sum = 0;
     for (size_t i = 0; i < parts_.size(); ++i) {

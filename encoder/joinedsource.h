@@ -42,6 +42,10 @@ public:
     // Reads the list file and opens every part; false after failing the run.
     bool open(const std::string &listFile);
     const JoinPart &first() const { return parts_.front(); }
+    // The sound of the first part that has one (null for none): the
+    // output's sound is planned from it, so that a silent first part
+    // leaves the others' sound in.
+    const AVStream *sound() const;
     // Seconds the joined clip should last: the sum of the parts' ranges.
     double expected() const;
 

@@ -264,6 +264,25 @@ private slots:
         QCOMPARE(decodingErrors(out), QString());
     }
 
+    // A silent clip first leaves the next one's sound in: silence for the
+    // first second, the tone for the second.
+    void silentFirstClip() {
+        const QString silent =
+            makeMedia(path("silent.mp4"), {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25",
+                                           "-t", "1", "-c:v", "mpeg4", "-an"});
+        const QString tone = tonePiece(path("after silence.mp4"), 0);
+        const QString out = path("silent first.mp4");
+        const auto end = join(writeList(path("silent.txt"), {line(silent), line(tone)}), out,
+                              {{"-r", "25"}, {"-ar", "48000"}});
+        QVERIFY(end);
+        QVERIFY2(end->outcome == 0, qPrintable(end->reason));
+        const QVector<float> sound = monoSound(out);
+        QVERIFY2(std::abs(sound.size() / 48000.0 - 2.0) <= 2 * 0.04,
+                 qPrintable(QString::number(sound.size())));
+        QVERIFY(rms(sound, 4800, 38400) < 0.001);
+        QVERIFY(std::abs(rms(sound, 52800, 38400) - 0.125 / std::sqrt(2)) < 0.02);
+    }
+
     // A portrait clip after a landscape one keeps its shape inside the
     // landscape frame: a red picture shown 180 wide and 320 high, stored so
     // or sideways with a turn to make it upright, shows as a red column 135
