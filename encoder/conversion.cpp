@@ -12,17 +12,18 @@ namespace orvo::encoder {
 
 Conversion::Conversion(const Request &request, const std::atomic<bool> &stop,
                        const Reporter &report)
-    : request_(request), run_(stop), muxer_(run_), progress_(report, muxer_),
-      reader_(request, run_), plan_(request, run_, reader_, muxer_),
-      sound_(request, run_, reader_, muxer_),
+    : request_(request), run_(stop), joined_(run_), muxer_(run_), progress_(report, muxer_),
+      reader_(request_, run_), plan_(request_, run_, reader_, muxer_),
+      sound_(request_, run_, reader_, muxer_),
       picture_(run_, reader_, plan_, muxer_, progress_, &reader_.input()),
-      parts_(request, run_, reader_, plan_, muxer_, progress_, sound_, picture_) {}
+      parts_(request_, run_, reader_, plan_, muxer_, progress_, sound_, picture_) {}
 
 Result Conversion::run() {
     struct stat existing {};
     if (stat(request_.destination.c_str(), &existing) == 0)
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
-    const bool ready = openSource() && planPicture() && reader_.seekToStart(picture_.decoder()) &&
+    const bool ready = (!joining() || openJoined()) && openSource() && planPicture() &&
+                       reader_.seekToStart(picture_.decoder()) &&
                        plan_.planHdr(reader_, picture_.decoder()) && planSound() && openOutput();
     if (ready && parts_.empty())
         runWhole();
@@ -46,13 +47,18 @@ Result Conversion::run() {
 }
 
 // The reader decodes the picture, the lane's thread encodes it, the
-// sound's thread converts the sound.
+// sound's thread converts the sound. A joined clip's parts are read and
+// decoded one after another.
 void Conversion::runWhole() {
     std::thread video(&PictureLane::encode, &picture_);
     std::thread audio;
     if (sound_.stream())
-        audio = std::thread(&SoundPath::run, &sound_, false);
-    reader_.demux(picture_, sound_.stream(), sound_.packets());
+        audio = joining() ? std::thread(&SoundPath::runDecoded, &sound_)
+                          : std::thread(&SoundPath::run, &sound_, false);
+    if (joining())
+        joined_.run(picture_, sound_.stream() ? &sound_ : nullptr);
+    else
+        reader_.demux(picture_, sound_.stream(), sound_.packets());
     video.join();
     if (audio.joinable())
         audio.join();
@@ -77,17 +83,29 @@ void Conversion::runParts() {
         audio.join();
 }
 
+// The plan follows the first part; each part keeps to its own range.
+bool Conversion::openJoined() {
+    if (!joined_.open(request_.joinList))
+        return false;
+    request_.source = joined_.first().path;
+    request_.start = joined_.first().start;
+    request_.length = 0;
+    return true;
+}
+
 bool Conversion::openSource() {
     if (!reader_.open())
         return false;
-    sound_.open(reader_.sound());
+    sound_.open(joining() ? joined_.sound() : reader_.sound());
     return true;
 }
 
 // Parts first: whether the clip is in parts sets how its decoders run and
 // how its encoders are set up.
 bool Conversion::planPicture() {
-    parts_.plan(plan_.chooseHardware());
+    const bool mayUseHardware = plan_.chooseHardware();
+    if (!joining()) // a joined clip is kept whole
+        parts_.plan(mayUseHardware);
     if (!plan_.plan())
         return false;
     // One frame thread (or decoder, see PictureDecoder) per core: a third
@@ -107,15 +125,15 @@ bool Conversion::planPicture() {
 bool Conversion::planSound() {
     if (!sound_.plan())
         return false;
-    progress_.plan(plan_.shape().rate, reader_.expected());
+    progress_.plan(plan_.shape().rate, joining() ? joined_.expected() : reader_.expected());
     return true;
 }
 
 bool Conversion::openOutput() {
     const bool withSound = sound_.stream() != nullptr;
     return muxer_.create(request_, withSound) && muxer_.holds(withSound) &&
-           plan_.openEncoder(!parts_.empty()) && picture_.prepare() && sound_.openEncoder() &&
-           muxer_.writeHeader();
+           plan_.openEncoder(!parts_.empty()) && picture_.prepare(joining()) &&
+           sound_.openEncoder() && muxer_.writeHeader();
 }
 
 Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report) {

@@ -4,8 +4,10 @@
 // talks to: the source's reader (sourcereader.h), the picture's plan and
 // encoder (pictureplan.h), the picture's lane for a clip kept whole
 // (picturelane.h) or its parts side by side (pictureparts.h), the sound
-// (soundpath.h), the muxer (muxer.h); they share the run's state
+// (soundpath.h), the muxer (muxer.h), and for a joined clip the source of
+// its parts (joinedsource.h); they share the run's state
 // (runstate.h) and its progress (progress.h).
+#include "joinedsource.h"
 #include "muxer.h"
 #include "picturelane.h"
 #include "pictureparts.h"
@@ -25,6 +27,7 @@ public:
     Result run();
 
 private:
+    bool openJoined();
     bool openSource();
     bool planPicture();
     bool planSound();
@@ -32,8 +35,12 @@ private:
     void runWhole();
     void runParts();
 
-    const Request &request_;
+    bool joining() const { return !request_.joinList.empty(); }
+
+    // A joined clip's request takes the first part's source and start.
+    Request request_;
     RunState run_;
+    JoinedSource joined_;
     Muxer muxer_;
     Progress progress_;
     SourceReader reader_;

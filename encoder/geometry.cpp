@@ -10,8 +10,11 @@ extern "C" {
 namespace orvo::encoder {
 
 int uprightRotation(const AVStream *stream) {
-    const auto *matrix = reinterpret_cast<const int32_t *>(
-        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    return uprightRotation(reinterpret_cast<const int32_t *>(
+        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
+}
+
+int uprightRotation(const int32_t *matrix) {
     if (!matrix)
         return 0;
     const double angle = av_display_rotation_get(matrix); // counter-clockwise
@@ -45,6 +48,20 @@ void fitInBox(int width, int height, int boxWidth, int boxHeight, int &outWidth,
     };
     outWidth = even(width * scale, boxWidth, width);
     outHeight = even(height * scale, boxHeight, height);
+}
+
+void padsToFit(int width, int height, int frameWidth, int frameHeight, int &padLeft, int &padRight,
+               int &padTop, int &padBottom) {
+    const double scale = std::min(frameWidth / double(std::max(width, 1)),
+                                  frameHeight / double(std::max(height, 1)));
+    const int inner =
+        std::clamp(2 * static_cast<int>(std::lround(width * scale / 2)), 2, frameWidth & ~1);
+    const int innerHeight =
+        std::clamp(2 * static_cast<int>(std::lround(height * scale / 2)), 2, frameHeight & ~1);
+    padLeft = (frameWidth - inner) / 4 * 2;
+    padRight = frameWidth - inner - padLeft;
+    padTop = (frameHeight - innerHeight) / 4 * 2;
+    padBottom = frameHeight - innerHeight - padTop;
 }
 
 int reducedDecoding(const AVStream *stream, int width, int height) {

@@ -8,6 +8,9 @@ namespace orvo::encoder {
 // Clockwise degrees (0, 90, 180 or 270) that make the stored picture upright.
 int uprightRotation(const AVStream *stream);
 
+// The same from a display matrix; 0 for none.
+int uprightRotation(const int32_t *matrix);
+
 // The picture's size as a viewer shows it: pixel shape applied to the
 // width, sides swapped for a quarter turn.
 void displaySize(const AVStream *stream, int &width, int &height);
@@ -17,6 +20,12 @@ void displaySize(const AVStream *stream, int &width, int &height);
 // the picture's shape kept with square pixels, never enlarged, never
 // padded, both sides even (4:2:0 chroma).
 void fitInBox(int width, int height, int boxWidth, int boxHeight, int &outWidth, int &outHeight);
+
+// The pads that place a picture shown at width x height whole inside a
+// frame, its shape kept, as large as it fits and centred; all even, so
+// that the picture's corner lies on the 4:2:0 chroma's grid.
+void padsToFit(int width, int height, int frameWidth, int frameHeight, int &padLeft, int &padRight,
+               int &padTop, int &padBottom);
 
 // How many times the decoder may halve the stored picture while decoding it
 // and still give at least width x height (upright). Only codecs that code

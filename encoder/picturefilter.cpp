@@ -133,6 +133,16 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, ToneMap
                : AVERROR(EINVAL);
 }
 
+int PictureFilter::reshape(const PictureShape &shape, std::string &reason) {
+    const int64_t next = next_;
+    stored_.reset();
+    turned_.reset();
+    hdrScaled_.reset();
+    const int error = build(timeBase_, shape, mapper_, reason);
+    next_ = next;
+    return error;
+}
+
 int64_t outputTick(int64_t pts, AVRational timeBase, AVRational rate) {
     return av_rescale_q_rnd(pts, timeBase, av_inv_q(rate),
                             AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));

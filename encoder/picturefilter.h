@@ -51,6 +51,10 @@ public:
     int build(AVRational timeBase, const PictureShape &shape, ToneMapper *mapper,
               std::string &reason);
 
+    // Sets the filter up for pictures of another shape (a joined clip's next
+    // part), keeping the frames shaped so far and the output's ticks.
+    int reshape(const PictureShape &shape, std::string &reason);
+
     // Hands a frame over: it is shaped at once, so that no full-size
     // picture waits here (its data is let go). A failure may leave its
     // reason in reason().

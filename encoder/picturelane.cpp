@@ -1,5 +1,6 @@
 #include "picturelane.h"
 
+#include "geometry.h"
 #include "parts.h"
 
 extern "C" {
@@ -7,6 +8,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 #include <algorithm>
+#include <climits>
 
 namespace orvo::encoder {
 
@@ -34,10 +36,11 @@ bool PictureLane::openDecoder(int threads, std::string *reason) {
     return decoder_.open(reader_.picture(), reason, threads, plan_.loopFilter(), plan_.lowres());
 }
 
-bool PictureLane::prepare() {
+bool PictureLane::prepare(bool joined) {
+    joined_ = joined;
     std::string reason;
-    if (filter_.build(reader_.picture()->time_base, plan_.shape(), plan_.toneMapper(), reason) <
-        0) {
+    const AVRational base = joined ? AV_TIME_BASE_Q : reader_.picture()->time_base;
+    if (filter_.build(base, plan_.shape(), plan_.toneMapper(), reason) < 0) {
         run_.fail(reason);
         return false;
     }
@@ -80,12 +83,18 @@ void PictureLane::endDecoding(bool drain) {
     frames_.close();
 }
 
+void PictureLane::endFrames(int64_t end) {
+    end_ = end;
+    frames_.close();
+}
+
 void PictureLane::encode() {
     AVCodecContext *encoder = plan_.encoder();
     FramePtr frame;
     bool more = true;
     while (more && !run_.halted() && frames_.pop(frame))
-        more = filterPicture(filter_, frame.get(), encoder, lastPts_, nullptr);
+        more = (!joined_ || refit(frame.get())) &&
+               filterPicture(filter_, frame.get(), encoder, lastPts_, nullptr);
     frames_.abort(); // the reader may stop decoding pictures
     if (run_.halted())
         return;
@@ -97,6 +106,48 @@ void PictureLane::encode() {
         filterPicture(filter_, nullptr, encoder, lastPts_, nullptr);
     }
     encodePicture(encoder, nullptr, {}, lastPts_, nullptr);
+}
+
+// A joined clip's picture of another shape than the one before is fitted
+// into the output's frame, whole and upright, with pads where the shapes
+// differ; one of the first part's shape is made as the plan says.
+bool PictureLane::refit(const AVFrame *frame) {
+    int rotation = 0;
+    if (const AVFrameSideData *turn = av_frame_get_side_data(frame, AV_FRAME_DATA_DISPLAYMATRIX))
+        rotation = uprightRotation(reinterpret_cast<const int32_t *>(turn->data));
+    AVRational pixel = frame->sample_aspect_ratio;
+    if (pixel.num <= 0 || pixel.den <= 0)
+        pixel = {1, 1}; // none given: square
+    av_reduce(&pixel.num, &pixel.den, pixel.num, pixel.den, INT_MAX);
+    const std::array<int, 5> seen{frame->width, frame->height, pixel.num, pixel.den, rotation};
+    if (planned_ == std::array<int, 5>{})
+        planned_ = fitted_ = seen;
+    if (seen == fitted_)
+        return true;
+    fitted_ = seen;
+    PictureShape shape = plan_.shape();
+    shape.rotation = rotation;
+    if (seen != planned_) {
+        int width = frame->width, height = frame->height;
+        width = static_cast<int>(av_rescale(width, pixel.num, pixel.den));
+        if (rotation % 180)
+            std::swap(width, height);
+        padsToFit(width, height, shape.width, shape.height, shape.padLeft, shape.padRight,
+                  shape.padTop, shape.padBottom);
+        // Averaging is as good as bicubic when shrinking, and cheaper.
+        const bool quarter = rotation % 180 != 0;
+        const bool shrinks = shape.width - shape.padLeft - shape.padRight <=
+                                 (quarter ? frame->height : frame->width) &&
+                             shape.height - shape.padTop - shape.padBottom <=
+                                 (quarter ? frame->width : frame->height);
+        shape.scaler = shrinks ? SWS_AREA : SWS_BICUBIC;
+    }
+    std::string reason;
+    if (filter_.reshape(shape, reason) < 0) {
+        run_.fail(reason);
+        return false;
+    }
+    return true;
 }
 
 // From the part's key frame up to the next part's, whose picture is still

@@ -4,7 +4,10 @@
 // reader's thread decodes (decode, endDecoding) and the lane's own thread
 // filters and encodes (encode), two decoded frames apart. For a clip in
 // parts each lane converts one part after another on its thread, with its
-// own reader, into the part's packets (see pictureparts.h).
+// own reader, into the part's packets (see pictureparts.h). For a joined
+// clip the reader's thread hands decoded pictures on one time line (take,
+// endFrames; see joinedsource.h), and each new shape is fitted into the
+// output's frame.
 #include "avhelpers.h"
 #include "channel.h"
 #include "input.h"
@@ -17,6 +20,7 @@
 #include "runstate.h"
 #include "sourcereader.h"
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -46,12 +50,17 @@ public:
     Input &input() { return *input_; }
 
     // A clip kept whole. Builds the filter (which also tells whether the
-    // pictures can be made in the encoder's format and tone-mapped).
-    bool prepare();
+    // pictures can be made in the encoder's format and tone-mapped); joined:
+    // for decoded pictures in AV_TIME_BASE units.
+    bool prepare(bool joined = false);
     // On the reader's thread; false once the lane wants no more pictures.
     bool decode(AVPacket *packet);
     // The reader has no more packets; drain decodes what the decoder holds.
     void endDecoding(bool drain);
+    // A joined clip, on the reader's thread: a decoded picture (false once
+    // the lane wants no more), then where the last one ends.
+    bool take(FramePtr frame) { return frames_.push(std::move(frame)); }
+    void endFrames(int64_t end);
     // On the lane's thread, until the last picture is encoded.
     void encode();
 
@@ -62,6 +71,7 @@ public:
 private:
     struct PartRun;
     bool takePictures(PartRun &run);
+    bool refit(const AVFrame *frame);
     bool filterPicture(PictureFilter &filter, AVFrame *frame, AVCodecContext *encoder,
                        int64_t &last, PicturePart *part);
     bool encodePicture(AVCodecContext *encoder, AVFrame *frame, AVRational timeBase, int64_t &last,
@@ -84,6 +94,10 @@ private:
     Channel<FramePtr> frames_{2};
     int64_t nextPts_ = 0; // for a frame without a time
     int64_t lastPts_ = -1;
+    // A joined clip: the shape of the pictures the filter is set up for,
+    // and of the first part's, which the plan describes.
+    bool joined_ = false;
+    std::array<int, 5> fitted_{}, planned_{};
     // Where the last picture, decoded or left undecoded, ends, in the
     // source's time base from the start point; set when the reader ends.
     std::atomic<int64_t> end_{AV_NOPTS_VALUE};

@@ -224,6 +224,7 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
              request.hardware = lower(v) == "auto";
              return oneOf(lower(v), {"auto", "none"});
          }},
+        {"-join", [&](const std::string &v) { return request.joinList = v, true; }},
         {"-r", [&](const std::string &v) { return parseFrameRate(v, request.frameRate); }},
         {"-b", [&](const std::string &v) { return parseKilobits(v, request.videoBitRate); }},
         {"-ab", [&](const std::string &v) { return parseKilobits(v, request.audioBitRate); }},
@@ -259,13 +260,13 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
             reason = "Missing value for " + word;
             return false;
         }
-        const std::string value = word == "-i" ? args[++i] : trimmed(args[++i]);
+        const std::string value = word == "-i" || word == "-join" ? args[++i] : trimmed(args[++i]);
         if (!value.empty() && !option->second(value)) {
             reason = !missing.empty() ? missing : "Bad value \"" + value + "\" for " + word;
             return false;
         }
     }
-    if (request.source.empty()) {
+    if (request.source.empty() && request.joinList.empty()) {
         reason = "No source file given";
         return false;
     }

@@ -38,6 +38,9 @@ struct Request {
     Rate maxRate;                    // frame-rate ceiling; 0: none
     bool faststart = false;          // the MP4's index before its data
     bool hardware = false;           // try the machine's hardware encoders first
+    // A list of clips joined into one output (see joinedsource.h); the
+    // source and range above are then the list's.
+    std::string joinList;
     // Parts of the picture converted side by side; 0: one per core. Set by
     // callers inside the engine only.
     int lanes = 0;

@@ -17,7 +17,10 @@ constexpr int kSoundNice = 10;
 SoundPath::SoundPath(const Request &request, RunState &run, const SourceReader &reader,
                      Muxer &muxer)
     : request_(request), run_(run), reader_(reader), muxer_(muxer) {
-    run_.onFail([this] { packets_.abort(); });
+    run_.onFail([this] {
+        packets_.abort();
+        frames_.abort();
+    });
 }
 
 void SoundPath::open(const AVStream *stream) {
@@ -119,9 +122,23 @@ void SoundPath::run(bool besideLanes) {
     while (more && !run_.halted() && packets_.pop(packet))
         more = decode(packet.get());
     packets_.abort(); // the reader may stop handing over sound
+    finish(more && !run_.halted() && decode(nullptr));
+}
+
+void SoundPath::runDecoded() {
+    FramePtr frame;
+    bool more = true;
+    while (more && !run_.halted() && frames_.pop(frame))
+        more = convert(frame.get(), AV_TIME_BASE_Q);
+    frames_.abort(); // the reader may stop handing over sound
+    finish(more);
+}
+
+// The filter's rest and the encoder's, where the sound went to its end.
+void SoundPath::finish(bool more) {
     if (run_.halted())
         return;
-    if (more && decode(nullptr) && filter_.built() && filter_.push(nullptr) >= 0)
+    if (more && filter_.built() && filter_.push(nullptr) >= 0)
         drainFilter();
     encode(nullptr);
 }
@@ -134,21 +151,27 @@ bool SoundPath::decode(const AVPacket *packet) {
         frame->pts = reader_.fromCut(frame.get(), stream_, nextPts_);
         nextPts_ = frame->pts +
                    av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, stream_->time_base);
-        if (!filter_.built() || !filter_.fits(frame.get())) {
-            std::string reason;
-            if (filter_.build(frame.get(), stream_->time_base, shape_, reason) < 0) {
-                run_.fail(reason);
-                return false;
-            }
-        }
-        if (const int error = filter_.push(frame.get()); error < 0) {
-            run_.fail("Cannot convert the sound: " + errorText(error));
-            return false;
-        }
-        if (!drainFilter())
+        if (!convert(frame.get(), stream_->time_base))
             return false;
     }
     return !run_.halted();
+}
+
+// A decoded frame, its time in timeBase from the cut's start, resampled
+// and encoded. False when no more sound is wanted.
+bool SoundPath::convert(AVFrame *frame, AVRational timeBase) {
+    if (!filter_.built() || !filter_.fits(frame)) {
+        std::string reason;
+        if (filter_.build(frame, timeBase, shape_, reason) < 0) {
+            run_.fail(reason);
+            return false;
+        }
+    }
+    if (const int error = filter_.push(frame); error < 0) {
+        run_.fail("Cannot convert the sound: " + errorText(error));
+        return false;
+    }
+    return drainFilter();
 }
 
 bool SoundPath::drainFilter() {

@@ -3,7 +3,9 @@
 // decoded, resampled to the encoder's rate, layout and format at the asked
 // volume (soundfilter.h), encoded. Its packets come through its channel
 // from the source's reader, or for a clip in parts from a reader of its
-// own (see pictureparts.h). Set up on the conversion's thread.
+// own (see pictureparts.h); for a joined clip decoded frames come through
+// its frame channel, in AV_TIME_BASE units (see joinedsource.h). Set up on
+// the conversion's thread.
 #include "avhelpers.h"
 #include "channel.h"
 #include "muxer.h"
@@ -32,12 +34,17 @@ public:
     // Opens the encoder and the output's sound stream.
     bool openEncoder();
     Channel<PacketPtr> &packets() { return packets_; }
+    Channel<FramePtr> &frames() { return frames_; }
     // On the sound's thread until the sound is encoded; besideLanes lets
     // the lanes of a clip in parts come first.
     void run(bool besideLanes);
+    // On the sound's thread, for a joined clip: from the frame channel.
+    void runDecoded();
 
 private:
     bool decode(const AVPacket *packet);
+    bool convert(AVFrame *frame, AVRational timeBase);
+    void finish(bool more);
     bool drainFilter();
     bool encode(AVFrame *frame);
 
@@ -52,6 +59,7 @@ private:
     SoundShape shape_;
     SoundFilter filter_;
     Channel<PacketPtr> packets_{kPackets};
+    Channel<FramePtr> frames_{kPackets};
     int64_t limit_ = INT64_MAX; // samples
     int64_t sent_ = 0;          // samples handed to the encoder
     int64_t nextPts_ = 0;       // for a frame without a time

@@ -83,6 +83,11 @@ bool ConversionQueue::applyProfile(const OutputProfile &profile, const QString &
     return true;
 }
 
+void ConversionQueue::setJoin(const QString &list, int32_t seconds) {
+    m_joinList = list;
+    m_joinedSeconds = seconds;
+}
+
 bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finished) {
     if (m_converting)
         return false;
@@ -164,6 +169,9 @@ bool ConversionQueue::prepare(int32_t row) {
         return false;
     PrepareRequest(m_request, clip.data(ClipList::RecordRole).value<ClipRecord>(), m_target,
                    m_targetWidth, m_targetHeight);
+    m_request.JoinList = m_joinList;
+    if (!m_joinList.isEmpty())
+        m_request.LengthSeconds = m_joinedSeconds; // the engine's time runs over all the clips
     m_current = clip;
     m_currentGone = false;
     return true;

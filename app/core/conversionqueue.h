@@ -65,6 +65,10 @@ public:
     // The profile's fields into the request. A profile of today's families
     // that could not be read is refused with an error notice.
     bool applyProfile(const OutputProfile &profile, const QString &problem = {});
+    // A join: each clip of the run is converted with the list file the
+    // engine joins (see core/joinlist.h), whose clips last seconds in all;
+    // an empty list converts each clip on its own.
+    void setJoin(const QString &list, int32_t seconds);
     // Starts at the first clip; false (with a notice when the list is
     // empty) when there is nothing to run or a run is going. Clips whose
     // ids are in `finished` (a run taken up again) are passed over and
@@ -130,6 +134,8 @@ private:
     RunTarget m_target;
     int32_t m_targetWidth = 0;
     int32_t m_targetHeight = 0;
+    QString m_joinList;
+    int32_t m_joinedSeconds = 0;
     bool m_converting = false;
     bool m_stopRequested = false;
     bool m_paused = false;

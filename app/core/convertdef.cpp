@@ -6,9 +6,9 @@ QList<QByteArray> BuildConvertArgs(const ConvertDef &d) {
     const auto u = [](const QString &text) { return text.toUtf8(); };
     QList<QByteArray> extras;
     const std::pair<const char *, const QString *> options[] = {
-        {"-crf", &d.Quality},       {"-preset", &d.Speed},         {"-vprofile", &d.VideoProfile},
-        {"-level", &d.Level},       {"-fit", &d.FitSize},          {"-rmax", &d.MaxFrameRate},
-        {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}};
+        {"-crf", &d.Quality},       {"-preset", &d.Speed},          {"-vprofile", &d.VideoProfile},
+        {"-level", &d.Level},       {"-fit", &d.FitSize},           {"-rmax", &d.MaxFrameRate},
+        {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}, {"-join", &d.JoinList}};
     for (const auto &[option, value] : options)
         if (!value->isEmpty())
             extras << option << u(*value);

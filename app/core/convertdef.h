@@ -44,6 +44,9 @@ struct ConvertDef {
     QString MaxFrameRate;    // -rmax: the frame rate's ceiling
     QString MovFlags;        // -movflags: +faststart
     QString HardwareEncoder; // -hwenc: auto or none
+    // Any family: -join, the list of clips joined into one output (see
+    // include/orvo/orvo_api.h); empty for a clip of its own.
+    QString JoinList;
 };
 
 inline constexpr int kConvertArgCount = 38;

@@ -8,6 +8,7 @@
 #include "core/enginebinding.h"
 #include "core/folders.h"
 #include "core/folderscan.h"
+#include "core/joinlist.h"
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runmath.h"
@@ -34,7 +35,7 @@ const char *const kUsage =
     "      prints every output profile, one a line:\n"
     "        family<TAB>profile name<TAB>video codec<TAB>container\n"
     "  OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--mirror]\n"
-    "                FILE|FOLDER...\n"
+    "                [--join] FILE|FOLDER...\n"
     "      converts the files one after another with the profile of that name\n"
     "      (as listed; FAMILY/NAME where several families have one of that name)\n"
     "      into the folder DIR, made when missing. A folder stands for the videos\n"
@@ -43,8 +44,11 @@ const char *const kUsage =
     "      is ever overwritten. --mirror writes the videos of a folder into the\n"
     "      same sub-folders under DIR (FOLDER's own name first), made as needed.\n"
     "      --keep-ratio pads the picture to keep its shape in the profiles of\n"
-    "      fixed size. No window opens and no display is needed. Prints a\n"
-    "      progress line a second,\n"
+    "      fixed size. --join makes one output of all the files, in the order\n"
+    "      given, named after the first (the same rules: never overwriting);\n"
+    "      clips of other sizes, rates or sound are fitted to the output's. No\n"
+    "      file is joined when one cannot be added. No window opens and no\n"
+    "      display is needed. Prints a progress line a second,\n"
     "        progress<TAB>CLIP/CLIPS<TAB>CLIP PERCENT<TAB>RUN PERCENT<TAB>FILE\n"
     "      and one outcome line per file:\n"
     "        converted<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]\n"
@@ -120,6 +124,7 @@ struct ConvertArguments {
     QString output;
     bool keepRatio = false;
     bool mirror = false;
+    bool join = false;
     QStringList files;
 };
 
@@ -137,6 +142,8 @@ std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QS
             read.keepRatio = true;
         } else if (word == "--mirror") {
             read.mirror = true;
+        } else if (word == "--join") {
+            read.join = true;
         } else if (word == "--profile" || word == "--output") {
             if (i + 1 >= args.size()) {
                 problem = word + " needs a value";
@@ -322,6 +329,22 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                          CatalogueSection(chosen.family),
                          chosen.name};
         target.mirror = args.mirror;
+        // A join runs as the first clip alone, with the list of them all. It
+        // is not kept for --resume: taken up, it would be the first clip only.
+        if (args.join && !interrupted && !refusedAny && clips.count() > 0) {
+            const QString list = snapshots.filePath("join.txt");
+            int32_t seconds = 0;
+            if (!WriteJoinList(clips, list, seconds)) {
+                Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
+                interrupted = true;
+            }
+            recorder.suspend();
+            queue.setJoin(list, seconds);
+            clips.removeRows(1, clips.count() - 1);
+        } else if (args.join && refusedAny) {
+            Print(stderr, "OrvoConverter: nothing joined, as a file could not be added");
+            interrupted = true;
+        }
         if (!interrupted && queue.start(target, finished)) {
             ticker.start();
             loop.exec();

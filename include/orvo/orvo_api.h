@@ -78,6 +78,12 @@ typedef int (*OrvoPercentCallback)(int32_t value);
  * "_X", "SetGetInfoCallBackFun", "SetGetPercentCallBackFun", "MyDll_Init",
  * "MyDll_UnInit", "Mydll_GetFileinfo", "Mydll_GetPicure", "Mydll_Stop". */
 /* Mydll_Stop ends the running conversion and also a probe in progress. */
+/* "-join LISTFILE" in the vector joins several clips into one output: the
+ * list is UTF-8 text, one clip a line, PATH<TAB>START_MS<TAB>LENGTH_MS
+ * (length 0: to the clip's end), in the output's order. The vector's own
+ * -i, -ss and -t are then ignored; the first clip stands for the source
+ * in everything else (the picture's size and rate where the vector leaves
+ * them, the sound's rate and channels). */
 typedef int (*OrvoConvertFn)(WindowHandle *wnd, int count, const char **argv);
 typedef int (*OrvoSetInfoCallbackFn)(OrvoInfoCallback cb);
 typedef int (*OrvoSetPercentCallbackFn)(OrvoPercentCallback cb);

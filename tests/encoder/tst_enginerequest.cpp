@@ -1,14 +1,17 @@
 // How the engine reads the 38-text vector: option/value pairs, the
 // destination last, empty values keeping the source's.
+#include "joinedsource.h"
 #include "request.h"
 #include "status.h"
 
 #include <QtTest>
 
+using orvo::encoder::JoinPart;
 using orvo::encoder::parseFrameRate;
 using orvo::encoder::parseRequest;
 using orvo::encoder::parseSeconds;
 using orvo::encoder::Rate;
+using orvo::encoder::readJoinList;
 using orvo::encoder::Request;
 
 namespace {
@@ -119,6 +122,59 @@ private slots:
         QVERIFY(
             !parseRequest({"x", "-i", "a.avi", "-f", "-s", "320x240", "b.mp4"}, request, reason));
         QVERIFY2(QString::fromStdString(reason).contains("-f"), reason.c_str());
+    }
+
+    // -join names the list untrimmed; the vector's own source may then be
+    // missing, as the list names the clips.
+    void joinListReplacesTheSource() {
+        Request request;
+        std::string reason;
+        QVERIFY2(parseRequest({"x", "-join", " /lists/a list.txt", "b.mp4"}, request, reason),
+                 reason.c_str());
+        QCOMPARE(request.joinList, std::string(" /lists/a list.txt"));
+        QVERIFY(!parseRequest({"x", "-join", "", "b.mp4"}, request, reason));
+    }
+
+    // A join list: PATH<TAB>START_MS<TAB>LENGTH_MS a line, paths kept as
+    // written (spaces, no trimming), blank lines and CR line ends allowed.
+    void joinLists_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("parts"); // "path@start+length;..." or "!" + a part of the reason
+        QTest::newRow("two parts, CRLF, blank line")
+            << "/a/one clip.mp4\t1500\t2000\r\n\r\n/b/two.mkv\t0\t0\r\n"
+            << "/a/one clip.mp4@1.5+2;/b/two.mkv@0+0";
+        QTest::newRow("no final line end") << " x.mp4\t0\t250"
+                                           << " x.mp4@0+0.25";
+        QTest::newRow("missing length") << "a.mp4\t0\t0\nb.mp4\t10"
+                                        << "!Line 2";
+        QTest::newRow("negative start") << "a.mp4\t-5\t0"
+                                        << "!Line 1";
+        QTest::newRow("fraction of a millisecond") << "a.mp4\t0.5\t0"
+                                                   << "!Line 1";
+        QTest::newRow("spaces for tabs") << "a.mp4 0 0"
+                                         << "!Line 1";
+        QTest::newRow("no path") << "\t0\t0"
+                                 << "!Line 1";
+        QTest::newRow("empty") << "\n\n"
+                               << "!names no clip";
+    }
+    void joinLists() {
+        QFETCH(QString, text);
+        QFETCH(QString, parts);
+        std::vector<JoinPart> read;
+        std::string reason;
+        const bool fine = readJoinList(text.toStdString(), read, reason);
+        if (parts.startsWith('!')) {
+            QVERIFY(!fine);
+            QVERIFY2(QString::fromStdString(reason).contains(parts.mid(1)), reason.c_str());
+            return;
+        }
+        QVERIFY2(fine, reason.c_str());
+        QStringList seen;
+        for (const JoinPart &part : read)
+            seen << QString::fromStdString(part.path) + '@' + QString::number(part.start) + '+' +
+                        QString::number(part.length);
+        QCOMPARE(seen.join(';'), parts);
     }
 
     void refusedValues_data() {

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(f.code, 0);
         const QString text = f.lines.join('\n');
         for (const char *word : {"--list-profiles", "--convert", "--profile", "--output",
-                                 "--keep-ratio", "--help", "Exit codes"})
+                                 "--keep-ratio", "--join", "--help", "Exit codes"})
             QVERIFY2(text.contains(word), word);
     }
 
@@ -206,6 +206,37 @@ private slots:
         QCOMPARE(g.code, 0);
         QCOMPARE(QDir(flat).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"clip.MP4", "clip1.MP4"}));
+    }
+
+    // --join makes one output of the files in their order, named after the
+    // first as a run names it (a second run writes beside the first), its
+    // length theirs together; a file that cannot be added joins nothing.
+    void joinsFilesIntoOne() {
+        const QString wide = test::makeClip(m_dir.filePath("wide.mp4"), 2, 640, 360);
+        QVERIFY(!wide.isEmpty());
+        const QString out = m_dir.filePath("joined");
+        const QStringList args{"--convert", "--profile", "psp/PSP Normal",
+                               "--output",  out,         "--join"};
+        for (const QString &name : {QString("clip.MP4"), QString("clip1.MP4")}) {
+            const Finished f = run(args + QStringList{"clip.mp4", wide});
+            QCOMPARE(f.code, 0);
+            QCOMPARE(outcomes(f.lines),
+                     QStringList{"converted\t" + m_clip + '\t' + out + '/' + name});
+        }
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"clip.MP4", "clip1.MP4"}));
+        const QJsonObject format = QJsonDocument::fromJson(test::probeJson(out + "/clip.MP4"))
+                                       .object()["format"]
+                                       .toObject();
+        QVERIFY2(std::abs(format["duration"].toString().toDouble() - 5.0) <= 0.2,
+                 qPrintable(format["duration"].toString()));
+
+        const QString refused = m_dir.filePath("refused");
+        const Finished f = run({"--convert", "--profile", "psp/PSP Normal", "--output", refused,
+                                "--join", "clip.mp4", "missing.mp4"});
+        QCOMPARE(f.code, 1);
+        QVERIFY2(f.errors.contains("nothing joined"), qPrintable(f.errors));
+        QVERIFY(QDir(refused).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Ctrl-C stops the clip being converted: nothing of it stays behind and

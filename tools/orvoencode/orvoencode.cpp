@@ -66,7 +66,10 @@ const char kHelp[] =
     "  -rmax RATE        frame-rate ceiling: slower sources keep their rate\n"
     "  -movflags +faststart   the MP4's index before its data\n"
     "  -hwenc auto|none  try the machine's hardware encoder first (VAAPI: the render\n"
-    "                    node ORVO_VAAPI_DEVICE names, else /dev/dri/renderD*)\n";
+    "                    node ORVO_VAAPI_DEVICE names, else /dev/dri/renderD*)\n"
+    "  -join LIST        join the clips of LIST (PATH<TAB>START_MS<TAB>LENGTH_MS a\n"
+    "                    line, length 0 to the end) into one output; -i, -ss and -t\n"
+    "                    are then ignored\n";
 
 struct Engine : OrvoEngineEntries {
     Engine() : OrvoEngineEntries{} {}

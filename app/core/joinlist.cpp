@@ -1,0 +1,29 @@
+#include "core/joinlist.h"
+
+#include "core/cliplist.h"
+
+#include <QFile>
+
+namespace orvo {
+
+bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds) {
+    QByteArray text;
+    seconds = 0;
+    for (int row = 0; row < clips.count(); ++row) {
+        const ClipRecord *clip = clips.at(row);
+        if (clip->path.contains('\t') || clip->path.contains('\n'))
+            return false; // the list cannot hold such a name
+        // As for a clip of its own: the record holds whole seconds, and a
+        // stop point at the clip's end runs on to its real end.
+        const int64_t length = clip->stopPoint >= clip->duration
+                                   ? 0
+                                   : int64_t(clip->stopPoint - clip->startPoint) * 1000;
+        text += clip->path.toUtf8() + '\t' + QByteArray::number(int64_t(clip->startPoint) * 1000) +
+                '\t' + QByteArray::number(length) + '\n';
+        seconds += clip->stopPoint - clip->startPoint;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
+} // namespace orvo

@@ -1,0 +1,18 @@
+#pragma once
+// The list of clips a join reads: the engine's -join file (see
+// include/orvo/orvo_api.h), one clip a line with its range, in the list's
+// order. Written on the caller's thread before the run starts; the file
+// must stay until the run ends.
+#include <QString>
+#include <cstdint>
+
+namespace orvo {
+
+class ClipList;
+
+// Writes every clip of clips into path; false when it cannot be written
+// (or a clip's name holds a tab or a line end, which the list cannot).
+// seconds gets the length of all the clips' ranges together.
+bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds);
+
+} // namespace orvo
