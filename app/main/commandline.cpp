@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -329,10 +330,11 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                          CatalogueSection(chosen.family),
                          chosen.name};
         target.mirror = args.mirror;
+        QTemporaryDir joinFolder;
         // A join runs as the first clip alone, with the list of them all. It
         // is not kept for --resume: taken up, it would be the first clip only.
         if (args.join && !interrupted && !refusedAny && clips.count() > 0) {
-            const QString list = snapshots.filePath("join.txt");
+            const QString list = joinFolder.filePath("join.txt");
             int32_t seconds = 0;
             if (!WriteJoinList(clips, list, seconds)) {
                 Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
