@@ -158,6 +158,7 @@ void SourceReader::demux(PictureLane &picture, const AVStream *sound,
 }
 
 int SourceReader::read(AVFormatContext *format, AVPacket *packet) const {
+    run_.holdWhilePaused();
     for (;;) {
         const int error = av_read_frame(format, packet);
         if (error != AVERROR(EAGAIN) || run_.halted())

@@ -54,6 +54,18 @@ double rateOf(const QString &rate) {
     return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rate.toDouble();
 }
 
+// Every decoded frame's hash, picture and sound, as the ffmpeg program's
+// framemd5 lists them (without its header).
+QByteArray frameHashes(const QString &file) {
+    QByteArray out;
+    runProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "framemd5", "-"}, &out);
+    QByteArray hashes;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            hashes += line + '\n';
+    return hashes;
+}
+
 } // namespace
 
 class TestEngineConvert : public QObject {
@@ -595,6 +607,61 @@ private slots:
         QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
         QCOMPARE(filesIn(work), QStringList{"feed.mp4"});
+    }
+
+    // Held mid-run for a few seconds, the conversion reads nothing more; let
+    // go, it writes the clip picture for picture and sound for sound as one
+    // never held.
+    void pauseHoldsTheClipAndGoesOn() {
+        QVERIFY2(engine_.entries.pause, "Mydll_Pause");
+        const QMap<QString, QString> shape{{"-s", "640x480"}, {"-r", "59.94"}};
+        const QString held = folder_.newFolder() + "/held.mp4";
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), held, shape)) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine_.statusLines().isEmpty(), 60000);
+        engine_.entries.pause(1);
+        QTest::qWait(2000); // what was read before the hold is converted meanwhile
+        const QString settled = engine_.statusLines().last();
+        QTest::qWait(3000);
+        QCOMPARE(engine_.statusLines().last(), settled);
+        QCOMPARE(engine_.waitForEnd(0).has_value(), false);
+        engine_.entries.pause(0);
+        const auto end = engine_.waitForEnd(180000);
+        QVERIFY(end);
+        QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+
+        const QString straight = folder_.newFolder() + "/straight.mp4";
+        const auto plain =
+            engine_.convert(EngineKit::vector(folder_.path("long.mp4"), straight, shape), 180000);
+        QVERIFY(plain && plain->outcome == ORVO_CLIP_DONE);
+        const QByteArray hashes = frameHashes(straight);
+        QVERIFY(hashes.count('\n') > 20 * 59);
+        QCOMPARE(frameHashes(held), hashes);
+    }
+
+    // A stop ends a held clip as promptly as a running one; a hold while
+    // nothing runs does not hold the next clip.
+    void stopEndsAHeldClip() {
+        QVERIFY2(engine_.entries.pause, "Mydll_Pause");
+        const QString work = folder_.newFolder();
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), work + "/held.mp4",
+                                                {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
+        QTest::qWait(300);
+        engine_.entries.pause(1);
+        QTest::qWait(500);
+        QElapsedTimer clock;
+        clock.start();
+        engine_.entries.stop();
+        const auto end = engine_.waitForEnd();
+        QVERIFY(end);
+        QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
+        QCOMPARE(filesIn(work), QStringList());
+
+        engine_.entries.pause(1);
+        const auto next = engine_.convert(
+            EngineKit::vector(folder_.path("wide.mp4"), work + "/next.mp4", {{"-t", "1"}}));
+        QVERIFY(next);
+        QVERIFY2(next->outcome == ORVO_CLIP_DONE, qPrintable(next->reason));
     }
 
     void unInitEndsARunningClip() {

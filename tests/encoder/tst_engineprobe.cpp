@@ -116,7 +116,7 @@ private slots:
         junk.close();
     }
 
-    void exportsExactlyTheEightEntries() {
+    void exportsExactlyItsEntries() {
         QByteArray out;
         QCOMPARE(runProgram("nm",
                             {"-D", "--defined-only", "--format=just-symbols",
@@ -126,8 +126,8 @@ private slots:
         QStringList names = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
         names.sort();
         QCOMPARE(names, QStringList({"MyDll_Init", "MyDll_UnInit", "Mydll_GetFileinfo",
-                                     "Mydll_GetPicure", "Mydll_Stop", "SetGetInfoCallBackFun",
-                                     "SetGetPercentCallBackFun", "_X"}));
+                                     "Mydll_GetPicure", "Mydll_Pause", "Mydll_Stop",
+                                     "SetGetInfoCallBackFun", "SetGetPercentCallBackFun", "_X"}));
     }
 
     void recordFields_data() {
