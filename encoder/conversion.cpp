@@ -11,8 +11,8 @@ extern "C" {
 namespace orvo::encoder {
 
 Conversion::Conversion(const Request &request, const std::atomic<bool> &stop,
-                       const Reporter &report)
-    : request_(request), run_(stop), joined_(run_), muxer_(run_), progress_(report, muxer_),
+                       const Reporter &report, const std::atomic<bool> *pause)
+    : request_(request), run_(stop, pause), joined_(run_), muxer_(run_), progress_(report, muxer_),
       reader_(request_, run_), plan_(request_, run_, reader_, muxer_),
       sound_(request_, run_, reader_, muxer_),
       picture_(run_, reader_, plan_, muxer_, progress_, &reader_.input()),
@@ -136,8 +136,9 @@ bool Conversion::openOutput() {
            sound_.openEncoder() && muxer_.writeHeader();
 }
 
-Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report) {
-    return Conversion(request, stop, report).run();
+Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report,
+               const std::atomic<bool> *pause) {
+    return Conversion(request, stop, report, pause).run();
 }
 
 } // namespace orvo::encoder

@@ -22,7 +22,8 @@ namespace orvo::encoder {
 
 class Conversion {
 public:
-    Conversion(const Request &request, const std::atomic<bool> &stop, const Reporter &report);
+    Conversion(const Request &request, const std::atomic<bool> &stop, const Reporter &report,
+               const std::atomic<bool> *pause);
 
     Result run();
 

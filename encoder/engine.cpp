@@ -1,6 +1,6 @@
-// The eight entries of libEncoder.so. A conversion runs on a thread of the
-// engine's own; the caller's thread never waits for it, except in
-// MyDll_UnInit, which ends it.
+// The entries of libEncoder.so: the eight of every engine and Mydll_Pause.
+// A conversion runs on a thread of the engine's own; the caller's thread
+// never waits for it, except in MyDll_UnInit, which ends it.
 #include "orvo/orvo_api.h"
 
 #include "probe.h"
@@ -35,16 +35,22 @@ public:
         slot_ ^= 1;
         reasons_[slot_].clear();
         stop_ = false;
+        pause_ = false;
         busy_ = true;
         worker_ = std::thread(&Engine::work, this, window, std::move(args), slot_);
         return 0;
     }
 
-    void stop() { stop_ = true; }
+    void stop() {
+        stop_ = true;
+        pause_ = false;
+    }
+    void pause(bool paused) { pause_ = paused; }
 
     void finish() {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        pause_ = false;
         if (worker_.joinable())
             worker_.join();
     }
@@ -59,12 +65,15 @@ private:
         if (!parseRequest(args, request, result.reason)) {
             result.outcome = Outcome::Failed;
         } else {
-            result = convert(request, stop_, [this](const std::string &line, int value) {
-                if (const OrvoInfoCallback callback = info)
-                    callback(line.c_str());
-                if (const OrvoPercentCallback callback = percent)
-                    callback(value);
-            });
+            result = convert(
+                request, stop_,
+                [this](const std::string &line, int value) {
+                    if (const OrvoInfoCallback callback = info)
+                        callback(line.c_str());
+                    if (const OrvoPercentCallback callback = percent)
+                        callback(value);
+                },
+                &pause_);
         }
         std::string &reason = reasons_[slot];
         // A done clip may carry a reason too: a source that ended early.
@@ -81,6 +90,7 @@ private:
     std::thread worker_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> pause_{false};
     std::string reasons_[2];
     int slot_ = 0;
 };
@@ -139,6 +149,10 @@ ORVO_EXPORT int Mydll_Stop(void) {
     probeStop = true;
     engine().stop();
     return 0;
+}
+
+ORVO_EXPORT void Mydll_Pause(int paused) {
+    engine().pause(paused != 0);
 }
 
 ORVO_EXPORT int Mydll_GetFileinfo(const char *path, ClipInfo *record) {

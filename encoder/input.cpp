@@ -76,6 +76,13 @@ int Input::videoStream() const {
     return best;
 }
 
+bool Input::rewind() {
+    if (timed() && avformat_seek_file(format_, -1, INT64_MIN, format_->start_time,
+                                      format_->start_time, 0) >= 0)
+        return true;
+    return avformat_seek_file(format_, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
+}
+
 int Input::read(void *opaque, uint8_t *buffer, int size) {
     auto *self = static_cast<Input *>(opaque);
     // Also checked before reads that would not wait: a long analysis of a

@@ -30,6 +30,15 @@ public:
     // The video stream a viewer would pick (cover pictures excluded), or -1.
     int videoStream() const;
 
+    // Whether the packets carry times (the source has a start time). Where
+    // none do (a Matroska file whose blocks give none), a seek by time finds
+    // no packet to stop at and leaves the reader at the end: such a source
+    // is read from its start.
+    bool timed() const { return format_->start_time != AV_NOPTS_VALUE; }
+    // Sets the reader back to the source's beginning: by time, else (or for
+    // a source without times) by byte. False when neither works.
+    bool rewind();
+
 private:
     static int read(void *opaque, uint8_t *buffer, int size);
     static int64_t seek(void *opaque, int64_t offset, int whence);

@@ -42,8 +42,10 @@ int64_t indexTime(const AVFormatContext *format, const AVPacket *packet) {
 std::vector<int64_t> partStarts(AVFormatContext *format, const AVStream *video, int64_t from,
                                 int64_t to, int lanes) {
     std::vector<int64_t> starts;
+    // A source whose packets carry no times (no start time) cannot be
+    // sought to its index's times: it stays whole.
     if (lanes < 2 || !indexedFormat(format) || !format->pb || !(format->pb->seekable & 1) ||
-        codesPicturesAlone(video))
+        format->start_time == AV_NOPTS_VALUE || codesPicturesAlone(video))
         return starts;
     if (avformat_index_get_entries_count(video) < 2 && matroska(format))
         avformat_seek_file(format, video->index, INT64_MIN, from, from, 0);

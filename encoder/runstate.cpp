@@ -1,6 +1,15 @@
 #include "runstate.h"
 
+#include <chrono>
+#include <thread>
+
 namespace orvo::encoder {
+
+void RunState::holdWhilePaused() const {
+    // Polled: the caller's flags are plain atomics that nobody notifies on.
+    while (pause_ && *pause_ && !halted())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 void RunState::fail(const std::string &reason) {
     {

@@ -1,9 +1,10 @@
 #pragma once
-// Whether a conversion goes on: the caller's stop, and the first failure
-// of any of its stages, whose reason is the one the user reads. A failure
-// wakes every stage that may wait on another (their channels abort, their
-// waits are told), so no thread waits on a partner that has left. Shared
-// by the conversion's threads; the wakers are added before they start.
+// Whether a conversion goes on: the caller's stop and pause, and the first
+// failure of any of its stages, whose reason is the one the user reads. A
+// failure wakes every stage that may wait on another (their channels
+// abort, their waits are told), so no thread waits on a partner that has
+// left. Shared by the conversion's threads; the wakers are added before
+// they start.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -14,7 +15,8 @@ namespace orvo::encoder {
 
 class RunState {
 public:
-    explicit RunState(const std::atomic<bool> &stop) : stop_(stop) {}
+    RunState(const std::atomic<bool> &stop, const std::atomic<bool> *pause)
+        : stop_(stop), pause_(pause) {}
     RunState(const RunState &) = delete;
     RunState &operator=(const RunState &) = delete;
 
@@ -22,6 +24,9 @@ public:
     bool stopped() const { return stop_; }
     bool failed() const { return aborted_; }
     bool halted() const { return aborted_ || stop_; }
+    // Returns once the run is not paused, or has halted. Each reader calls
+    // it before a packet: the other stages then wait for their input.
+    void holdWhilePaused() const;
 
     // The first reason wins; later ones come from stages the first woke.
     void fail(const std::string &reason);
@@ -30,6 +35,7 @@ public:
 
 private:
     const std::atomic<bool> &stop_;
+    const std::atomic<bool> *pause_;
     std::atomic<bool> aborted_{false};
     mutable std::mutex failLock_;
     std::string failure_;

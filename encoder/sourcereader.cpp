@@ -48,8 +48,10 @@ bool SourceReader::open() {
 // position, and may land past the start or on a frame that needs earlier
 // ones: when the first picture decoded from there comes after the start,
 // the seek goes 1, 2, 4 and 8 seconds earlier, and at last to the beginning.
+// A source without times is decoded from its beginning: the pictures
+// before the start are dropped as after any seek.
 bool SourceReader::seekToStart(PictureDecoder &decoder) {
-    if (request_.start <= 0)
+    if (request_.start <= 0 || !input_.timed())
         return true;
     AVFormatContext *format = input_.format();
     const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
@@ -69,12 +71,8 @@ bool SourceReader::seekToStart(PictureDecoder &decoder) {
     return rewind();
 }
 
-// Sets the reader back to the source's beginning, by time or else by byte.
 bool SourceReader::rewind() {
-    AVFormatContext *format = input_.format();
-    const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
-    if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
-        avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0) {
+    if (!input_.rewind()) {
         run_.fail("The source cannot be read from its start again");
         return false;
     }
@@ -160,6 +158,7 @@ void SourceReader::demux(PictureLane &picture, const AVStream *sound,
 }
 
 int SourceReader::read(AVFormatContext *format, AVPacket *packet) const {
+    run_.holdWhilePaused();
     for (;;) {
         const int error = av_read_frame(format, packet);
         if (error != AVERROR(EAGAIN) || run_.halted())

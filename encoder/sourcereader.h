@@ -56,8 +56,8 @@ public:
 
     // A clip kept whole: reads to the end, or until neither side wants more.
     void demux(PictureLane &picture, const AVStream *sound, Channel<PacketPtr> &soundPackets);
-    // av_read_frame that waits out a source with no data yet (a pipe) until
-    // the conversion ends.
+    // av_read_frame that waits out a source with no data yet (a pipe), and
+    // a pause, until the conversion ends.
     int read(AVFormatContext *format, AVPacket *packet) const;
     // A reader saw the source's data up to end (AV_TIME_BASE units).
     void reached(int64_t end);

@@ -270,7 +270,7 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
         target = std::min(target, duration / 3);
     Scaler scaler(width, height, stream);
     bool seeked = false;
-    if (target > 0.5) {
+    if (target > 0.5 && input.timed()) {
         const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
         const int64_t at = first + std::llround(target * AV_TIME_BASE);
         seeked = avformat_seek_file(format, -1, INT64_MIN, at, at, 0) >= 0;
@@ -283,9 +283,7 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
         if (best.deviation >= 0)
             break;
         avcodec_flush_buffers(decoder.get());
-        const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
-        if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
-            avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0)
+        if (!input.rewind())
             break;
         best = choose(format, stream, decoder.get(), target, false, anyStart, scaler);
     }

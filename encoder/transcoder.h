@@ -25,6 +25,9 @@ using Reporter = std::function<void(const std::string &line, int percent)>;
 
 // Runs on the calling thread until the clip is converted, fails, or stop
 // turns true; the destination exists afterwards only when it is Done.
-Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report);
+// While *pause (when given) is true the conversion reads nothing more of
+// its source: each of its threads waits for what it needs.
+Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report,
+               const std::atomic<bool> *pause = nullptr);
 
 } // namespace orvo::encoder

@@ -49,7 +49,7 @@ void Engine::stop() {
 
 void Engine::pause(bool paused) {
     if (canPause())
-        m_binding.pauseEntry(paused ? 1 : 0);
+        m_binding.pause(paused ? 1 : 0);
 }
 
 bool Engine::event(QEvent *event) {

@@ -37,7 +37,7 @@ public:
     // Holds the running conversion (nothing is read or written, nothing
     // times out) or lets it go on; nothing without the engine's pause.
     void pause(bool paused);
-    bool canPause() const { return m_binding.complete && m_binding.pauseEntry; }
+    bool canPause() const { return m_binding.complete && m_binding.pause; }
 
 signals:
     // A status line of the engine; only the latest of lines arriving faster

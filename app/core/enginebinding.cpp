@@ -12,7 +12,6 @@ bool EngineBinding::load(const QString &folder) {
     if (!handle)
         return false;
     complete = orvo_resolve_engine(handle, this, nullptr) != 0;
-    pauseEntry = reinterpret_cast<void (*)(int)>(dlsym(handle, "Mydll_Pause"));
     return complete;
 }
 

@@ -16,14 +16,9 @@ struct EngineBinding : OrvoEngineEntries {
 
     void *handle = nullptr;
     bool complete = false;
-    // "Mydll_Pause", optional: an older engine has none (pause(1) holds the
-    // running conversion, pause(0) lets it go on).
-    void (*pauseEntry)(int paused) = nullptr;
-
-    // Loads folder + kEngineLibraryName and resolves the eight entries
-    // (and the optional pause);
-    // true only when the library loaded and all eight exist. Entries not
-    // found stay null.
+    // Loads folder + kEngineLibraryName and resolves the eight entries and
+    // the optional pause (an older engine has none); true only when the
+    // library loaded and all eight exist. Entries not found stay null.
     bool load(const QString &folder);
     // stop and uninit, then releases the library. An engine that did not
     // load completely was never initialised, so none of its entries is

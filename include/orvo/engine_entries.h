@@ -23,12 +23,14 @@ typedef struct OrvoEngineEntries {
     OrvoGetFileInfoFn fileInfo;          /* "Mydll_GetFileinfo" */
     OrvoGetPictureFn picture;            /* "Mydll_GetPicure" */
     OrvoVoidFn stop;                     /* "Mydll_Stop" */
+    OrvoPauseFn pause;                   /* "Mydll_Pause", optional */
 } OrvoEngineEntries;
 
 /* Looks each entry up by its name in `library` (a dlopen handle), in the
- * order above. Returns 1 when all eight exist; otherwise 0, with the
- * missing ones left NULL and, when `missing` is given, the first missing
- * name in *missing. */
+ * order above. Returns 1 when the eight that are not optional exist (an
+ * older engine has no "Mydll_Pause": pause stays NULL); otherwise 0, with
+ * the missing ones left NULL and, when `missing` is given, the first
+ * missing name in *missing. */
 static inline int orvo_resolve_engine(void *library, OrvoEngineEntries *entries,
                                       const char **missing) {
     static const char *const names[8] = {
@@ -56,6 +58,7 @@ static inline int orvo_resolve_engine(void *library, OrvoEngineEntries *entries,
     entries->fileInfo = (OrvoGetFileInfoFn)found[5];
     entries->picture = (OrvoGetPictureFn)found[6];
     entries->stop = (OrvoVoidFn)found[7];
+    entries->pause = library ? (OrvoPauseFn)dlsym(library, "Mydll_Pause") : NULL;
     return whole;
 }
 

@@ -91,6 +91,11 @@ typedef int (*OrvoVoidFn)(void);
 typedef int (*OrvoGetFileInfoFn)(const char *path, ClipInfo *record);
 typedef int (*OrvoGetPictureFn)(const char *path, int seconds, const char *size,
                                 const char *picture_path);
+/* Optional "Mydll_Pause": 1 holds the running conversion where it stands
+ * (it reads nothing more of its source, so nothing runs out however long
+ * it is held), 0 lets it go on. Mydll_Stop also ends a held conversion;
+ * holding when nothing runs does nothing, and each conversion starts going. */
+typedef void (*OrvoPauseFn)(int paused);
 
 #ifdef __cplusplus
 }

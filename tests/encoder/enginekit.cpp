@@ -68,6 +68,12 @@ QJsonObject probeAll(const QString &file) {
 
 } // namespace
 
+QString ScratchFolder::newFolder() {
+    const QString name = QString("out%1").arg(++folders_);
+    QDir(dir_.path()).mkdir(name);
+    return path(name);
+}
+
 EngineKit::EngineKit() {
     library_ = dlopen(ORVO_PROGRAM_DIR "/libEncoder.so", RTLD_NOW | RTLD_LOCAL);
     if (!library_)

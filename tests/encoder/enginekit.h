@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace orvo::test {
@@ -16,6 +17,21 @@ struct ClipEnd {
     uintptr_t outcome = 0;
     QString reason;        // copied when posted: the text is the engine's
     bool destinationReady; // the destination existed when 1212 was posted
+};
+
+// A test's scratch folder, removed with the test: clips made for it and
+// the outputs of its conversions.
+class ScratchFolder {
+public:
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    // A fresh empty folder in it, for one conversion's output.
+    QString newFolder();
+
+private:
+    QTemporaryDir dir_;
+    int folders_ = 0;
 };
 
 class EngineKit {

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <csignal>
@@ -55,25 +54,27 @@ double rateOf(const QString &rate) {
     return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rate.toDouble();
 }
 
+// Every decoded frame's hash, picture and sound, as the ffmpeg program's
+// framemd5 lists them (without its header).
+QByteArray frameHashes(const QString &file) {
+    QByteArray out;
+    runProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "framemd5", "-"}, &out);
+    QByteArray hashes;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            hashes += line + '\n';
+    return hashes;
+}
+
 } // namespace
 
 class TestEngineConvert : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
-    int outputs_ = 0;
-
-    QString path(const QString &name) const { return folder_.filePath(name); }
-
-    // A fresh empty folder for one conversion's output.
-    QString outputFolder() {
-        const QString name = QString("out%1").arg(++outputs_);
-        QDir(folder_.path()).mkdir(name);
-        return path(name);
-    }
 
     void make(const QString &name, const QStringList &args) {
-        QVERIFY2(!makeMedia(path(name), args).isEmpty(), qPrintable(name));
+        QVERIFY2(!makeMedia(folder_.path(name), args).isEmpty(), qPrintable(name));
     }
 
 private slots:
@@ -115,14 +116,14 @@ private slots:
         // A picture codec nobody decodes: an AVI whose codec tag is made up.
         make("unknown.avi",
              {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=25:duration=1", "-c:v", "mpeg4"});
-        QFile unknown(path("unknown.avi"));
+        QFile unknown(folder_.path("unknown.avi"));
         QVERIFY(unknown.open(QIODevice::ReadWrite));
         const QByteArray avi = unknown.readAll();
         QVERIFY(avi.contains("FMP4"));
         unknown.seek(0);
         unknown.write(QByteArray(avi).replace("FMP4", "ZZZ9"));
         unknown.close();
-        QFile junk(path("junk.avi"));
+        QFile junk(folder_.path("junk.avi"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray("RIFF") + QByteArray(32 * 1024, '\x5a'));
     }
@@ -155,7 +156,7 @@ private slots:
         QFETCH(QList<int>, pads);
         QFETCH(int, sampleRate);
         QFETCH(int, channels);
-        const QString out = outputFolder() + "/wide." + format;
+        const QString out = folder_.newFolder() + "/wide." + format;
         const Options options{{"-f", format},
                               {"-s", QString("%1x%2").arg(width).arg(height)},
                               {"-padtop", QString::number(pads[0])},
@@ -164,7 +165,7 @@ private slots:
                               {"-padright", QString::number(pads[3])},
                               {"-ar", QString::number(sampleRate)},
                               {"-ac", QString::number(channels)}};
-        const auto end = engine_.convert(EngineKit::vector(path("wide.mp4"), out, options));
+        const auto end = engine_.convert(EngineKit::vector(folder_.path("wide.mp4"), out, options));
         QVERIFY(end);
         QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
 
@@ -220,9 +221,9 @@ private slots:
     void rateAndLength() {
         QFETCH(QString, rate);
         QFETCH(double, fps);
-        const QString out = outputFolder() + "/rate.mp4";
+        const QString out = folder_.newFolder() + "/rate.mp4";
         const auto end = engine_.convert(EngineKit::vector(
-            path("wide.mp4"), out, {{"-r", rate}, {"-t", "3"}, {"-ss", "00:00:01"}}));
+            folder_.path("wide.mp4"), out, {{"-r", rate}, {"-t", "3"}, {"-ss", "00:00:01"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const QJsonObject video = probeStream(out, "video");
         QTEST(video.value("r_frame_rate").toString(), "expected");
@@ -242,12 +243,12 @@ private slots:
     void firstFrameIsTheStart() {
         QFETCH(QString, start);
         QFETCH(double, at);
-        const QString out = outputFolder() + "/cut.mp4";
+        const QString out = folder_.newFolder() + "/cut.mp4";
         const auto end = engine_.convert(EngineKit::vector(
-            path("seconds.mp4"), out, {{"-ss", start}, {"-t", "2"}, {"-s", "160x120"}}));
+            folder_.path("seconds.mp4"), out, {{"-ss", start}, {"-t", "2"}, {"-s", "160x120"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const double shown = firstFrame(out, 160, 120).all();
-        const double wanted = firstFrame(path("seconds.mp4"), 160, 120, at).all();
+        const double wanted = firstFrame(folder_.path("seconds.mp4"), 160, 120, at).all();
         // Neighbouring seconds differ by about 23 levels.
         QVERIFY2(std::abs(shown - wanted) < 6,
                  qPrintable(QString("first frame level %1, source at %2 s: %3")
@@ -281,14 +282,15 @@ private slots:
                                    ":duration=4,format=yuv420p,"
                                    "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128"} +
                        codec);
-        const QString out = outputFolder() + "/cut.mp4";
-        const auto end =
-            engine_.convert(EngineKit::vector(path(name), out, {{"-ss", "00:00:01"}, {"-t", "2"}}));
+        const QString out = folder_.newFolder() + "/cut.mp4";
+        const auto end = engine_.convert(
+            EngineKit::vector(folder_.path(name), out, {{"-ss", "00:00:01"}, {"-t", "2"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const double frame = 1 / rateOf(rate);
         const QByteArray first = smallGreyFrame(out, 0);
-        const double atStart = meanDifference(first, smallGreyFrame(path(name), 1.0));
-        const double before = meanDifference(first, smallGreyFrame(path(name), 1.0 - frame));
+        const double atStart = meanDifference(first, smallGreyFrame(folder_.path(name), 1.0));
+        const double before =
+            meanDifference(first, smallGreyFrame(folder_.path(name), 1.0 - frame));
         QVERIFY2(atStart < 4 && before > 10,
                  qPrintable(QString("differs by %1 from the frame at the start point, by %2 from "
                                     "the one before")
@@ -355,16 +357,16 @@ private slots:
             {"levels60hevc.ts", hevc},
             {"levels60flat.mp4", h264 + QStringList{"-x264-params", "b-pyramid=none"}},
             {"levels60.avi", {"-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p"}}};
-        if (!QFile::exists(path(source)))
+        if (!QFile::exists(folder_.path(source)))
             make(source, QStringList{"-f", "lavfi", "-i", levels} << codecs[source]);
-        const QString out = outputFolder() + "/rate.mp4";
-        const auto end = engine_.convert(
-            EngineKit::vector(path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
+        const QString out = folder_.newFolder() + "/rate.mp4";
+        const auto end = engine_.convert(EngineKit::vector(
+            folder_.path(source), out, {{"-ss", "00:00:01"}, {"-t", "3"}, {"-r", rate}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const QString span = "trim=start=1:end=4,setpts=PTS-STARTPTS,";
         // Motion JPEG codes each picture alone: none stands in for another.
-        const QString differs = picturesOfTheirTimeDiffer(out, path(source), span, filterRate,
-                                                          !source.endsWith(".avi"));
+        const QString differs = picturesOfTheirTimeDiffer(out, folder_.path(source), span,
+                                                          filterRate, !source.endsWith(".avi"));
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
@@ -406,18 +408,18 @@ private slots:
                                "testsrc2=size=640x480:rate=25:duration=3,noise=alls=6:allf=t"}
                        << codec);
         if (turned)
-            QVERIFY(turnQuarter(path(file)));
+            QVERIFY(turnQuarter(folder_.path(file)));
         const bool chroma422 = file == "turned422.mov";
-        const QString out = outputFolder() + (chroma422 ? "/large.mov" : "/large.mp4");
+        const QString out = folder_.newFolder() + (chroma422 ? "/large.mov" : "/large.mp4");
         QMap<QString, QString> options{{"-s", size}, {"-r", "25"}, {"-b", "3000"}};
         if (chroma422)
             options.insert({{"-vcodec", "huffyuv"}, {"-f", "mov"}});
-        const auto end = engine_.convert(EngineKit::vector(path(file), out, options));
+        const auto end = engine_.convert(EngineKit::vector(folder_.path(file), out, options));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const QString scaled = "scale=" + QString(size).replace('x', ':') + ":flags=area";
         QByteArray report; // a line per picture: "n:1 Y:... All:0.99 (...)"
         runProgram("ffmpeg",
-                   {"-nostdin", "-v", "error", "-i", out, "-i", path(file), "-lavfi",
+                   {"-nostdin", "-v", "error", "-i", out, "-i", folder_.path(file), "-lavfi",
                     "[1:v]" + scaled + ",setsar=1[source];[0:v][source]ssim=stats_file=-", "-f",
                     "null", "-"},
                    &report);
@@ -439,9 +441,9 @@ private slots:
     }
     void videoBitRate() {
         QFETCH(int, kilobits);
-        const QString out = outputFolder() + "/rate.mp4";
+        const QString out = folder_.newFolder() + "/rate.mp4";
         const auto end = engine_.convert(EngineKit::vector(
-            path("long.mp4"), out, {{"-b", QString::number(kilobits)}, {"-r", "25"}}));
+            folder_.path("long.mp4"), out, {{"-b", QString::number(kilobits)}, {"-r", "25"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const double actual = probeStream(out, "video").value("bit_rate").toString().toDouble();
         QVERIFY2(std::abs(actual / (kilobits * 1000.0) - 1) <= 0.15,
@@ -457,11 +459,11 @@ private slots:
     void volume() {
         QFETCH(QString, percent);
         QFETCH(double, ratio);
-        const QString out = outputFolder() + "/volume.mp4";
+        const QString out = folder_.newFolder() + "/volume.mp4";
         const auto end = engine_.convert(EngineKit::vector(
-            path("wide.mp4"), out, {{"-vol", percent}, {"-ar", "48000"}, {"-ab", "128"}}));
+            folder_.path("wide.mp4"), out, {{"-vol", percent}, {"-ar", "48000"}, {"-ab", "128"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
-        const double measured = soundLevel(out) / soundLevel(path("wide.mp4"));
+        const double measured = soundLevel(out) / soundLevel(folder_.path("wide.mp4"));
         QVERIFY2(std::abs(measured / ratio - 1) < 0.05, qPrintable(QString::number(measured)));
     }
 
@@ -476,14 +478,14 @@ private slots:
         make("second.ts", {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
                            "sine=frequency=880:sample_rate=48000:duration=2", "-ac", "1", "-c:v",
                            "mpeg2video", "-c:a", "aac"});
-        QFile list(path("joined.txt"));
+        QFile list(folder_.path("joined.txt"));
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write("file first.ts\nfile second.ts\n");
         list.close();
-        make("joined.ts", {"-f", "concat", "-i", path("joined.txt"), "-c", "copy"});
-        const QString out = outputFolder() + "/joined.mp4";
-        const auto end = engine_.convert(
-            EngineKit::vector(path("joined.ts"), out, {{"-ar", "48000"}, {"-s", "160x120"}}));
+        make("joined.ts", {"-f", "concat", "-i", folder_.path("joined.txt"), "-c", "copy"});
+        const QString out = folder_.newFolder() + "/joined.mp4";
+        const auto end = engine_.convert(EngineKit::vector(folder_.path("joined.ts"), out,
+                                                           {{"-ar", "48000"}, {"-s", "160x120"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         const double shown = seconds(probeStream(out, "video"));
         const double sound = seconds(probeStream(out, "audio"));
@@ -494,8 +496,8 @@ private slots:
     void bitexactTwiceIsIdentical() {
         QByteArray files[2];
         for (QByteArray &bytes : files) {
-            const QString out = outputFolder() + "/same.mp4";
-            const auto end = engine_.convert(EngineKit::vector(path("wide.mp4"), out));
+            const QString out = folder_.newFolder() + "/same.mp4";
+            const auto end = engine_.convert(EngineKit::vector(folder_.path("wide.mp4"), out));
             QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
             QFile file(out);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -506,8 +508,8 @@ private slots:
     }
 
     void namesLikeOptionsConvert() {
-        const QString work = outputFolder();
-        QVERIFY(QFile::copy(path("wide.mp4"), work + "/-y.avi"));
+        const QString work = folder_.newFolder();
+        QVERIFY(QFile::copy(folder_.path("wide.mp4"), work + "/-y.avi"));
         const QString before = QDir::currentPath();
         QDir::setCurrent(work);
         const auto end = engine_.convert(EngineKit::vector("-y.avi", "-y.mp4"));
@@ -527,9 +529,9 @@ private slots:
     }
     void sourceWithoutSoundGivesVideoOnly() {
         QFETCH(QString, format);
-        const QString out = outputFolder() + "/silent." + format;
+        const QString out = folder_.newFolder() + "/silent." + format;
         const auto end =
-            engine_.convert(EngineKit::vector(path("silent.mp4"), out, {{"-f", format}}));
+            engine_.convert(EngineKit::vector(folder_.path("silent.mp4"), out, {{"-f", format}}));
         QVERIFY(end);
         QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
         QCOMPARE(streamCount(out), 1);
@@ -538,8 +540,9 @@ private slots:
     }
 
     void progressAndEnd() {
-        const QString out = outputFolder() + "/progress.mp4";
-        const auto end = engine_.convert(EngineKit::vector(path("long.mp4"), out, {{"-t", "12"}}));
+        const QString out = folder_.newFolder() + "/progress.mp4";
+        const auto end =
+            engine_.convert(EngineKit::vector(folder_.path("long.mp4"), out, {{"-t", "12"}}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
         QVERIFY2(end->destinationReady, "1212 came before the file had its name");
         QCOMPARE(end->reason, QString());
@@ -567,8 +570,8 @@ private slots:
     }
 
     void stopEndsTheClipAndLeavesNoFile() {
-        const QString work = outputFolder();
-        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/stopped.mp4",
+        const QString work = folder_.newFolder();
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), work + "/stopped.mp4",
                                                 {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
         QTest::qWait(300);
         QElapsedTimer clock;
@@ -582,13 +585,13 @@ private slots:
     }
 
     void stopEndsAReadThatWaits() {
-        const QString work = outputFolder();
+        const QString work = folder_.newFolder();
         const QString pipe = work + "/feed.mp4";
         QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
         // Held open for writing, so the engine's reads wait for more data.
         const int writer = ::open(qPrintable(pipe), O_RDWR);
         QVERIFY(writer >= 0);
-        QFile source(path("long.mp4"));
+        QFile source(folder_.path("long.mp4"));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QByteArray start = source.read(16 * 1024);
         QCOMPARE(::write(writer, start.constData(), start.size()), ssize_t(start.size()));
@@ -606,9 +609,64 @@ private slots:
         QCOMPARE(filesIn(work), QStringList{"feed.mp4"});
     }
 
+    // Held mid-run for a few seconds, the conversion reads nothing more; let
+    // go, it writes the clip picture for picture and sound for sound as one
+    // never held.
+    void pauseHoldsTheClipAndGoesOn() {
+        QVERIFY2(engine_.entries.pause, "Mydll_Pause");
+        const QMap<QString, QString> shape{{"-s", "640x480"}, {"-r", "59.94"}};
+        const QString held = folder_.newFolder() + "/held.mp4";
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), held, shape)) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine_.statusLines().isEmpty(), 60000);
+        engine_.entries.pause(1);
+        QTest::qWait(2000); // what was read before the hold is converted meanwhile
+        const QString settled = engine_.statusLines().last();
+        QTest::qWait(3000);
+        QCOMPARE(engine_.statusLines().last(), settled);
+        QCOMPARE(engine_.waitForEnd(0).has_value(), false);
+        engine_.entries.pause(0);
+        const auto end = engine_.waitForEnd(180000);
+        QVERIFY(end);
+        QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
+
+        const QString straight = folder_.newFolder() + "/straight.mp4";
+        const auto plain =
+            engine_.convert(EngineKit::vector(folder_.path("long.mp4"), straight, shape), 180000);
+        QVERIFY(plain && plain->outcome == ORVO_CLIP_DONE);
+        const QByteArray hashes = frameHashes(straight);
+        QVERIFY(hashes.count('\n') > 20 * 59);
+        QCOMPARE(frameHashes(held), hashes);
+    }
+
+    // A stop ends a held clip as promptly as a running one; a hold while
+    // nothing runs does not hold the next clip.
+    void stopEndsAHeldClip() {
+        QVERIFY2(engine_.entries.pause, "Mydll_Pause");
+        const QString work = folder_.newFolder();
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), work + "/held.mp4",
+                                                {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
+        QTest::qWait(300);
+        engine_.entries.pause(1);
+        QTest::qWait(500);
+        QElapsedTimer clock;
+        clock.start();
+        engine_.entries.stop();
+        const auto end = engine_.waitForEnd();
+        QVERIFY(end);
+        QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
+        QCOMPARE(filesIn(work), QStringList());
+
+        engine_.entries.pause(1);
+        const auto next = engine_.convert(
+            EngineKit::vector(folder_.path("wide.mp4"), work + "/next.mp4", {{"-t", "1"}}));
+        QVERIFY(next);
+        QVERIFY2(next->outcome == ORVO_CLIP_DONE, qPrintable(next->reason));
+    }
+
     void unInitEndsARunningClip() {
-        const QString work = outputFolder();
-        QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), work + "/closing.mp4",
+        const QString work = folder_.newFolder();
+        QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), work + "/closing.mp4",
                                                 {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
         QTest::qWait(200);
         QElapsedTimer clock;
@@ -625,8 +683,8 @@ private slots:
     void stopWhenIdleIsHarmless() {
         engine_.entries.stop();
         engine_.entries.stop();
-        const QString out = outputFolder() + "/after.mp4";
-        const auto end = engine_.convert(EngineKit::vector(path("silent.mp4"), out));
+        const QString out = folder_.newFolder() + "/after.mp4";
+        const auto end = engine_.convert(EngineKit::vector(folder_.path("silent.mp4"), out));
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_DONE));
         QVERIFY(QFile::exists(out));
@@ -641,8 +699,8 @@ private slots:
     }
     void driverConvertsOneClip() {
         QFETCH(QString, format);
-        const QString work = outputFolder();
-        QStringList words = EngineKit::vector(path("wide.mp4"), work + "/driven.3gp",
+        const QString work = folder_.newFolder();
+        QStringList words = EngineKit::vector(folder_.path("wide.mp4"), work + "/driven.3gp",
                                               {{"-f", format}, {"-s", "176x144"}});
         words.removeFirst(); // the driver names itself
         QByteArray out;
@@ -697,7 +755,7 @@ private slots:
         QFETCH(QString, destination);
         QFETCH(Options, options);
         QFETCH(QString, words);
-        const QString work = outputFolder();
+        const QString work = folder_.newFolder();
         const QString out = destination.isEmpty() ? work + "/failed.mp4" : destination;
         // A full disk: writes past 64 KiB fail as they do on a full one
         // (EFBIG, without the signal that would end the test).
@@ -710,7 +768,7 @@ private slots:
             small.rlim_cur = 64 * 1024;
             setrlimit(RLIMIT_FSIZE, &small);
         }
-        const auto end = engine_.convert(EngineKit::vector(path(source), out, options));
+        const auto end = engine_.convert(EngineKit::vector(folder_.path(source), out, options));
         if (full)
             setrlimit(RLIMIT_FSIZE, &unlimited);
         QVERIFY(end);
@@ -728,12 +786,12 @@ private slots:
     }
     void existingFileIsNeverReplaced() {
         QFETCH(bool, whileConverting);
-        const QString work = outputFolder();
+        const QString work = folder_.newFolder();
         const QString out = work + "/taken.mp4";
         QFile taken(out);
         if (whileConverting) {
             // A long job; its first status line shows it is past its start.
-            QVERIFY(engine_.start(EngineKit::vector(path("long.mp4"), out,
+            QVERIFY(engine_.start(EngineKit::vector(folder_.path("long.mp4"), out,
                                                     {{"-s", "640x480"}, {"-r", "59.94"}})) == 0);
             QTRY_VERIFY_WITH_TIMEOUT(!engine_.statusLines().isEmpty(), 20000);
             QVERIFY(engine_.percents().first() < 100);
@@ -743,7 +801,7 @@ private slots:
         taken.close();
         const auto end = whileConverting
                              ? engine_.waitForEnd()
-                             : engine_.convert(EngineKit::vector(path("silent.mp4"), out));
+                             : engine_.convert(EngineKit::vector(folder_.path("silent.mp4"), out));
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_FAILED));
         QVERIFY2(end->reason.contains("exists"), qPrintable(end->reason));

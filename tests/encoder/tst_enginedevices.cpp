@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cmath>
@@ -75,25 +74,17 @@ int decodedPictures(const QString &file) {
 
 class TestEngineDevices : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
     int outputs_ = 0;
-
-    QString path(const QString &name) const { return folder_.filePath(name); }
-
-    QString outputFolder() {
-        const QString name = QString("out%1").arg(++outputs_);
-        QDir(folder_.path()).mkdir(name);
-        return path(name);
-    }
 
     // A 3 s clip of the picture with a stereo tone.
     void make(const QString &name, const QString &picture) {
         const QStringList tone{"-f",  "lavfi", "-i",       "sine=frequency=440:sample_rate=44100",
                                "-ac", "2",     "-shortest"};
-        QVERIFY2(
-            !makeMedia(path(name), QStringList{"-f", "lavfi", "-i", picture} << tone).isEmpty(),
-            qPrintable(name));
+        QVERIFY2(!makeMedia(folder_.path(name), QStringList{"-f", "lavfi", "-i", picture} << tone)
+                      .isEmpty(),
+                 qPrintable(name));
     }
 
 private slots:
@@ -104,7 +95,7 @@ private slots:
         make("portrait.mp4", "testsrc2=size=180x320:rate=30:duration=3");
         // A phone's clip: stored sideways, shown upright by its turn.
         make("turned.mp4", "testsrc2=size=320x180:rate=30:duration=3");
-        QVERIFY(turnQuarter(path("turned.mp4")));
+        QVERIFY(turnQuarter(folder_.path("turned.mp4")));
         // Pixels 32:27 as wide as high: shown 427x240.
         make("anamorphic.mp4", "testsrc2=size=360x240:rate=25:duration=3,setsar=32/27");
     }
@@ -232,9 +223,9 @@ private slots:
             change.insert(own, options[at + 1]);
             options.remove(at, 2);
         }
-        const QString out = outputFolder() + "/" + file;
+        const QString out = folder_.newFolder() + "/" + file;
         const auto end =
-            engine_.convert(EngineKit::deviceVector(path(source), out, change, options));
+            engine_.convert(EngineKit::deviceVector(folder_.path(source), out, change, options));
         QVERIFY(end);
         QVERIFY2(end->outcome == ORVO_CLIP_DONE, qPrintable(end->reason));
 
@@ -307,7 +298,7 @@ private slots:
         QFETCH(QString, codec);
         QFETCH(QString, file);
         QFETCH(int, lanes);
-        const QString source = path("levels.mp4");
+        const QString source = folder_.path("levels.mp4");
         if (!QFile::exists(source))
             QVERIFY(
                 !makeMedia(source, {"-f", "lavfi", "-i", kLevels, "-f", "lavfi", "-i",
@@ -316,7 +307,7 @@ private slots:
                      .isEmpty());
         const QList<double> starts = partStarts(source, 2);
         QVERIFY2(starts.size() >= 3, qPrintable(QString::number(starts.size())));
-        const QString out = outputFolder() + "/" + file;
+        const QString out = folder_.newFolder() + "/" + file;
         const bool webm = file.endsWith(".webm");
         const QStringList words = EngineKit::deviceVector(
             source, out, {{"-vcodec", codec}, {"-acodec", webm ? "libopus" : "aac"}},
@@ -350,13 +341,14 @@ private slots:
     // The turn and the box keep the picture's content where the viewer
     // sees it: the output is the source as a player shows it.
     void turnedClipsShowUpright() {
-        const QString out = outputFolder() + "/upright.mp4";
+        const QString out = folder_.newFolder() + "/upright.mp4";
         const auto end = engine_.convert(EngineKit::deviceVector(
-            path("turned.mp4"), out, {{"-vcodec", "libx264"}, {"-f", "mp4"}},
+            folder_.path("turned.mp4"), out, {{"-vcodec", "libx264"}, {"-f", "mp4"}},
             {"-crf", "18", "-fit", "640x360", "-rmax", "30"}));
         QVERIFY(end && end->outcome == ORVO_CLIP_DONE);
-        const QByteArray upright = smallGreyFrame(path("turned.mp4"), 1.0);
-        const QByteArray turnedAgain = smallGreyFrame(path("turned.mp4"), 1.0, "transpose=clock");
+        const QByteArray upright = smallGreyFrame(folder_.path("turned.mp4"), 1.0);
+        const QByteArray turnedAgain =
+            smallGreyFrame(folder_.path("turned.mp4"), 1.0, "transpose=clock");
         const QByteArray ours = smallGreyFrame(out, 1.0);
         QVERIFY2(meanDifference(ours, upright) < 6,
                  qPrintable(QString::number(meanDifference(ours, upright))));
@@ -395,7 +387,7 @@ private slots:
         QFETCH(QString, transfer);
         QFETCH(QString, matrix);
         QFETCH(QString, range);
-        const QString source = path(QString("colour%1.mkv").arg(++outputs_));
+        const QString source = folder_.path(QString("colour%1.mkv").arg(++outputs_));
         QVERIFY(
             !makeMedia(source,
                        QStringList{"-f", "lavfi", "-i", "testsrc2=size=256x144:rate=25:duration=2"}
@@ -403,7 +395,7 @@ private slots:
                            << QStringList{"-color_primaries", primaries, "-color_trc", transfer,
                                           "-colorspace", matrix, "-color_range", range})
                  .isEmpty());
-        const QString out = outputFolder() + "/ten.mp4";
+        const QString out = folder_.newFolder() + "/ten.mp4";
         const auto end = engine_.convert(EngineKit::deviceVector(
             source, out, {{"-vcodec", "libx265"}, {"-f", "mp4"}},
             {"-crf", "20", "-vprofile", "main10", "-level", "auto", "-rmax", "30"}));
@@ -449,9 +441,9 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QString, file);
         QFETCH(QString, words);
-        const QString folder = outputFolder();
-        const auto end = engine_.convert(
-            EngineKit::deviceVector(path("film.mp4"), folder + "/" + file, change, options));
+        const QString folder = folder_.newFolder();
+        const auto end = engine_.convert(EngineKit::deviceVector(
+            folder_.path("film.mp4"), folder + "/" + file, change, options));
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_FAILED));
         QVERIFY2(end->reason.contains(words), qPrintable(end->reason));
@@ -483,11 +475,11 @@ private slots:
         QVERIFY(notADevice.open());
         if (device)
             qputenv("ORVO_VAAPI_DEVICE", notADevice.fileName().toUtf8());
-        const QString out = outputFolder() + "/hw.mp4";
+        const QString out = folder_.newFolder() + "/hw.mp4";
         const QStringList options = hwenc.isEmpty() ? QStringList{"-crf", "30"}
                                                     : QStringList{"-crf", "30", "-hwenc", hwenc};
         const auto end = engine_.convert(EngineKit::deviceVector(
-            path("film.mp4"), out, {{"-vcodec", "libx264"}, {"-f", "mp4"}}, options));
+            folder_.path("film.mp4"), out, {{"-vcodec", "libx264"}, {"-f", "mp4"}}, options));
         qunsetenv("ORVO_VAAPI_DEVICE");
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_DONE));

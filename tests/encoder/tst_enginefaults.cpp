@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,28 +34,20 @@ void writeOld(const QString &path, const QByteArray &content = "left by a killed
 
 class TestEngineFaults : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
-    int outputs_ = 0;
-
-    QString path(const QString &name) const { return folder_.filePath(name); }
-    QString outputFolder() {
-        const QString name = QString("out%1").arg(++outputs_);
-        QDir(folder_.path()).mkdir(name);
-        return path(name);
-    }
 
 private slots:
     void initTestCase() {
         QVERIFY2(engine_.loaded(), "libEncoder.so with its eight entries");
-        QVERIFY(!makeClip(path("short.mp4"), 1).isEmpty());
-        QVERIFY(!makeClip(path("long.mp4"), 20, 320, 240).isEmpty());
+        QVERIFY(!makeClip(folder_.path("short.mp4"), 1).isEmpty());
+        QVERIFY(!makeClip(folder_.path("long.mp4"), 20, 320, 240).isEmpty());
     }
 
     // Only unlocked files of our own temporary naming go; everything else in
     // the folder stays as it was.
     void staleTemporaryFilesAreRemovedOnTheNextWrite() {
-        const QString work = outputFolder() + '/';
+        const QString work = folder_.newFolder() + '/';
         const QStringList stale{".clip.MP4.0a1b2c.part", ".my clip.avi.MP4.ffffff.part"};
         const QStringList kept{
             ".clip.MP4.0A1B2C.part",      // not our digits
@@ -81,7 +72,8 @@ private slots:
         // A link of our naming to a user's file is not followed.
         QVERIFY(QFile::link(work + "clip.MP4", work + ".link.MP4.aaaaaa.part"));
 
-        const auto end = engine_.convert(EngineKit::vector(path("short.mp4"), work + "new.MP4"));
+        const auto end =
+            engine_.convert(EngineKit::vector(folder_.path("short.mp4"), work + "new.MP4"));
         ::close(liveFd);
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_DONE));
@@ -102,9 +94,9 @@ private slots:
     // The driver killed while it writes leaves its temporary file; the next
     // conversion into that folder removes it and touches nothing else.
     void aKilledConversionIsCleanedUpByTheNext() {
-        const QString work = outputFolder() + '/';
+        const QString work = folder_.newFolder() + '/';
         writeOld(work + "kept.MP4", "a finished clip");
-        QStringList words = EngineKit::vector(path("long.mp4"), work + "killed.MP4",
+        QStringList words = EngineKit::vector(folder_.path("long.mp4"), work + "killed.MP4",
                                               {{"-s", "640x480"}, {"-r", "59.94"}});
         words.removeFirst(); // the driver names itself
         QProcess driver;
@@ -123,7 +115,8 @@ private slots:
         QCOMPARE(QDir(work).entryList({".killed.MP4.*.part"}, QDir::Files | QDir::Hidden).size(),
                  1);
 
-        const auto end = engine_.convert(EngineKit::vector(path("short.mp4"), work + "again.MP4"));
+        const auto end =
+            engine_.convert(EngineKit::vector(folder_.path("short.mp4"), work + "again.MP4"));
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_DONE));
         QStringList present = filesIn(work);
@@ -146,7 +139,7 @@ private slots:
     void aProbeOfASourceWithoutDataEnds() {
         QFETCH(bool, stopped);
         QFETCH(bool, thumbnail);
-        const QString pipe = outputFolder() + "/feed.mp4";
+        const QString pipe = folder_.newFolder() + "/feed.mp4";
         QCOMPARE(mkfifo(qPrintable(pipe), 0600), 0);
         const int writer = ::open(qPrintable(pipe), O_RDWR); // a writer that never writes
         QVERIFY(writer >= 0);
@@ -154,9 +147,10 @@ private slots:
         int result = 0;
         QElapsedTimer clock;
         clock.start();
-        const QString picture = outputFolder() + "/feed.jpg";
+        const QString picture = folder_.newFolder() + "/feed.jpg";
         std::thread probe([&] {
-            result = thumbnail ? engine_.entries.picture(qPrintable(pipe), 5, "80x60", qPrintable(picture))
+            result = thumbnail ? engine_.entries.picture(qPrintable(pipe), 5, "80x60",
+                                                         qPrintable(picture))
                                : engine_.entries.fileInfo(qPrintable(pipe), &record);
         });
         qint64 stoppedAt = 0;
@@ -181,7 +175,7 @@ private slots:
             QVERIFY2(took < 30000, qPrintable(QString("%1 ms").arg(took)));
 
         // The next probe is not stopped by the last stop.
-        QCOMPARE(engine_.entries.fileInfo(qPrintable(path("short.mp4")), &record), 0);
+        QCOMPARE(engine_.entries.fileInfo(qPrintable(folder_.path("short.mp4")), &record), 0);
         QCOMPARE(record.duration, 1);
     }
 };

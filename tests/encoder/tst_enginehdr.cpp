@@ -20,7 +20,6 @@ extern "C" {
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -282,20 +281,19 @@ QStringList colourTags(const QString &file) {
 
 class TestEngineHdr : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
 
-    QString path(const QString &name) const { return folder_.filePath(name); }
     void make(const QString &name, const QStringList &args) {
-        QVERIFY2(!makeMedia(path(name), args).isEmpty(), qPrintable(name));
+        QVERIFY2(!makeMedia(folder_.path(name), args).isEmpty(), qPrintable(name));
     }
     // The ffmpeg program's tone-mapping of a clip scaled to a size, as
     // YUV4MPEG2.
     QString reference(const QString &clip, const QSize &size) {
         const QString file =
-            path(QString("%1.%2x%3.y4m").arg(clip).arg(size.width()).arg(size.height()));
+            folder_.path(QString("%1.%2x%3.y4m").arg(clip).arg(size.width()).arg(size.height()));
         return makeMedia(
-            file, {"-i", path(clip), "-vf",
+            file, {"-i", folder_.path(clip), "-vf",
                    kReferenceChain +
                        QString(",scale=%1:%2:flags=area").arg(size.width()).arg(size.height()),
                    "-f", "yuv4mpegpipe"});
@@ -318,9 +316,9 @@ private slots:
                          "format=yuv420p", "-c:v", "libx265", "-preset", "ultrafast",
                          "-x265-params", "log-level=error", "-color_primaries", "bt2020",
                          "-color_trc", "smpte2084", "-colorspace", "bt2020nc"});
-        QVERIFY(!makeClip(path("sdr.mp4"), 2, 320, 240).isEmpty());
-        QVERIFY(QFile::copy(path("pq.mp4"), path("pqturned.mp4")) &&
-                turnQuarter(path("pqturned.mp4")));
+        QVERIFY(!makeClip(folder_.path("sdr.mp4"), 2, 320, 240).isEmpty());
+        QVERIFY(QFile::copy(folder_.path("pq.mp4"), folder_.path("pqturned.mp4")) &&
+                turnQuarter(folder_.path("pqturned.mp4")));
         // Parts of two seconds start at its key frames, a second apart.
         make("pqlong.mp4",
              hdrClip("smpte2084", "256x144", "keyint=25:min-keyint=25", "testsrc2", 8));
@@ -339,17 +337,18 @@ private slots:
     }
     void toneMapsAsTheFfmpegProgram() {
         QFETCH(QString, clip);
-        const QString ours = path(clip + ".ours.y4m"), plain = path(clip + ".plain.y4m");
-        const QString reference = path(clip + ".reference.y4m");
+        const QString ours = folder_.path(clip + ".ours.y4m"),
+                      plain = folder_.path(clip + ".plain.y4m");
+        const QString reference = folder_.path(clip + ".reference.y4m");
         engine::ToneMapModule module(ORVO_PROGRAM_DIR);
         QVERIFY2(module.loaded(), module.reason().c_str());
         std::string reason;
-        const int pictures = mapClip(path(clip), module, ours, plain, reason);
+        const int pictures = mapClip(folder_.path(clip), module, ours, plain, reason);
         QVERIFY2(pictures >= 0, reason.c_str());
         QCOMPARE(pictures, 25);
-        QVERIFY(
-            !makeMedia(reference, {"-i", path(clip), "-vf", kReferenceChain, "-f", "yuv4mpegpipe"})
-                 .isEmpty());
+        QVERIFY(!makeMedia(reference,
+                           {"-i", folder_.path(clip), "-vf", kReferenceChain, "-f", "yuv4mpegpipe"})
+                     .isEmpty());
 
         const QList<double> same = ssimPerPicture(ours, reference);
         QCOMPARE(same.size(), 25);
@@ -374,7 +373,7 @@ private slots:
     void followsTheSize() {
         std::vector<engine::FramePtr> firsts;
         for (const QString clip : {"pq.mp4", "pqsmall.mp4"})
-            QVERIFY(decodeAll(path(clip), [&](const AVStream *, const AVFrame *in) {
+            QVERIFY(decodeAll(folder_.path(clip), [&](const AVStream *, const AVFrame *in) {
                 if (firsts.size() < (clip == "pq.mp4" ? 1 : 2))
                     firsts.emplace_back(av_frame_clone(in));
                 return true;
@@ -414,7 +413,7 @@ private slots:
     void untaggedPicturesMapAsTagged() {
         engine::FramePtr tagged;
         engine::ColourFields colour;
-        QVERIFY(decodeAll(path("pq.mp4"), [&](const AVStream *stream, const AVFrame *in) {
+        QVERIFY(decodeAll(folder_.path("pq.mp4"), [&](const AVStream *stream, const AVFrame *in) {
             if (!tagged) {
                 tagged.reset(av_frame_clone(in));
                 colour = engine::hdrSourceOf(stream, in).colour;
@@ -484,7 +483,7 @@ private slots:
         QFETCH(bool, metadata);
         engine::HdrSignal signal;
         engine::FramePtr first;
-        QVERIFY(decodeAll(path(clip), [&](const AVStream *stream, const AVFrame *in) {
+        QVERIFY(decodeAll(folder_.path(clip), [&](const AVStream *stream, const AVFrame *in) {
             if (!first) {
                 first.reset(av_frame_clone(in));
                 signal = engine::hdrSignal(engine::hdrSourceOf(stream, in));
@@ -499,9 +498,9 @@ private slots:
             QCOMPARE(signal.colour, engine::ColourFields{});
             return;
         }
-        const QString out = path(clip + ".signalled.hevc");
+        const QString out = folder_.path(clip + ".signalled.hevc");
         QVERIFY(encodeWith(signal, first.get(), out));
-        const QJsonObject wanted = firstFrameHdr(path(clip));
+        const QJsonObject wanted = firstFrameHdr(folder_.path(clip));
         QCOMPARE(wanted.contains("Mastering display metadata"), clip == "pq.mp4");
         QCOMPARE(wanted.contains("Content light level metadata"), metadata);
         QCOMPARE(firstFrameHdr(out), wanted);
@@ -569,15 +568,16 @@ private slots:
         QFETCH(QString, clip);
         QFETCH(QString, codec);
         QFETCH(QSize, size);
-        const QString out =
-            path(QString("%1.%2.%3x%4.MP4").arg(clip, codec).arg(size.width()).arg(size.height()));
+        const QString out = folder_.path(
+            QString("%1.%2.%3x%4.MP4").arg(clip, codec).arg(size.width()).arg(size.height()));
         const QStringList words =
             codec == "mpeg4"
-                ? EngineKit::vector(path(clip), out,
+                ? EngineKit::vector(folder_.path(clip), out,
                                     {{"-s", QString("%1x%2").arg(size.width()).arg(size.height())},
                                      {"-r", "25"},
                                      {"-b", "1500"}})
-                : EngineKit::deviceVector(path(clip), out, {{"-vcodec", codec}, {"-f", "mp4"}},
+                : EngineKit::deviceVector(folder_.path(clip), out,
+                                          {{"-vcodec", codec}, {"-f", "mp4"}},
                                           {"-crf", "8", "-vprofile", "high", "-level", "auto",
                                            "-fit", "160x160", "-rmax", "30"});
         const std::optional<ClipEnd> end = engine_.convert(words);
@@ -595,7 +595,7 @@ private slots:
         for (double ssim : same)
             QVERIFY2(ssim > 0.95, qPrintable(QString("SSIM %1 against the reference").arg(ssim)));
         const QString plain = out + ".plain.y4m";
-        QVERIFY(!makeMedia(plain, {"-i", path(clip), "-vf",
+        QVERIFY(!makeMedia(plain, {"-i", folder_.path(clip), "-vf",
                                    QString("scale=%1:%2:flags=area,format=yuv420p")
                                        .arg(size.width())
                                        .arg(size.height()),
@@ -623,27 +623,28 @@ private slots:
     void keepsHdrInMainTen() {
         QFETCH(QString, clip);
         QFETCH(double, start);
-        const QString out = path(clip + ".main10." + QTest::currentDataTag() + ".MP4");
+        const QString out = folder_.path(clip + ".main10." + QTest::currentDataTag() + ".MP4");
         const std::optional<ClipEnd> end = engine_.convert(EngineKit::deviceVector(
-            path(clip), out,
+            folder_.path(clip), out,
             {{"-vcodec", "libx265"}, {"-ss", QString::number(start)}, {"-f", "mp4"}},
             {"-crf", "20", "-preset", "faster", "-vprofile", "main10", "-level", "auto", "-fit",
              "1920x1080", "-rmax", "30"}));
         QVERIFY(end);
         QVERIFY2(end->outcome == 0, qPrintable(end->reason));
         QCOMPARE(probeStream(out, "video").value("pix_fmt").toString(), "yuv420p10le");
-        QCOMPARE(colourTags(out), colourTags(path(clip)));
+        QCOMPARE(colourTags(out), colourTags(folder_.path(clip)));
         QCOMPARE(colourTags(out).mid(0, 3),
                  QStringList(
                      {"bt2020", clip.startsWith("pq") ? "smpte2084" : "arib-std-b67", "bt2020nc"}));
-        const QJsonObject wanted = firstFrameHdr(path(clip));
+        const QJsonObject wanted = firstFrameHdr(folder_.path(clip));
         QVERIFY(wanted.contains("Content light level metadata"));
         QCOMPARE(firstFrameHdr(out), wanted);
         // Not tone-mapped: the pictures are the source's.
-        const QString source = path(clip + ".10bit.y4m");
-        QVERIFY(!makeMedia(source, {"-ss", QString::number(start), "-i", path(clip), "-pix_fmt",
-                                    "yuv420p10le", "-strict", "-1", "-f", "yuv4mpegpipe"})
-                     .isEmpty());
+        const QString source = folder_.path(clip + ".10bit.y4m");
+        QVERIFY(
+            !makeMedia(source, {"-ss", QString::number(start), "-i", folder_.path(clip), "-pix_fmt",
+                                "yuv420p10le", "-strict", "-1", "-f", "yuv4mpegpipe"})
+                 .isEmpty());
         for (double ssim : ssimPerPicture(out, source))
             QVERIFY2(ssim > 0.95, qPrintable(QString("SSIM %1 against the source").arg(ssim)));
     }
@@ -652,10 +653,10 @@ private slots:
     // one lane per core: three here) tone-maps every part: each picture,
     // from the first part to the last, is the ffmpeg program's.
     void toneMapsEveryPart() {
-        const QString out = path("pqlong.MP4");
+        const QString out = folder_.path("pqlong.MP4");
         av_cpu_force_count(3);
         const std::optional<ClipEnd> end =
-            engine_.convert(EngineKit::vector(path("pqlong.mp4"), out,
+            engine_.convert(EngineKit::vector(folder_.path("pqlong.mp4"), out,
                                               {{"-s", "192x108"}, {"-r", "25"}, {"-b", "1500"}}),
                             180000);
         av_cpu_force_count(0);
@@ -665,10 +666,11 @@ private slots:
         QCOMPARE(ours.size(), 200);
         const QString scaled = "scale=192:108:flags=area,";
         const QList<QByteArray> wanted =
-            smallGreyPictures(path("pqlong.mp4"), kReferenceChain + "," + scaled);
+            smallGreyPictures(folder_.path("pqlong.mp4"), kReferenceChain + "," + scaled);
         const QString differ = picturesDiffer(ours, wanted);
         QVERIFY2(differ.isEmpty(), qPrintable(differ));
-        QVERIFY(!picturesDiffer(smallGreyPictures(path("pqlong.mp4"), scaled), wanted).isEmpty());
+        QVERIFY(!picturesDiffer(smallGreyPictures(folder_.path("pqlong.mp4"), scaled), wanted)
+                     .isEmpty());
     }
 
     // A thumbnail of an HDR clip is tone-mapped: close to the ffmpeg
@@ -681,11 +683,13 @@ private slots:
     }
     void thumbnailIsToneMapped() {
         QFETCH(QString, clip);
-        const QString picture = path(clip + ".jpg");
-        QCOMPARE(engine_.entries.picture(qPrintable(path(clip)), 5, "80x60", qPrintable(picture)), 0);
+        const QString picture = folder_.path(clip + ".jpg");
+        QCOMPARE(engine_.entries.picture(qPrintable(folder_.path(clip)), 5, "80x60",
+                                         qPrintable(picture)),
+                 0);
         const QByteArray ours = smallRgb(picture);
-        const QByteArray wanted = smallRgb(path(clip), kReferenceChain + ",");
-        const QByteArray plain = smallRgb(path(clip));
+        const QByteArray wanted = smallRgb(folder_.path(clip), kReferenceChain + ",");
+        const QByteArray plain = smallRgb(folder_.path(clip));
         QVERIFY(!ours.isEmpty() && !wanted.isEmpty() && !plain.isEmpty());
         // Plain scaling differs by 18 (PQ) and 9.5 (HLG) levels.
         QVERIFY2(meanDifference(ours, wanted) < 7,
@@ -701,12 +705,12 @@ private slots:
     // 8-bit encoder at once, with the module's reason and nothing encoded;
     // the same clip to Main 10 needs no module.
     void failsAtTheStartWithoutTheModule() {
-        const QString alone = path("alone");
+        const QString alone = folder_.path("alone");
         QVERIFY(QDir().mkpath(alone));
         QVERIFY(QFile::copy(ORVO_PROGRAM_DIR "/libEncoder.so", alone + "/libEncoder.so"));
         const auto convert = [&](const QString &out, const QString &profile, QByteArray &printed) {
             QStringList words = EngineKit::deviceVector(
-                path("pq.mp4"), out,
+                folder_.path("pq.mp4"), out,
                 {{"-vcodec", profile == "main10" ? "libx265" : "libx264"}, {"-f", "mp4"}},
                 {"-crf", "20", "-vprofile", profile, "-fit", "1920x1080"});
             words.removeFirst();
@@ -719,7 +723,7 @@ private slots:
             return driver.exitCode();
         };
         QByteArray printed;
-        const QString mapped = path("alone.MP4");
+        const QString mapped = folder_.path("alone.MP4");
         QCOMPARE(convert(mapped, "high", printed), 2);
         QVERIFY2(printed.startsWith("failed: HDR pictures cannot be tone-mapped: the engine's "
                                     "module " +
@@ -727,7 +731,7 @@ private slots:
                  printed.constData());
         QVERIFY2(!printed.contains("frame="), printed.constData());
         QVERIFY(!QFile::exists(mapped));
-        QCOMPARE(convert(path("alone10.MP4"), "main10", printed), 0);
+        QCOMPARE(convert(folder_.path("alone10.MP4"), "main10", printed), 0);
     }
 
     // A clip that needs no tone-mapping is converted (and its thumbnail
@@ -738,14 +742,15 @@ private slots:
     void loadsTheFilterLibraryOnlyToToneMap_data() {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<bool>("loads");
-        QStringList sdr = EngineKit::vector(path("sdr.mp4"), path("sdr.MP4"));
+        QStringList sdr = EngineKit::vector(folder_.path("sdr.mp4"), folder_.path("sdr.MP4"));
         sdr.removeFirst();
         QTest::newRow("SDR conversion") << sdr << false;
         QTest::newRow("SDR probe and thumbnail")
-            << QStringList{"--probe", "--thumbnails", folder_.path(), path("sdr.mp4")} << false;
+            << QStringList{"--probe", "--thumbnails", folder_.path(), folder_.path("sdr.mp4")}
+            << false;
         const auto hdr = [&](const QString &codec, const QString &profile) {
             QStringList words = EngineKit::deviceVector(
-                path("pq.mp4"), path("loads." + profile + ".MP4"),
+                folder_.path("pq.mp4"), folder_.path("loads." + profile + ".MP4"),
                 {{"-vcodec", codec}, {"-f", "mp4"}}, {"-crf", "20", "-vprofile", profile});
             words.removeFirst();
             return words;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
@@ -95,11 +94,11 @@ void releasePipeReader(const QString &fifo) {
 
 class TestEngineInputs : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
     QString good_; // a sound 2 s clip, the base of the broken ones
 
-    QString in(const QString &name) const { return folder_.filePath("in/" + name); }
+    QString in(const QString &name) const { return folder_.path("in/" + name); }
 
     // The engine's calls for one case on a thread whose effective user is
     // uid: the conversion thread the engine starts inherits it.
@@ -119,13 +118,13 @@ private slots:
         QVERIFY(QDir(folder_.path()).mkpath("in"));
         QVERIFY(QDir(folder_.path()).mkpath("pictures"));
         // Room for the unprivileged user of the unreadable case.
-        for (const QString &f : {folder_.path(), in({}), folder_.filePath("pictures")})
+        for (const QString &f : {folder_.path(), in({}), folder_.path("pictures")})
             QVERIFY(QFile::setPermissions(f, QFileDevice::Permissions(0x7777)));
         const QStringList faststart{"-c:v", "mpeg4", "-c:a", "aac", "-movflags", "+faststart"};
-        good_ = makeClip(folder_.filePath("good.mp4"), 2, 160, 120, true, faststart);
+        good_ = makeClip(folder_.path("good.mp4"), 2, 160, 120, true, faststart);
         QVERIFY(!good_.isEmpty());
         const QString avi =
-            makeClip(folder_.filePath("good.avi"), 2, 160, 120, true, {"-c:v", "mpeg4"});
+            makeClip(folder_.path("good.avi"), 2, 160, 120, true, {"-c:v", "mpeg4"});
         QVERIFY(!avi.isEmpty());
     }
 
@@ -194,11 +193,10 @@ private slots:
         // Frees a reader blocked on a pipe; nothing for other files.
         const auto unblock = [&] { releasePipeReader(source); };
 
-        const QString out = folder_.filePath("out-" + QString::number(qHash(name)));
+        const QString out = folder_.path("out-" + QString::number(qHash(name)));
         QVERIFY(QDir().mkpath(out));
         QVERIFY(QFile::setPermissions(out, QFileDevice::Permissions(0x7777)));
-        const QString picture =
-            folder_.filePath("pictures/" + QString::number(qHash(name)) + ".jpg");
+        const QString picture = folder_.path("pictures/" + QString::number(qHash(name)) + ".jpg");
         const QString destination = out + "/clip.mp4";
         const QByteArray src = QFile::encodeName(source);
 
@@ -218,7 +216,7 @@ private slots:
             pictureInTime = withinLimit(
                 [&] {
                     pictured = engine_.entries.picture(src.constData(), 1, "80x60",
-                                               QFile::encodeName(picture).constData());
+                                                       QFile::encodeName(picture).constData());
                 },
                 kCallLimitMs, unblock);
         };
@@ -285,7 +283,7 @@ private:
     bool make(const QString &path, const QString &maker) {
         const QStringList part = maker.split(':');
         const QString kind = part[0];
-        const QString base = part.value(1) == "avi" ? folder_.filePath("good.avi") : good_;
+        const QString base = part.value(1) == "avi" ? folder_.path("good.avi") : good_;
         if (kind == "empty")
             return writeAll(path, {});
         if (kind == "random")
@@ -336,7 +334,7 @@ private:
         if (kind == "unreadable")
             return QFile::copy(good_, path) && ::chmod(QFile::encodeName(path).constData(), 0) == 0;
         if (kind == "dangling")
-            return QFile::link(folder_.filePath("nowhere.mp4"), path);
+            return QFile::link(folder_.path("nowhere.mp4"), path);
         if (kind == "copy")
             return QFile::copy(good_, path);
         return false;

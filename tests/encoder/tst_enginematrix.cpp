@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 #include <cmath>
@@ -145,7 +144,7 @@ double pictureEnd(const QString &file) {
 
 class TestEngineMatrix : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
     QList<MatrixClip> clips_;
     QMap<QString, QString> made_;    // clip name -> its file
@@ -196,9 +195,10 @@ private slots:
         const QString source = clipPath(name);
         if (source.isEmpty())
             QSKIP(qPrintable(missing_.value(name)));
-        const QString jpeg = folder_.filePath(name + ".jpg");
-        QCOMPARE(
-            engine_.entries.picture(source.toUtf8().constData(), 5, "80x60", jpeg.toUtf8().constData()), 0);
+        const QString jpeg = folder_.path(name + ".jpg");
+        QCOMPARE(engine_.entries.picture(source.toUtf8().constData(), 5, "80x60",
+                                         jpeg.toUtf8().constData()),
+                 0);
         QVERIFY(QFileInfo(jpeg).size() >= 1024);
         const double duration = number(probed_.value(name).format(), "duration");
         const double at = duration > 0 ? std::min(5.0, duration / 3) : 0;
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(engine_.entries.fileInfo(source.toUtf8().constData(), &record), 0);
         const Padding pads =
             KeepRatioPadding(record.width, record.height, profile.frameWidth, profile.frameHeight);
-        const QString out = folder_.filePath(QString("out-%1-%2").arg(family).arg(name));
+        const QString out = folder_.path(QString("out-%1-%2").arg(family).arg(name));
         QDir().mkpath(out);
         const QString destination = out + "/clip" + target.extension;
         const QStringList vector =

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -74,11 +73,10 @@ Plan planOf(const QString &file, int lanes, double start, double length) {
 class TestEngineParts : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     int outputs_ = 0;
 
-    QString path(const QString &name) const { return folder_.filePath(name); }
-    QString output() { return path(QString("out%1.mp4").arg(++outputs_)); }
+    QString output() { return folder_.path(QString("out%1.mp4").arg(++outputs_)); }
 
     engine::Result convert(const QString &source, const QString &destination, int lanes,
                            double start, double length, engine::Rate rate,
@@ -101,27 +99,28 @@ private slots:
         QVERIFY(folder_.isValid());
         const QStringList h264{"-c:v", "libx264",  "-g",      "60",   "-bf",
                                "3",    "-pix_fmt", "yuv420p", "-c:a", "aac"};
-        QVERIFY(!makeMedia(path("levels.mp4"),
+        QVERIFY(!makeMedia(folder_.path("levels.mp4"),
                            QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
                      .isEmpty());
-        QVERIFY(!makeMedia(path("levels.mkv"),
+        QVERIFY(!makeMedia(folder_.path("levels.mkv"),
                            QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
                      .isEmpty());
-        QVERIFY(!makeMedia(path("levels.ts"),
+        QVERIFY(!makeMedia(folder_.path("levels.ts"),
                            QStringList{"-f", "lavfi", "-i", kLevels} << kTone << h264)
                      .isEmpty());
         // MPEG-2 groups are open: the B-pictures after an I-picture are shown
         // before it and refer to the group before.
-        QVERIFY(!makeMedia(path("opengop.mp4"), {"-f", "lavfi", "-i", kLevels, "-r", "25", "-c:v",
-                                                 "mpeg2video", "-g", "25", "-bf", "2", "-q:v", "2"})
+        QVERIFY(!makeMedia(folder_.path("opengop.mp4"),
+                           {"-f", "lavfi", "-i", kLevels, "-r", "25", "-c:v", "mpeg2video", "-g",
+                            "25", "-bf", "2", "-q:v", "2"})
                      .isEmpty());
         // Large enough to take a few of the progress's quarter seconds.
         QVERIFY(
-            !makeMedia(path("large.mp4"),
+            !makeMedia(folder_.path("large.mp4"),
                        {"-f", "lavfi", "-i", "testsrc2=size=960x540:rate=60:duration=24", "-c:v",
                         "libx264", "-preset", "ultrafast", "-g", "60", "-pix_fmt", "yuv420p"})
                  .isEmpty());
-        QVERIFY(!makeMedia(path("camera.mov"),
+        QVERIFY(!makeMedia(folder_.path("camera.mov"),
                            {"-f", "lavfi", "-i", kLevels, "-c:v", "mjpeg", "-q:v", "3"})
                      .isEmpty());
     }
@@ -146,9 +145,9 @@ private slots:
         QFETCH(double, start);
         QFETCH(double, length);
         QFETCH(bool, inParts);
-        const Plan plan = planOf(path(file), lanes, start, length);
+        const Plan plan = planOf(folder_.path(file), lanes, start, length);
         QCOMPARE(!plan.starts.empty(), inParts);
-        const QSet<qint64> keys = keyFrameTimes(path(file));
+        const QSet<qint64> keys = keyFrameTimes(folder_.path(file));
         const int64_t shortest = av_rescale_q(2 * AV_TIME_BASE, AV_TIME_BASE_Q, plan.base);
         int64_t previous = plan.from;
         for (const int64_t at : plan.starts) {
@@ -210,19 +209,21 @@ private slots:
         QFETCH(double, length);
         QFETCH(QString, rate);
         QFETCH(bool, standIns);
-        QVERIFY2(planOf(path(file), 3, start, length).starts.size() >= 2,
+        QVERIFY2(planOf(folder_.path(file), 3, start, length).starts.size() >= 2,
                  "the clip is converted in parts");
         const QStringList fraction = rate.split('/');
         const engine::Rate wanted{fraction[0].toInt(), fraction.value(1, "1").toInt()};
         const QString out = output();
         std::atomic<bool> stop{false};
-        const engine::Result result = convert(path(file), out, 3, start, length, wanted, stop);
+        const engine::Result result =
+            convert(folder_.path(file), out, 3, start, length, wanted, stop);
         QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
         QString span = QString("trim=start=%1").arg(start);
         if (length > 0) // an end, as the first reference picture may come after the start
             span += QString(":end=%1").arg(start + length);
         span += ",setpts=PTS-STARTPTS,";
-        const QString differs = picturesOfTheirTimeDiffer(out, path(file), span, rate, standIns);
+        const QString differs =
+            picturesOfTheirTimeDiffer(out, folder_.path(file), span, rate, standIns);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         if (file.startsWith("levels")) {
             const double picture = seconds(probeStream(out, "video"));
@@ -242,7 +243,7 @@ private slots:
     }
     void longClipsStayInterleaved() {
         QFETCH(QString, size);
-        const QString source = path("long" + size + ".mp4");
+        const QString source = folder_.path("long" + size + ".mp4");
         QVERIFY(
             !makeMedia(source,
                        {"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=100",
@@ -284,7 +285,7 @@ private slots:
     // reader waits with the packet after the hole for the picture, and the
     // lanes go on, as the reader stands past the hole.
     void soundWithALongHoleConverts() {
-        const QString source = path("hole.mp4");
+        const QString source = folder_.path("hole.mp4");
         QVERIFY(!makeMedia(source, {"-f",       "lavfi",
                                     "-i",       "testsrc2=size=96x64:rate=25:duration=100",
                                     "-f",       "lavfi",
@@ -318,9 +319,9 @@ private slots:
     // Each part's encoder starts its rate control afresh; the parts
     // together still keep the asked rate.
     void partsKeepTheAskedRate() {
-        QVERIFY(planOf(path("large.mp4"), 2, 0, 0).starts.size() >= 5);
+        QVERIFY(planOf(folder_.path("large.mp4"), 2, 0, 0).starts.size() >= 5);
         engine::Request request;
-        request.source = path("large.mp4").toStdString();
+        request.source = folder_.path("large.mp4").toStdString();
         request.destination = output().toStdString();
         request.format = "mp4";
         request.width = 320;
@@ -339,45 +340,45 @@ private slots:
 
     void stopEndsAClipInPartsAndLeavesNoFile() {
         QVERIFY(QDir(folder_.path()).mkdir("stopped"));
-        const QString out = path("stopped/out.mp4");
+        const QString out = folder_.path("stopped/out.mp4");
         std::atomic<bool> stop{false};
-        const engine::Result result = convert(path("large.mp4"), out, 3, 0, 0, {60, 1}, stop,
-                                              [&](const std::string &, int) { stop = true; });
-        QVERIFY(planOf(path("large.mp4"), 3, 0, 0).starts.size() >= 2);
+        const engine::Result result = convert(folder_.path("large.mp4"), out, 3, 0, 0, {60, 1},
+                                              stop, [&](const std::string &, int) { stop = true; });
+        QVERIFY(planOf(folder_.path("large.mp4"), 3, 0, 0).starts.size() >= 2);
         QCOMPARE(int(result.outcome), int(engine::Outcome::Stopped));
-        QCOMPARE(filesIn(path("stopped")), QStringList());
+        QCOMPARE(filesIn(folder_.path("stopped")), QStringList());
     }
 
     // A download that stopped: the index names pictures the file no longer
     // holds. The parts after the end are empty; what is there converts.
     void sourceCutShortConvertsWhatIsThere() {
-        QVERIFY(!makeMedia(path("whole.mp4"), QStringList{"-f", "lavfi", "-i", kLevels}
-                                                  << kTone << "-c:v"
-                                                  << "libx264"
-                                                  << "-g"
-                                                  << "60"
-                                                  << "-pix_fmt"
-                                                  << "yuv420p"
-                                                  << "-c:a"
-                                                  << "aac"
-                                                  << "-movflags"
-                                                  << "+faststart")
+        QVERIFY(!makeMedia(folder_.path("whole.mp4"), QStringList{"-f", "lavfi", "-i", kLevels}
+                                                          << kTone << "-c:v"
+                                                          << "libx264"
+                                                          << "-g"
+                                                          << "60"
+                                                          << "-pix_fmt"
+                                                          << "yuv420p"
+                                                          << "-c:a"
+                                                          << "aac"
+                                                          << "-movflags"
+                                                          << "+faststart")
                      .isEmpty());
-        QFile whole(path("whole.mp4"));
+        QFile whole(folder_.path("whole.mp4"));
         QVERIFY(whole.open(QIODevice::ReadOnly));
-        QFile cut(path("cut.mp4"));
+        QFile cut(folder_.path("cut.mp4"));
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(whole.read(whole.size() * 6 / 10));
         cut.close();
-        QVERIFY(planOf(path("cut.mp4"), 3, 0, 0).starts.size() >= 2);
+        QVERIFY(planOf(folder_.path("cut.mp4"), 3, 0, 0).starts.size() >= 2);
         const QString out = output();
         std::atomic<bool> stop{false};
-        const engine::Result result = convert(path("cut.mp4"), out, 3, 0, 0, {60, 1}, stop);
+        const engine::Result result = convert(folder_.path("cut.mp4"), out, 3, 0, 0, {60, 1}, stop);
         QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
         QVERIFY2(QString::fromStdString(result.reason).contains("ends early"),
                  result.reason.c_str());
         const QList<QByteArray> ours = smallGreyPictures(out);
-        const QList<QByteArray> there = smallGreyPictures(path("cut.mp4"));
+        const QList<QByteArray> there = smallGreyPictures(folder_.path("cut.mp4"));
         QVERIFY2(std::abs(ours.size() - there.size()) <= 2,
                  qPrintable(
                      QString("%1 pictures, the file holds %2").arg(ours.size()).arg(there.size())));

@@ -5,7 +5,6 @@
 #include "support/testmedia.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -43,13 +42,11 @@ double spread(const QImage &image) {
 
 class TestEngineProbe : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
 
-    QString path(const QString &name) const { return folder_.filePath(name); }
-
     void make(const QString &name, const QStringList &args) {
-        QVERIFY2(!makeMedia(path(name), args).isEmpty(), qPrintable(name));
+        QVERIFY2(!makeMedia(folder_.path(name), args).isEmpty(), qPrintable(name));
     }
 
 private slots:
@@ -103,14 +100,14 @@ private slots:
                                              << "libx264"
                                              << "-pix_fmt"
                                              << "yuv420p");
-        QFile text(path("notes.txt"));
+        QFile text(folder_.path("notes.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("Clips to convert on Friday:\n1. holiday\n2. birthday\n");
         text.close();
-        QFile empty(path("empty.avi"));
+        QFile empty(folder_.path("empty.avi"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        QFile junk(path("junk.avi"));
+        QFile junk(folder_.path("junk.avi"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         QByteArray noise(64 * 1024, 0);
         for (int i = 0; i < noise.size(); ++i)
@@ -119,7 +116,7 @@ private slots:
         junk.close();
     }
 
-    void exportsExactlyTheEightEntries() {
+    void exportsExactlyItsEntries() {
         QByteArray out;
         QCOMPARE(runProgram("nm",
                             {"-D", "--defined-only", "--format=just-symbols",
@@ -129,8 +126,8 @@ private slots:
         QStringList names = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
         names.sort();
         QCOMPARE(names, QStringList({"MyDll_Init", "MyDll_UnInit", "Mydll_GetFileinfo",
-                                     "Mydll_GetPicure", "Mydll_Stop", "SetGetInfoCallBackFun",
-                                     "SetGetPercentCallBackFun", "_X"}));
+                                     "Mydll_GetPicure", "Mydll_Pause", "Mydll_Stop",
+                                     "SetGetInfoCallBackFun", "SetGetPercentCallBackFun", "_X"}));
     }
 
     void recordFields_data() {
@@ -169,11 +166,11 @@ private slots:
         QFETCH(QString, file);
         // A previous probe must never show through: start from a lively record.
         ClipInfo lively{};
-        QVERIFY(engine_.entries.fileInfo(qPrintable(path("h264.mp4")), &lively) == 0);
+        QVERIFY(engine_.entries.fileInfo(qPrintable(folder_.path("h264.mp4")), &lively) == 0);
         ClipInfo record;
         std::memset(&record, 0xab, sizeof record);
         record.path = record.video_format = record.audio_format = "stale";
-        const QByteArray source = path(file).toUtf8();
+        const QByteArray source = folder_.path(file).toUtf8();
         QTEST(engine_.entries.fileInfo(source.constData(), &record), "result");
         QCOMPARE(QString(record.path), QString(source));
         QTEST(QString(record.video_format), "video");
@@ -210,8 +207,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, written);
         QFETCH(bool, lively);
-        const QString picture = path("snap-" + file + ".pic");
-        const int result = engine_.entries.picture(qPrintable(path(file)), 5, "80x60", qPrintable(picture));
+        const QString picture = folder_.path("snap-" + file + ".pic");
+        const int result = engine_.entries.picture(qPrintable(folder_.path(file)), 5, "80x60",
+                                                   qPrintable(picture));
         QCOMPARE(result == 0, written);
         QCOMPARE(QFile::exists(picture), written);
         if (!written)

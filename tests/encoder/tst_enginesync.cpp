@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -55,10 +54,8 @@ QList<double> onsets(const QString &file, const QString &key, double threshold) 
 
 class TestEngineSync : public QObject {
     Q_OBJECT
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     EngineKit engine_;
-
-    QString path(const QString &name) const { return folder_.filePath(name); }
 
 private slots:
     void initTestCase() { QVERIFY2(engine_.loaded(), "libEncoder.so with its eight entries"); }
@@ -66,7 +63,7 @@ private slots:
     void variableRateClipStaysInSync() {
         const QString seconds = QString::number(kMinutes * 60);
         const QString source = makeMedia(
-            path("phone.mp4"),
+            folder_.path("phone.mp4"),
             {"-f",
              "lavfi",
              "-i",
@@ -103,7 +100,7 @@ private slots:
                    &gaps);
         QVERIFY(gaps.contains("0.04") && gaps.contains("0.02") && gaps.contains("0.03"));
 
-        const QString out = path("out.mp4");
+        const QString out = folder_.path("out.mp4");
         const auto end = engine_.convert(
             EngineKit::deviceVector(source, out, {{"-vcodec", "libx264"}, {"-f", "mp4"}},
                                     {"-crf", "30", "-preset", "faster", "-vprofile", "high",
@@ -114,7 +111,7 @@ private slots:
         QCOMPARE(probeStream(out, "video").value("r_frame_rate").toString(), QString("30/1"));
 
         // Both found in one decode of the output, on the same clock.
-        const QString flashes = path("flashes.txt"), beeps = path("beeps.txt");
+        const QString flashes = folder_.path("flashes.txt"), beeps = folder_.path("beeps.txt");
         QCOMPARE(runProgram("ffmpeg",
                             {"-nostdin", "-v", "error", "-i", out, "-filter_complex",
                              "[0:v]scale=32:24,signalstats,metadata=print:key=lavfi.signalstats."

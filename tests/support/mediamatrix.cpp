@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 
 namespace orvo::test {
 namespace {
@@ -130,6 +131,18 @@ QList<MatrixClip> allClips() {
              QStringList{"-c:v", "mpeg4", "-q:v", "4", "-g", "12"} + kAac,
          {"mpeg4"},
          Finish::DropCues},
+        // As a camera's editor wrote it: MPEG-4 with B-frames and AAC, and
+        // no time the reader can use (the format has no start time). Its
+        // first picture comes out a picture late, as the ffmpeg program
+        // decodes it too: its picture lasts 3.64 s.
+        {"mpeg4_notimes.mkv",
+         "containers",
+         picture("1280x720", 3.6) + tone(3.6) +
+             QStringList{"-c:v", "mpeg4", "-q:v", "4", "-bf", "2", "-g", "12"} + kAac +
+             QStringList{"-write_crc32", "0", "-cluster_time_limit", "1000"},
+         {"mpeg4"},
+         Finish::DropBlockTimes,
+         3.64},
         {"vp8_nocues.webm",
          "containers",
          av +
@@ -267,6 +280,65 @@ bool cutAtLast(const QString &path, const QByteArray &marker) {
     return at > 0 && file.resize(at);
 }
 
+// An EBML element's ID or size at `at`: its length in bytes (0 when it
+// does not fit), and with the size's marker bit taken off, its value.
+int ebmlNumber(const QByteArray &data, qsizetype at, bool size, quint64 *value) {
+    if (at >= data.size())
+        return 0;
+    const auto first = quint8(data[at]);
+    int length = 1;
+    while (length <= 8 && !(first & (0x80 >> (length - 1))))
+        ++length;
+    if (length > 8 || at + length > data.size())
+        return 0;
+    quint64 number = size ? first & (0xff >> length) : first;
+    for (int i = 1; i < length; ++i)
+        number = number << 8 | quint8(data[at + i]);
+    *value = number;
+    return length;
+}
+
+// Gives every Matroska cluster the time 0 and each of its blocks a time
+// before it (the least a block's 16 bits hold), so that the reader gives no
+// packet a time. The file must have no CRC elements.
+bool dropBlockTimes(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    const QByteArray cluster = QByteArray::fromHex("1F43B675");
+    int blocks = 0;
+    for (qsizetype at = data.indexOf(cluster); at >= 0; at = data.indexOf(cluster, at + 4)) {
+        quint64 size = 0, id = 0, length = 0;
+        const int sizeBytes = ebmlNumber(data, at + 4, true, &size);
+        if (!sizeBytes)
+            return false;
+        const qsizetype end = std::min<qsizetype>(data.size(), at + 4 + sizeBytes + size);
+        for (qsizetype child = at + 4 + sizeBytes; child < end;) {
+            const int idBytes = ebmlNumber(data, child, false, &id);
+            const int lengthBytes = idBytes ? ebmlNumber(data, child + idBytes, true, &length) : 0;
+            if (!lengthBytes)
+                return false;
+            qsizetype body = child + idBytes + lengthBytes;
+            if (id == 0xE7) { // the cluster's time
+                std::fill(data.begin() + body, data.begin() + body + length, '\0');
+            } else if (id == 0xA3 || id == 0xA0) { // a block, alone or in a group
+                quint64 inner = 0, track = 0;
+                if (id == 0xA0) {
+                    const int innerId = ebmlNumber(data, body, false, &inner);
+                    body += innerId + ebmlNumber(data, body + innerId, true, &inner);
+                }
+                body += ebmlNumber(data, body, true, &track);
+                data[body] = char(0x80);
+                data[body + 1] = 0;
+                ++blocks;
+            }
+            child = child + idBytes + lengthBytes + qsizetype(length);
+        }
+    }
+    return blocks > 0 && file.seek(0) && file.write(data) == data.size();
+}
+
 bool cutHalf(const QString &path) {
     QFile file(path);
     return file.resize(file.size() / 2);
@@ -333,6 +405,8 @@ QString makeMatrixClip(const MatrixClip &clip, const QString &folder, QString *m
         made = cutAtLast(path, "idx1");
     if (made && clip.finish == Finish::DropCues)
         made = cutAtLast(path, QByteArray::fromHex("1C53BB6B"));
+    if (made && clip.finish == Finish::DropBlockTimes)
+        made = dropBlockTimes(path);
     if (made && clip.finish == Finish::CutHalf)
         made = cutHalf(path);
     if (made && clip.rotated)

@@ -16,10 +16,11 @@ struct MatrixClip {
     QStringList encoders; // encoders this machine's ffmpeg must have
     enum class Finish {
         None,
-        DropAviIndex, // cut the index off the end of an AVI
-        DropCues,     // cut the seek index off the end of a Matroska/WebM file
-        CutHalf,      // a download that stopped half-way
-        Join,         // two recordings joined, the second's clock starting again
+        DropAviIndex,   // cut the index off the end of an AVI
+        DropCues,       // cut the seek index off the end of a Matroska/WebM file
+        CutHalf,        // a download that stopped half-way
+        Join,           // two recordings joined, the second's clock starting again
+        DropBlockTimes, // a Matroska file whose blocks give the reader no time
     } finish = Finish::None;
     double seconds = 0;   // its true length when the file's own figure is not it
     bool rotated = false; // stored sideways, shown upright

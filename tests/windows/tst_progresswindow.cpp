@@ -410,7 +410,7 @@ private slots:
         auto w = makeWindows();
         TProgressWindow &p = *w.progress;
         if (!enginePauses)
-            w.main->engine().pauseEntry = nullptr;
+            w.main->engine().pause = nullptr;
         const auto paused = w.entry<CountFn>("TestEngine_Paused");
         const auto pauses = w.entry<CountFn>("TestEngine_Pauses");
         const int pausesBefore = pauses();
