@@ -5,10 +5,17 @@ namespace orvo {
 QList<QByteArray> BuildConvertArgs(const ConvertDef &d) {
     const auto u = [](const QString &text) { return text.toUtf8(); };
     QList<QByteArray> extras;
-    const std::pair<const char *, const QString *> options[] = {
-        {"-crf", &d.Quality},       {"-preset", &d.Speed},         {"-vprofile", &d.VideoProfile},
-        {"-level", &d.Level},       {"-fit", &d.FitSize},          {"-rmax", &d.MaxFrameRate},
-        {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}};
+    const std::pair<const char *, const QString *> options[] = {{"-crf", &d.Quality},
+                                                                {"-preset", &d.Speed},
+                                                                {"-vprofile", &d.VideoProfile},
+                                                                {"-level", &d.Level},
+                                                                {"-fit", &d.FitSize},
+                                                                {"-rmax", &d.MaxFrameRate},
+                                                                {"-movflags", &d.MovFlags},
+                                                                {"-hwenc", &d.HardwareEncoder},
+                                                                {"-copy", &d.Copy},
+                                                                {"-smaller", &d.Smaller},
+                                                                {"-plan", &d.Plan}};
     for (const auto &[option, value] : options)
         if (!value->isEmpty())
             extras << option << u(*value);

@@ -60,7 +60,9 @@ void RunClock::follow(const ConversionQueue &queue) {
     connect(&queue, &ConversionQueue::progress, this,
             [this](int percent) { reach(std::clamp(percent, 0, 100) * m_clipLength / 100.0); });
     connect(&queue, &ConversionQueue::clipFinished, this,
-            [this](int, int outcome) { endClip(outcome == ORVO_CLIP_DONE); });
+            [this](int, int outcome) {
+                endClip(outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED);
+            });
     connect(&queue, &ConversionQueue::runFinished, this, &RunClock::endRun);
 }
 

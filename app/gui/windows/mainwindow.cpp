@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/clipadder.h"
+#include "core/clipcheck.h"
 #include "core/devicefamily.h"
 #include "core/fileops.h"
 #include "core/folders.h"
@@ -110,6 +111,7 @@ void TMainWindow::FormCreate() {
     // No COM here: the platform needs no per-thread initialisation.
     if (loaded)
         m_engine.DllInit();
+    m_queue.setCheckerProgram(m_program.path_Library + QLatin1String(kCheckerName));
 
     CreateControls();
     CreateCompanion(*this, "Main.png", m_program.path_Skin);
