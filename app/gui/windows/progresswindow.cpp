@@ -97,6 +97,10 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Label_TotalLeft = PlaceLabel("Label_TotalLeft", this, kUnknownLeft, 430, 262);
     Label_TotalLeft->resize(86, 13);
 
+    // Under the output folder, in the labels' own style.
+    Label_Predicted = PlaceLabel("Label_Predicted", this, QString(), 112, 56);
+    Label_Predicted->resize(297, 13);
+
     Edit_WorkingFolder = new QLineEdit(this);
     Edit_WorkingFolder->setObjectName("Edit_WorkingFolder");
     Edit_WorkingFolder->setGeometry(112, 34, 297, 19);
@@ -177,7 +181,7 @@ void TProgressWindow::FollowQueue() {
                 Label_CurrentTime->setText(FormatTime(currentSeconds));
             });
     connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
-        if (outcome == ORVO_CLIP_DONE)
+        if (outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED)
             SetProgress(100, index, queue.clipCount());
     });
     connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
@@ -248,6 +252,10 @@ void TProgressWindow::ShowTimes(const RunTimes &times) {
     Label_TotalLeft->setText(LeftText(times.runLeft));
 }
 
+void TProgressWindow::ShowPrediction(const QString &text) {
+    Label_Predicted->setText(text);
+}
+
 void TProgressWindow::CloseClick() {
     close();
 }
@@ -263,6 +271,12 @@ void TProgressWindow::BrowseClick() {
         folder += u'/';
     m_program.path_Work = folder;
     Edit_WorkingFolder->setText(m_program.path_Work);
+    emit predictionWanted();
+}
+
+void TProgressWindow::showEvent(QShowEvent *event) {
+    TForm::showEvent(event);
+    emit predictionWanted();
 }
 
 // Closing does not end a run, so no way of closing may leave one behind

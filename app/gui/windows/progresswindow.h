@@ -5,8 +5,11 @@
 // shows the output folder, the clip being converted, the position reached
 // in it and two percentages with sliding bars, the current clip's and the
 // run's, the run's elapsed time and the time left for the clip and for the
-// list (refreshed four times a second). A run that ends while the converter
-// is not the active window is told to the desktop as a notification.
+// list (refreshed four times a second). Under the output folder it shows
+// the run's predicted size and the folder's free space, asking for them
+// (predictionWanted) when it is shown and when the folder changes. A run
+// that ends while the converter is not the active window is told to the
+// desktop as a notification.
 #include "gui/tform.h"
 
 #include <cstdint>
@@ -42,6 +45,8 @@ public:
     void SetProgress(int32_t percent, int32_t index, int32_t count);
     // The elapsed time and the times left ("--:--:--" while unknown).
     void ShowTimes(const RunTimes &times);
+    // The predicted size and free space under the output folder.
+    void ShowPrediction(const QString &text);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -64,6 +69,7 @@ public:
     QLabel *Label_Elapsed;
     QLabel *Label_ClipLeft;
     QLabel *Label_TotalLeft;
+    QLabel *Label_Predicted;
     QLineEdit *Edit_WorkingFolder;
 
     TImage *Img_Background = nullptr;
@@ -82,9 +88,12 @@ public:
 signals:
     void startRequested(); // TB_Start
     void stopRequested();  // TB_Stop
+    // Shown, or the output folder changed: the prediction is due again.
+    void predictionWanted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ProgramContext &m_program;
