@@ -191,14 +191,19 @@ int ListCommand(const ProgramContext &program) {
 // Prints the run's progress and outcome lines until it ends; its exit code.
 int FollowRun(ConversionQueue &queue, const ClipList &clips) {
     int percent = 0;
-    QObject::connect(&queue, &ConversionQueue::clipStarted, [&] { percent = 0; });
+    // Between a clip's start and end; the last clip's check may follow.
+    bool inClip = false;
+    QObject::connect(&queue, &ConversionQueue::clipStarted, [&] {
+        percent = 0;
+        inClip = true;
+    });
+    QObject::connect(&queue, &ConversionQueue::clipFinished, [&] { inClip = false; });
     QObject::connect(&queue, &ConversionQueue::progress,
                      [&](int clipPercent, int) { percent = clipPercent; });
     QTimer ticker;
     ticker.setInterval(1000);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        // After the last clip only its check is left: nothing to show.
-        if (queue.currentIndex() >= clips.count())
+        if (!inClip)
             return;
         const ProgressFigures figures =
             ComputeProgress(percent, queue.currentIndex(), queue.clipCount(), 100, 100);
