@@ -7,6 +7,7 @@
 #include "avhelpers.h"
 #include "channel.h"
 #include "hardware.h"
+#include "hdrsource.h"
 #include "input.h"
 #include "outputfile.h"
 #include "picturechoice.h"
@@ -64,7 +65,10 @@ private:
     bool planParts();
     bool planPicture();
     bool seekToStart();
+    bool rewind();
     int64_t firstPicture();
+    bool planHdr();
+    ColourFields pictureColour() const;
     bool planSound();
     bool openOutput();
     bool containerHolds();
@@ -90,7 +94,7 @@ private:
     int64_t partTime(size_t index) const;
     void pictureLane(size_t lane);
     size_t claimPart();
-    void convertPart(size_t index, Input &input, PictureDecoder &decoder);
+    void convertPart(size_t index, Input &input, PictureDecoder &decoder, ToneMapper *mapper);
     bool takePictures(PictureDecoder &decoder, PartRun &run);
     void finishPart(size_t index);
     void demuxSound();
@@ -142,6 +146,14 @@ private:
     CodecPtr videoEncoder_;
     AVStream *videoOut_ = nullptr;
     PictureShape picture_;
+    // An HDR source: what its first picture says (firstFrame_, let go once
+    // read); for an 8-bit encoder its pictures are tone-mapped (with the
+    // mapper of the clip kept whole, or of the first lane), else its
+    // signalling goes to the encoder.
+    FramePtr firstFrame_;
+    HdrSource hdr_;
+    HdrSignal hdrSignal_;
+    std::unique_ptr<ToneMapper> toneMapper_;
     AVDiscard loopFilter_ = AVDISCARD_DEFAULT;
     int lowres_ = 0;
     PictureFilter videoFilter_;

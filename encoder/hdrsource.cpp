@@ -67,6 +67,13 @@ ColourFields colourOf(const AVFrame *frame) {
     return {frame->color_primaries, frame->color_trc, frame->colorspace, frame->color_range};
 }
 
+void setColour(AVCodecContext *encoder, const ColourFields &colour) {
+    encoder->color_primaries = colour.primaries;
+    encoder->color_trc = colour.transfer;
+    encoder->colorspace = colour.matrix;
+    encoder->color_range = colour.range;
+}
+
 bool isHdr(const ColourFields &colour, AVPixelFormat format) {
     return bitDepth(format) >= 10 && colour.primaries == AVCOL_PRI_BT2020 &&
            (colour.transfer == AVCOL_TRC_SMPTE2084 || colour.transfer == AVCOL_TRC_ARIB_STD_B67);
@@ -107,6 +114,10 @@ HdrSource hdrSourceOf(const AVStream *stream, const AVFrame *first) {
     return source;
 }
 
+bool needsToneMapping(const HdrSource &source, AVPixelFormat encoderFormat) {
+    return isHdr(source.colour, source.format) && bitDepth(encoderFormat) < 10;
+}
+
 HdrSignal hdrSignal(const HdrSource &source) {
     HdrSignal signal;
     if (!isHdr(source.colour, source.format))
@@ -132,10 +143,7 @@ HdrSignal hdrSignal(const HdrSource &source) {
 void HdrSignal::applyTo(AVCodecContext *encoder) const {
     if (colour == ColourFields{})
         return; // not HDR: the encoder keeps what it was given
-    encoder->color_primaries = colour.primaries;
-    encoder->color_trc = colour.transfer;
-    encoder->colorspace = colour.matrix;
-    encoder->color_range = colour.range;
+    setColour(encoder, colour);
 }
 
 } // namespace orvo::encoder

@@ -25,6 +25,8 @@ struct ColourFields {
 
 ColourFields colourOf(const AVCodecParameters *codec);
 ColourFields colourOf(const AVFrame *frame);
+// Sets the encoder's colour fields.
+void setColour(AVCodecContext *encoder, const ColourFields &colour);
 
 bool isHdr(const ColourFields &colour, AVPixelFormat format);
 bool isHdr(const AVStream *stream);
@@ -43,6 +45,10 @@ struct HdrSource {
 // and light levels from the stream's side data (containers that carry
 // them), else from the first frame's (SEI messages of the coded stream).
 HdrSource hdrSourceOf(const AVStream *stream, const AVFrame *first);
+
+// Whether the source's pictures are tone-mapped to SDR for an encoder that
+// takes this format: an HDR source for fewer than 10 bits.
+bool needsToneMapping(const HdrSource &source, AVPixelFormat encoderFormat);
 
 // What a libx265 encoder needs to write an HDR source's signalling.
 struct HdrSignal {

@@ -102,7 +102,8 @@ int PictureFilter::Scaler::run(const AVFrame *from, uint8_t *const planes[4], co
     return lines > 0 ? 0 : AVERROR(EINVAL);
 }
 
-int PictureFilter::build(AVRational timeBase, const PictureShape &shape, std::string &reason) {
+int PictureFilter::build(AVRational timeBase, const PictureShape &shape, ToneMapper *mapper,
+                         std::string &reason) {
     const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(shape.format);
     if (!format || !sws_isSupportedOutput(shape.format)) {
         reason = std::string("Cannot make pictures in the encoder's format (") +
@@ -113,7 +114,23 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, std::st
     shape_ = shape;
     turnFormat_ = turnsWhole(format) ? shape.format : AV_PIX_FMT_YUV444P;
     next_ = shape.resumes ? AV_NOPTS_VALUE : 0;
-    return 0;
+    mapper_ = shape.toneMapFrom ? mapper : nullptr;
+    if (!mapper_)
+        return 0;
+    // Mapped at the stored shape, where a turn comes after; an odd size
+    // takes 4:4:4, which the converter (or the turn's) makes the encoder's.
+    const int innerWidth = shape.width - shape.padLeft - shape.padRight;
+    const int innerHeight = shape.height - shape.padTop - shape.padBottom;
+    const bool quarter = shape.rotation % 180 != 0;
+    const int width = quarter ? innerHeight : innerWidth;
+    const int height = quarter ? innerWidth : innerHeight;
+    const AVPixelFormat made = shape.rotation ? turnFormat_ : shape.format;
+    mapFormat_ = chromaFits(made, width, height) ? made : AV_PIX_FMT_YUV444P;
+    if (shape.rotation)
+        turnFormat_ = mapFormat_;
+    return mapper_->open(width, height, kToneMapInput, *shape.toneMapFrom, mapFormat_, reason)
+               ? 0
+               : AVERROR(EINVAL);
 }
 
 int64_t outputTick(int64_t pts, AVRational timeBase, AVRational rate) {
@@ -194,7 +211,16 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
         strides[plane] = out->linesize[plane];
     }
     int error = 0;
-    if (shape_.rotation == 0) {
+    if (shape_.rotation == 0 && mapper_) {
+        FramePtr mapped;
+        error = toneMap(source, innerWidth, innerHeight, mapped);
+        if (error >= 0 && mapFormat_ == shape_.format)
+            av_image_copy(planes, strides, const_cast<const uint8_t **>(mapped->data),
+                          mapped->linesize, shape_.format, innerWidth, innerHeight);
+        else if (error >= 0)
+            error = converter_.run(mapped.get(), planes, strides, innerWidth, innerHeight,
+                                   shape_.format, shape_.scaler, shape_.fullRange);
+    } else if (shape_.rotation == 0) {
         error = scaler_.run(source, planes, strides, innerWidth, innerHeight, shape_.format,
                             shape_.scaler, shape_.fullRange);
     } else {
@@ -202,22 +228,29 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
         const int storedWidth = quarter ? innerHeight : innerWidth;
         const int storedHeight = quarter ? innerWidth : innerHeight;
         const bool converted = turnFormat_ != shape_.format;
-        if (!stored_) {
-            stored_ = pictureFrame(storedWidth, storedHeight, turnFormat_);
-            turned_ = converted ? pictureFrame(innerWidth, innerHeight, turnFormat_) : nullptr;
-            if (!stored_ || (converted && !turned_)) {
-                stored_.reset();
+        if (converted && !turned_) {
+            turned_ = pictureFrame(innerWidth, innerHeight, turnFormat_);
+            if (!turned_)
                 return AVERROR(ENOMEM);
-            }
-            if (turned_ && shape_.fullRange)
+            if (shape_.fullRange)
                 turned_->color_range = AVCOL_RANGE_JPEG; // what the converter reads
         }
-        error = scaler_.run(source, stored_->data, stored_->linesize, storedWidth, storedHeight,
-                            turnFormat_, shape_.scaler, shape_.fullRange);
+        FramePtr mapped;
+        if (mapper_) {
+            error = toneMap(source, storedWidth, storedHeight, mapped);
+        } else {
+            if (!stored_)
+                stored_ = pictureFrame(storedWidth, storedHeight, turnFormat_);
+            if (!stored_)
+                return AVERROR(ENOMEM);
+            error = scaler_.run(source, stored_->data, stored_->linesize, storedWidth, storedHeight,
+                                turnFormat_, shape_.scaler, shape_.fullRange);
+        }
+        const AVFrame *stored = mapper_ ? mapped.get() : stored_.get();
         if (error >= 0 && !converted) {
-            turnPicture(stored_.get(), planes, strides, shape_.rotation); // into the pads
+            turnPicture(stored, planes, strides, shape_.rotation); // into the pads
         } else if (error >= 0) {
-            turnPicture(stored_.get(), turned_->data, turned_->linesize, shape_.rotation);
+            turnPicture(stored, turned_->data, turned_->linesize, shape_.rotation);
             error = converter_.run(turned_.get(), planes, strides, innerWidth, innerHeight,
                                    shape_.format, shape_.scaler, shape_.fullRange);
         }
@@ -227,6 +260,24 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
     out->sample_aspect_ratio = {1, 1};
     shaped = std::move(out);
     return 0;
+}
+
+// An HDR picture scaled to width x height in 16 bits and its own range,
+// then tone-mapped into mapFormat_.
+int PictureFilter::toneMap(const AVFrame *source, int width, int height, FramePtr &mapped) {
+    if (!hdrScaled_)
+        hdrScaled_ = pictureFrame(width, height, kToneMapInput);
+    // The mapper lets its reference of the last picture go as it maps it;
+    // should it keep one, the next picture goes elsewhere.
+    if (!hdrScaled_ || av_frame_make_writable(hdrScaled_.get()) < 0)
+        return AVERROR(ENOMEM);
+    const bool full = source->color_range == AVCOL_RANGE_JPEG;
+    int error = scaler_.run(source, hdrScaled_->data, hdrScaled_->linesize, width, height,
+                            kToneMapInput, shape_.scaler, full);
+    mapped = makeFrame();
+    if (error >= 0 && !mapped)
+        error = AVERROR(ENOMEM);
+    return error < 0 ? error : mapper_->run(hdrScaled_.get(), mapped.get(), reason_);
 }
 
 } // namespace orvo::encoder

@@ -116,8 +116,13 @@ bool Conversion::planParts() {
 void Conversion::pictureLane(size_t lane) {
     Input &input = lane ? lanes_[lane - 1]->input : input_;
     PictureDecoder &decoder = lane ? lanes_[lane - 1]->decoder : videoDecoder_;
+    // A tone-mapper serves one thread: the first lane takes the clip's,
+    // each other one its own.
+    std::unique_ptr<ToneMapper> own =
+        lane && toneMapper_ ? std::make_unique<ToneMapper>() : nullptr;
+    ToneMapper *mapper = own ? own.get() : toneMapper_.get();
     for (size_t part = lane ? claimPart() : 0; part < parts_.size(); part = claimPart()) {
-        convertPart(part, input, decoder);
+        convertPart(part, input, decoder, mapper);
         if (halted())
             return;
         finishPart(part);
@@ -144,7 +149,8 @@ size_t Conversion::claimPart() {
 // Converts one part with an encoder of its own into the part's packets:
 // from its key frame up to the next part's, whose picture is still decoded
 // when pictures shown before it refer to it.
-void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder) {
+void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder,
+                             ToneMapper *mapper) {
     Part &part = parts_[index];
     AVFormatContext *format = input.format();
     const int video = videoIn_->index;
@@ -165,7 +171,7 @@ void Conversion::convertPart(size_t index, Input &input, PictureDecoder &decoder
     PictureShape shape = picture_;
     shape.resumes = index > 0;
     std::string reason;
-    if (run.filter.build(base, shape, reason) < 0) {
+    if (run.filter.build(base, shape, mapper, reason) < 0) {
         fail(reason);
         return;
     }

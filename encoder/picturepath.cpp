@@ -124,8 +124,9 @@ bool Conversion::filterVideo(PictureFilter &filter, AVFrame *frame, AVCodecConte
     int error = frame ? filter.push(frame) : 0;
     if (error < 0) {
         const char *name = av_get_pix_fmt_name(AVPixelFormat(format));
-        fail(std::string("Cannot scale the picture (") + (name ? name : "no format") +
-             "): " + errorText(error));
+        fail(!filter.reason().empty() ? filter.reason()
+                                      : std::string("Cannot scale the picture (") +
+                                            (name ? name : "no format") + "): " + errorText(error));
         return false;
     }
     FramePtr filtered = makeFrame();

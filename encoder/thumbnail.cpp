@@ -2,7 +2,9 @@
 
 #include "avhelpers.h"
 #include "geometry.h"
+#include "hdrsource.h"
 #include "input.h"
+#include "tonemap.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -12,6 +14,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <memory>
 #include <vector>
 
 namespace orvo::encoder {
@@ -27,28 +30,40 @@ struct Picture {
     double deviation = -1;
 };
 
-// Scales a frame to the picture's size and turns it upright.
+// Scales a frame to the picture's size and turns it upright. An HDR
+// stream's frames are scaled first and tone-mapped at the picture's size,
+// as a conversion's are; where the tone-mapping module is missing they are
+// shown as they are (washed out) rather than not at all.
 class Scaler {
 public:
-    Scaler(int width, int height, int rotation)
-        : width_(width), height_(height), rotation_(rotation) {}
-    ~Scaler() { sws_freeContext(context_); }
+    Scaler(int width, int height, const AVStream *stream)
+        : width_(width), height_(height), rotation_(uprightRotation(stream)), stream_(stream),
+          hdr_(isHdr(stream)) {}
+    ~Scaler() {
+        sws_freeContext(context_);
+        sws_freeContext(hdrContext_);
+    }
 
     Picture take(const AVFrame *frame) {
         // A quarter turn swaps the sides: scale to the stored shape first.
         const bool quarter = rotation_ % 180 != 0;
         const int storedWidth = quarter ? height_ : width_;
         const int storedHeight = quarter ? width_ : height_;
+        const FramePtr mapped = hdr_ ? toneMapped(frame, storedWidth, storedHeight) : nullptr;
+        const AVFrame *from = mapped ? mapped.get() : frame;
         context_ = sws_getCachedContext(
-            context_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+            context_, from->width, from->height, static_cast<AVPixelFormat>(from->format),
             storedWidth, storedHeight, AV_PIX_FMT_RGB24, SWS_AREA, nullptr, nullptr, nullptr);
         Picture picture;
         if (!context_)
             return picture;
+        if (mapped) // BT.709's matrix, not swscale's default BT.601
+            sws_setColorspaceDetails(context_, sws_getCoefficients(SWS_CS_ITU709), 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         std::vector<uint8_t> stored(size_t(width_) * height_ * 3);
         uint8_t *planes[4] = {stored.data()};
         int strides[4] = {storedWidth * 3};
-        sws_scale(context_, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        sws_scale(context_, from->data, from->linesize, 0, from->height, planes, strides);
         picture.rgb = upright(stored, storedWidth, storedHeight);
         double sum = 0, squares = 0;
         const size_t pixels = size_t(width_) * height_;
@@ -72,8 +87,48 @@ private:
         return turned;
     }
 
+    // Sets the tone-mapping up at the first frame; false when it cannot be.
+    bool setUpMapping(const AVFrame *frame, int width, int height) {
+        mapper_ = std::make_unique<ToneMapper>();
+        small_ = makeFrame();
+        if (!small_)
+            return false;
+        small_->width = width;
+        small_->height = height;
+        small_->format = kToneMapInput;
+        std::string reason;
+        return av_frame_get_buffer(small_.get(), 0) >= 0 &&
+               mapper_->open(width, height, kToneMapInput, hdrSourceOf(stream_, frame).colour,
+                             AV_PIX_FMT_YUV444P, reason);
+    }
+
+    // The frame at width x height in 16 bits, tone-mapped into 4:4:4 (which
+    // any size takes); null when it cannot be.
+    FramePtr toneMapped(const AVFrame *frame, int width, int height) {
+        if (!mapper_ && !setUpMapping(frame, width, height)) {
+            hdr_ = false;
+            return nullptr;
+        }
+        hdrContext_ = sws_getCachedContext(hdrContext_, frame->width, frame->height,
+                                           AVPixelFormat(frame->format), width, height,
+                                           kToneMapInput, SWS_AREA, nullptr, nullptr, nullptr);
+        FramePtr mapped = makeFrame();
+        std::string reason;
+        if (!hdrContext_ || !mapped || av_frame_make_writable(small_.get()) < 0 ||
+            sws_scale(hdrContext_, frame->data, frame->linesize, 0, frame->height, small_->data,
+                      small_->linesize) <= 0 ||
+            mapper_->run(small_.get(), mapped.get(), reason) < 0)
+            return nullptr;
+        return mapped;
+    }
+
     int width_, height_, rotation_;
+    const AVStream *stream_;
+    bool hdr_; // until the tone-mapping fails to set up
     SwsContext *context_ = nullptr;
+    std::unique_ptr<ToneMapper> mapper_;
+    FramePtr small_; // the frame scaled, before its tone-mapping
+    SwsContext *hdrContext_ = nullptr;
 };
 
 // A frame is worth showing only when it was decoded whole.
@@ -213,7 +268,7 @@ int writeThumbnail(const std::string &path, int seconds, const std::string &size
     double target = std::max(0, seconds);
     if (duration > 0)
         target = std::min(target, duration / 3);
-    Scaler scaler(width, height, uprightRotation(stream));
+    Scaler scaler(width, height, stream);
     bool seeked = false;
     if (target > 0.5) {
         const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;

@@ -35,6 +35,12 @@ const char *nameOf(AVColorTransferCharacteristic transfer) {
 
 } // namespace
 
+bool chromaFits(AVPixelFormat format, int width, int height) {
+    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && width % (1 << descriptor->log2_chroma_w) == 0 &&
+           height % (1 << descriptor->log2_chroma_h) == 0;
+}
+
 ToneMapModule::ToneMapModule(const std::string &folder) {
     const std::string path = folder + '/' + kModuleName;
     // Never closed: pictures it made may still be about when a clip ends.

@@ -47,7 +47,7 @@ Result Conversion::run() {
     struct stat existing {};
     if (stat(request_.destination.c_str(), &existing) == 0)
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
-    const bool ready = openSource() && planParts() && planPicture() && seekToStart() &&
+    const bool ready = openSource() && planParts() && planPicture() && seekToStart() && planHdr() &&
                        planSound() && openOutput();
     if (ready && parts_.empty()) {
         std::thread video(&Conversion::videoLoop, this);
@@ -200,9 +200,11 @@ bool Conversion::planPicture() {
     if (innerWidth <= uprightWidth && innerHeight <= uprightHeight)
         picture_.scaler = SWS_AREA;
     // Shrunk to half or less, the deblocking filter's work is averaged away
-    // by the scaler; skipping it saves a fifth of an H.264 decode.
+    // by the scaler; skipping it saves a fifth of an H.264 decode. Not in
+    // HDR pictures: the references left undeblocked drift from the coded
+    // ones up to each key frame, and the tone curve magnifies it.
     const bool shrunk = 2 * innerWidth <= uprightWidth && 2 * innerHeight <= uprightHeight;
-    loopFilter_ = shrunk ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+    loopFilter_ = shrunk && !isHdr(videoIn_) ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
     lowres_ = reducedDecoding(videoIn_, innerWidth, innerHeight);
     std::string reason;
     // One frame thread (or decoder, see PictureDecoder) per core: a third
@@ -243,6 +245,13 @@ bool Conversion::seekToStart() {
             return true;
         }
     }
+    return rewind();
+}
+
+// Sets the reader back to the source's beginning, by time or else by byte.
+bool Conversion::rewind() {
+    AVFormatContext *format = input_.format();
+    const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
     if (avformat_seek_file(format, -1, INT64_MIN, first, first, 0) < 0 &&
         avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0) {
         fail("The source cannot be read from its start again");
@@ -253,6 +262,7 @@ bool Conversion::seekToStart() {
 
 // The source time (AV_TIME_BASE units) of the first picture decoded from
 // the current position, starting at a key frame; AV_NOPTS_VALUE for none.
+// The picture stays in firstFrame_.
 int64_t Conversion::firstPicture() {
     PacketPtr packet = makePacket();
     FramePtr frame = makeFrame();
@@ -268,7 +278,8 @@ int64_t Conversion::firstPicture() {
         videoDecoder_.send(ended ? nullptr : packet.get());
         av_packet_unref(packet.get());
         if (videoDecoder_.receive(frame.get()) >= 0) {
-            const int64_t pts = frame->best_effort_timestamp;
+            firstFrame_ = std::move(frame);
+            const int64_t pts = firstFrame_->best_effort_timestamp;
             return pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                          : av_rescale_q(pts, videoIn_->time_base, AV_TIME_BASE_Q);
         }
@@ -276,6 +287,34 @@ int64_t Conversion::firstPicture() {
             break;
     }
     return AV_NOPTS_VALUE;
+}
+
+// An HDR source's colours as its coded stream says them, and the mastering
+// display and light levels that only its SEI messages may carry, come with
+// its first picture: decoded from where the conversion starts (the seek to
+// a cut's start has decoded it), then the reader is set back. A source
+// that cannot be read again (a pipe) is described by its stream alone.
+bool Conversion::planHdr() {
+    if (!isHdr(videoIn_))
+        return true;
+    if (!firstFrame_ && (input_.format()->pb->seekable & AVIO_SEEKABLE_NORMAL)) {
+        firstPicture();
+        videoDecoder_.flush();
+        if (!rewind())
+            return false;
+    }
+    hdr_ = hdrSourceOf(videoIn_, firstFrame_.get());
+    firstFrame_.reset();
+    return true;
+}
+
+// What the encoder's pictures are.
+ColourFields Conversion::pictureColour() const {
+    if (picture_.toneMapFrom)
+        return kToneMapped;
+    if (hdrSignal_.colour != ColourFields{})
+        return hdrSignal_.colour;
+    return colourOf(videoIn_->codecpar);
 }
 
 bool Conversion::planSound() {

@@ -61,7 +61,8 @@ CodecPtr Conversion::makeVideoEncoder(const std::string &name, AVBufferRef *devi
     AVDictionary *options = nullptr;
     if (modernEncoder(name)) {
         setUpModernEncoder(encoder, &options,
-                           {request_, videoIn_->codecpar, encoder->bit_rate, !parts_.empty()});
+                           {request_, videoIn_->codecpar, encoder->bit_rate, !parts_.empty(),
+                            pictureColour(), hdrSignal_.x265Params});
         error = attachDevice(encoder, device, format);
     } else {
         encoder->max_b_frames = 0;
@@ -72,6 +73,10 @@ CodecPtr Conversion::makeVideoEncoder(const std::string &name, AVBufferRef *devi
         // Slices follow the thread count, so identical files need a fixed
         // one; parts are encoded side by side already.
         encoder->thread_count = request_.bitexact || !parts_.empty() ? 1 : 0;
+        // Tone-mapped pictures say what they now are; others leave the
+        // older devices' files as they always were.
+        if (picture_.toneMapFrom)
+            setColour(encoder, kToneMapped);
     }
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -155,6 +160,14 @@ std::string Conversion::tryHardware(const HardwareChoice &choice) const {
 
 bool Conversion::openVideoEncoder() {
     chooseEncoder();
+    // An HDR source is tone-mapped for an 8-bit encoder; a 10-bit one keeps
+    // it HDR and is told so.
+    if (needsToneMapping(hdr_, picture_.format)) {
+        picture_.toneMapFrom = hdr_.colour;
+        toneMapper_ = std::make_unique<ToneMapper>();
+    } else {
+        hdrSignal_ = hdrSignal(hdr_);
+    }
     int error = 0;
     videoEncoder_ = makeVideoEncoder(error);
     AVCodecContext *encoder = videoEncoder_.get();
@@ -173,9 +186,9 @@ bool Conversion::openVideoEncoder() {
         return false;
     }
     // Also tells, before any part starts, whether the pictures can be made
-    // in the encoder's format.
+    // in the encoder's format and, where they are to be, tone-mapped.
     std::string reason;
-    if (videoFilter_.build(videoIn_->time_base, picture_, reason) < 0) {
+    if (videoFilter_.build(videoIn_->time_base, picture_, toneMapper_.get(), reason) < 0) {
         fail(reason);
         return false;
     }

@@ -38,16 +38,13 @@ bool hevc(const AVCodecContext *encoder) {
     return encoder->codec_id == AV_CODEC_ID_HEVC;
 }
 
-// The source's colour signalling goes with the picture: the pixels keep
-// its primaries, transfer and matrix. The range is what the picture's
-// filter makes (keepsFullRange).
+// The colour signalling goes with the picture: the pixels keep the
+// source's primaries, transfer and matrix unless tone-mapped. The range is
+// what the picture's filter makes (keepsFullRange).
 void passColour(AVCodecContext *encoder, const EncoderPlan &plan) {
-    const AVCodecParameters *source = plan.source;
-    encoder->color_primaries = source->color_primaries;
-    encoder->color_trc = source->color_trc;
-    encoder->colorspace = source->color_space;
+    setColour(encoder, plan.colour);
     encoder->color_range =
-        keepsFullRange(plan.request, source) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+        keepsFullRange(plan.request, plan.source) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
 }
 
 void setSoftware(AVCodecContext *encoder, AVDictionary **options, const EncoderPlan &plan,
@@ -73,6 +70,8 @@ void setSoftware(AVCodecContext *encoder, AVDictionary **options, const EncoderP
                       ":vbv-bufsize=" + std::to_string(level->maxBuffer / 1000);
         if (plan.inParts)
             params += ":pools=1:frame-threads=1";
+        if (!plan.hdrParams.empty())
+            params += ":" + plan.hdrParams;
         av_dict_set(options, "x265-params", params.c_str(), 0);
     } else if (name == "libvpx-vp9") {
         av_dict_set(options, "deadline", "good", 0);

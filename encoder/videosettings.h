@@ -2,9 +2,11 @@
 // How today's picture encoders (libx264, libx265, libvpx-vp9, libsvtav1 and
 // the hardware encoders standing in for them) are set up from a request:
 // constant quality or average bit rate, the level's ceiling, the speed
-// preset, the profile, the source's colour signalling, and their threads.
+// preset, the profile, the colour signalling (with an HDR source's
+// mastering display and light levels for libx265), and their threads.
 // The older devices' encoders (mpeg4 and kin) are set up in transcoder.cpp.
 #include "avhelpers.h"
+#include "hdrsource.h"
 #include "request.h"
 
 #include <string>
@@ -33,9 +35,13 @@ AVPixelFormat modernPictureFormat(const Request &request, const AVCodec *codec);
 
 struct EncoderPlan {
     const Request &request;
-    const AVCodecParameters *source; // for its colour signalling
+    const AVCodecParameters *source; // for its range
     int64_t bitRate = 0;             // bit/s when encoding by bit rate
     bool inParts = false;            // one of several encoders side by side
+    // What the pictures are: the source's colours, an HDR source's as its
+    // coded stream says them, or BT.709 SDR once tone-mapped.
+    ColourFields colour;
+    std::string hdrParams; // an HDR source's signalling for libx265 (HdrSignal)
 };
 
 // Sets the context (size, rate and format already set) and the options for

@@ -61,7 +61,7 @@ QImage ClipAdder::probe(const QString &path, const QString &snapshot, QString &r
         return {};
     }
     const QByteArray source = path.toLocal8Bit();
-    m_engine.DllGetFileInfo(source.constData(), &m_buffer);
+    m_engine.fileInfo(source.constData(), &m_buffer);
     const QString format =
         m_buffer.video_format ? QString::fromUtf8(m_buffer.video_format) : QString();
     if (RefusedVideoFormat(format)) {
@@ -71,7 +71,7 @@ QImage ClipAdder::probe(const QString &path, const QString &snapshot, QString &r
     // A closing window needs no picture of a file it will not show.
     if (m_stopping)
         return {};
-    m_engine.DllGetFilePic(source.constData(), 5, "80x60", snapshot.toLocal8Bit().constData());
+    m_engine.picture(source.constData(), 5, "80x60", snapshot.toLocal8Bit().constData());
     QImage thumbnail;
     if (FileSizeKB(snapshot) != 0)
         thumbnail = DecodeJpegFile(snapshot);
@@ -162,8 +162,8 @@ void ClipAdder::stop() {
     // The engine's stop ends a probe in progress; repeated until the thread
     // has ended, since a probe may start just after a stop.
     while (m_adding) {
-        if (m_engine.DllStop)
-            m_engine.DllStop();
+        if (m_engine.stop)
+            m_engine.stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     m_thread.join();

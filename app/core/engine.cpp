@@ -25,10 +25,10 @@ Engine::~Engine() {
 
 void Engine::listen() {
     g_listener.store(this);
-    if (m_binding.DllSetInfoCallBack)
-        m_binding.DllSetInfoCallBack(&Engine::OnInfo);
-    if (m_binding.DllSetPercentCallBack)
-        m_binding.DllSetPercentCallBack(&Engine::OnPercent);
+    if (m_binding.setInfo)
+        m_binding.setInfo(&Engine::OnInfo);
+    if (m_binding.setPercent)
+        m_binding.setPercent(&Engine::OnPercent);
 }
 
 void Engine::convert(const ConvertDef &request) {
@@ -36,7 +36,7 @@ void Engine::convert(const ConvertDef &request) {
     const QList<QByteArray> texts = BuildConvertArgs(request);
     std::vector<const char *> argv = ArgPointers(texts);
     const bool accepted =
-        m_binding.DllConvert && m_binding.DllConvert(&m_handle, int(argv.size()), argv.data()) == 0;
+        m_binding.convert && m_binding.convert(&m_handle, int(argv.size()), argv.data()) == 0;
     m_busy = true;
     if (!accepted)
         PostMessage(this, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_FAILED,
@@ -44,8 +44,8 @@ void Engine::convert(const ConvertDef &request) {
 }
 
 void Engine::stop() {
-    if (m_binding.DllStop)
-        m_binding.DllStop();
+    if (m_binding.stop)
+        m_binding.stop();
 }
 
 bool Engine::event(QEvent *event) {

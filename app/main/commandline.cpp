@@ -309,7 +309,7 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args) {
         Print(stderr, "OrvoConverter: " + QString::fromUtf8(kEngineLoadError));
         return kCommandFailed;
     }
-    binding.DllInit();
+    binding.init();
     int exitCode = kCommandFailed;
     {
         Engine engine(binding);

@@ -107,7 +107,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no clips or no engine\n");
         return 1;
     }
-    binding.DllInit();
+    binding.init();
     const ProfileCatalogue catalogue(QString(ORVO_PROGRAM_DIR) + "/Output.dll");
     struct Chosen {
         int family;

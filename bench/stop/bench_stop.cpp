@@ -64,7 +64,7 @@ double stopEngine(EngineKit &engine, const QStringList &words) {
     QThread::msleep(kRunningMs);
     QElapsedTimer clock;
     clock.start();
-    engine.stop();
+    engine.entries.stop();
     const auto end = engine.waitForEnd();
     const double ms = msSince(clock);
     return end && end->outcome == ORVO_CLIP_STOPPED ? ms : -1;
@@ -107,11 +107,11 @@ double probe(EngineKit &engine, const QString &folder, bool pipe) {
     int result = 0;
     QElapsedTimer clock;
     clock.start();
-    std::thread prober([&] { result = engine.fileInfo(qPrintable(path), &record); });
+    std::thread prober([&] { result = engine.entries.fileInfo(qPrintable(path), &record); });
     if (pipe) {
         QThread::msleep(kRunningMs);
         clock.restart();
-        engine.stop();
+        engine.entries.stop();
     }
     prober.join();
     const double ms = msSince(clock);
@@ -128,10 +128,10 @@ double uninit(EngineKit &engine, const QStringList *running) {
         QThread::msleep(kRunningMs);
     QElapsedTimer clock;
     clock.start();
-    engine.uninit();
+    engine.entries.uninit();
     const double ms = msSince(clock);
     const auto end = engine.waitForEnd(0);
-    engine.init();
+    engine.entries.init();
     return !running || (end && end->outcome == ORVO_CLIP_STOPPED) ? ms : -1;
 }
 

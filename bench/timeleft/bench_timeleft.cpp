@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "build the engine first: %s/libEncoder.so\n", ORVO_PROGRAM_DIR);
         return 1;
     }
-    binding.DllInit();
+    binding.init();
     QTemporaryDir dir;
     const QString media = dir.path() + "/";
     const QStringList mpeg4{"-c:v", "mpeg4", "-q:v", "5"};

@@ -15,6 +15,7 @@ extern "C" {
 struct OrvoToneMap {
     AVFilterGraph *graph = nullptr;
     AVFilterContext *source = nullptr, *sink = nullptr;
+    OrvoToneMapSource colours{}; // what each picture is tagged as on its way in
     ~OrvoToneMap() { avfilter_graph_free(&graph); }
 };
 
@@ -84,6 +85,7 @@ orvo_tonemap_open(const OrvoToneMapSource *source, int wanted, int *error) {
         }
     }
     auto *map = new OrvoToneMap;
+    map->colours = *source;
     map->graph = avfilter_graph_alloc();
     *error = map->graph ? build(*map, *source, chain(*source, wantedName)) : AVERROR(ENOMEM);
     if (*error < 0) {
@@ -95,8 +97,19 @@ orvo_tonemap_open(const OrvoToneMapSource *source, int wanted, int *error) {
 
 __attribute__((visibility("default"))) int orvo_tonemap_run(OrvoToneMap *map, const AVFrame *in,
                                                             AVFrame *out) {
-    // The graph takes its own reference: the caller's frame stays as it was.
-    int error = av_buffersrc_write_frame(map->source, in);
+    // zscale takes what its options leave open from each picture's tags (a
+    // picture scaled beforehand has none): the graph gets a reference of its
+    // own, tagged with the source's colours, and the caller's frame stays as
+    // it was.
+    AVFrame *tagged = av_frame_clone(in);
+    if (!tagged)
+        return AVERROR(ENOMEM);
+    tagged->color_primaries = AVColorPrimaries(map->colours.primaries);
+    tagged->color_trc = AVColorTransferCharacteristic(map->colours.transfer);
+    tagged->colorspace = AVColorSpace(map->colours.matrix);
+    tagged->color_range = AVColorRange(map->colours.range);
+    int error = av_buffersrc_add_frame(map->source, tagged);
+    av_frame_free(&tagged);
     if (error >= 0)
         error = av_buffersink_get_frame(map->sink, out);
     // Every filter of the chain gives a picture for each one it takes.

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
         if (!m_binding.load(QString(ORVO_PROGRAM_DIR) + "/"))
             QSKIP("the engine libEncoder.so is not built");
-        m_binding.DllInit();
+        m_binding.init();
         m_media = m_dir.path() + "/media/";
         QDir().mkpath(m_media);
         const QStringList mpeg4{"-c:v", "mpeg4", "-q:v", "5"};

@@ -71,7 +71,7 @@ class SizePlannerTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_binding.load(QString(ORVO_TEST_DIR) + "/engines/scripted/"));
-        m_binding.DllInit();
+        m_binding.init();
     }
     void cleanupTestCase() { m_binding.unload(); }
 

@@ -72,29 +72,18 @@ EngineKit::EngineKit() {
     library_ = dlopen(ORVO_PROGRAM_DIR "/libEncoder.so", RTLD_NOW | RTLD_LOCAL);
     if (!library_)
         return;
-    auto find = [&](auto &entry, const char *name) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library_, name));
-        if (!entry)
-            library_ = nullptr;
-    };
-    find(convertEntry, "_X");
-    find(setInfo, "SetGetInfoCallBackFun");
-    find(setPercent, "SetGetPercentCallBackFun");
-    find(init, "MyDll_Init");
-    find(uninit, "MyDll_UnInit");
-    find(fileInfo, "Mydll_GetFileinfo");
-    find(picture, "Mydll_GetPicure");
-    find(stop, "Mydll_Stop");
+    if (!orvo_resolve_engine(library_, &entries, nullptr))
+        library_ = nullptr;
     if (library_) {
-        init();
-        setInfo(&info);
-        setPercent(&percent);
+        entries.init();
+        entries.setInfo(&info);
+        entries.setPercent(&percent);
     }
 }
 
 EngineKit::~EngineKit() {
     if (library_) {
-        uninit();
+        entries.uninit();
         dlclose(library_);
     }
 }
@@ -144,7 +133,7 @@ int EngineKit::start(const QStringList &words) {
     for (const QByteArray &text : texts)
         argv.push_back(text.constData());
     // The vector lives only for the call: the engine must copy what it needs.
-    const int result = convertEntry(&window, static_cast<int>(argv.size()), argv.data());
+    const int result = entries.convert(&window, static_cast<int>(argv.size()), argv.data());
     for (QByteArray &text : texts)
         text.fill('#');
     return result;

@@ -2,7 +2,7 @@
 // The real libEncoder.so from the program folder, loaded by its entry names
 // as the program loads it, with a window handle and callbacks that record
 // what the engine sends from its thread.
-#include "orvo/orvo_api.h"
+#include "orvo/engine_entries.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -45,12 +45,8 @@ public:
     QStringList statusLines() const;
     QList<int> percents() const;
 
-    OrvoConvertFn convertEntry = nullptr;
-    OrvoSetInfoCallbackFn setInfo = nullptr;
-    OrvoSetPercentCallbackFn setPercent = nullptr;
-    OrvoVoidFn init = nullptr, uninit = nullptr, stop = nullptr;
-    OrvoGetFileInfoFn fileInfo = nullptr;
-    OrvoGetPictureFn picture = nullptr;
+    // The engine's eight entries, resolved by their names.
+    OrvoEngineEntries entries{};
 
 private:
     void *library_ = nullptr;

@@ -573,7 +573,7 @@ private slots:
         QTest::qWait(300);
         QElapsedTimer clock;
         clock.start();
-        engine_.stop();
+        engine_.entries.stop();
         const auto end = engine_.waitForEnd();
         QVERIFY(end);
         QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
@@ -597,7 +597,7 @@ private slots:
         QCOMPARE(engine_.waitForEnd(0).has_value(), false); // still waiting for data
         QElapsedTimer clock;
         clock.start();
-        engine_.stop();
+        engine_.entries.stop();
         const auto end = engine_.waitForEnd();
         ::close(writer);
         QVERIFY(end);
@@ -613,18 +613,18 @@ private slots:
         QTest::qWait(200);
         QElapsedTimer clock;
         clock.start();
-        engine_.uninit(); // returns once the engine's thread has ended
+        engine_.entries.uninit(); // returns once the engine's thread has ended
         QVERIFY2(clock.elapsed() < kStopLimitMs, qPrintable(QString("%1 ms").arg(clock.elapsed())));
         const auto end = engine_.waitForEnd(0);
         QVERIFY(end);
         QCOMPARE(end->outcome, uintptr_t(ORVO_CLIP_STOPPED));
         QCOMPARE(filesIn(work), QStringList());
-        engine_.init();
+        engine_.entries.init();
     }
 
     void stopWhenIdleIsHarmless() {
-        engine_.stop();
-        engine_.stop();
+        engine_.entries.stop();
+        engine_.entries.stop();
         const QString out = outputFolder() + "/after.mp4";
         const auto end = engine_.convert(EngineKit::vector(path("silent.mp4"), out));
         QVERIFY(end);

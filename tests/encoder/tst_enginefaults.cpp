@@ -156,14 +156,14 @@ private slots:
         clock.start();
         const QString picture = outputFolder() + "/feed.jpg";
         std::thread probe([&] {
-            result = thumbnail ? engine_.picture(qPrintable(pipe), 5, "80x60", qPrintable(picture))
-                               : engine_.fileInfo(qPrintable(pipe), &record);
+            result = thumbnail ? engine_.entries.picture(qPrintable(pipe), 5, "80x60", qPrintable(picture))
+                               : engine_.entries.fileInfo(qPrintable(pipe), &record);
         });
         qint64 stoppedAt = 0;
         if (stopped) {
             QTest::qWait(500);
             stoppedAt = clock.elapsed();
-            engine_.stop();
+            engine_.entries.stop();
         }
         probe.join();
         const qint64 took = clock.elapsed();
@@ -181,7 +181,7 @@ private slots:
             QVERIFY2(took < 30000, qPrintable(QString("%1 ms").arg(took)));
 
         // The next probe is not stopped by the last stop.
-        QCOMPARE(engine_.fileInfo(qPrintable(path("short.mp4")), &record), 0);
+        QCOMPARE(engine_.entries.fileInfo(qPrintable(path("short.mp4")), &record), 0);
         QCOMPARE(record.duration, 1);
     }
 };

@@ -1,8 +1,9 @@
 // HDR sources: which clips count as HDR, the tone-mapping module against the
 // ffmpeg program's own tone-mapping of the same clip (and the washed-out
 // picture that plain scaling to 8 bits gives), what a 10-bit HDR encoder is
-// told, and that a conversion that needs no tone-mapping never brings the
-// filter library into the process.
+// told; then the engine's conversions and thumbnails of HDR clips, and that
+// a conversion that needs no tone-mapping never brings the filter library
+// into the process.
 #include "enginekit.h"
 #include "hdrsource.h"
 #include "input.h"
@@ -10,8 +11,10 @@
 #include "tonemap.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libswscale/swscale.h>
 }
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,15 +36,18 @@ const QString kReferenceChain = "zscale=t=linear:npl=100,format=gbrpf32le,zscale
 const QString kMastering = "master-display=G(13250,34500)B(7500,3000)R(34000,16000)"
                            "WP(15635,16450)L(10000000,1):max-cll=1000,400";
 
-// An SDR test picture turned into what a phone records: 10-bit BT.2020
-// with the given transfer, SDR's white at 100 cd/m², in HEVC Main 10.
-QStringList hdrClip(const QString &transfer, const QString &size, const QString &x265 = {}) {
+// An SDR test picture (a lavfi source) turned into what a phone records:
+// 10-bit BT.2020 with the given transfer, SDR's white at 100 cd/m², in HEVC
+// Main 10.
+QStringList hdrClip(const QString &transfer, const QString &size, const QString &x265 = {},
+                    const QString &picture = "testsrc2", int seconds = 1) {
     return QString(
-               "-f lavfi -i testsrc2=size=%1:rate=25:duration=1 -vf "
+               "-f lavfi -i %4=size=%1:rate=25:duration=%5 -vf "
                "zscale=tin=709:pin=709:min=709:rin=tv:t=%2:p=2020:m=2020_ncl:r=tv:npl=100,"
                "format=yuv420p10le -c:v libx265 -preset ultrafast -x265-params log-level=error%3 "
                "-color_primaries bt2020 -color_trc %2 -colorspace bt2020nc -color_range tv")
-        .arg(size, transfer, x265.isEmpty() ? QString() : ':' + x265)
+        .arg(size, transfer, x265.isEmpty() ? QString() : ':' + x265, picture)
+        .arg(seconds)
         .split(' ');
 }
 
@@ -240,20 +246,65 @@ bool encodeWith(const engine::HdrSignal &signal, const AVFrame *picture, const Q
     return out.size() > 0;
 }
 
+// A file's first picture as 80x60 RGB by the ffmpeg program, through the
+// filters of chain (which ends in a comma); empty when nothing decodes.
+QByteArray smallRgb(const QString &file, const QString &chain = {}) {
+    QByteArray out;
+    runProgram("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", file, "-frames:v", "1", "-vf",
+                chain + "scale=80:60:flags=area,format=rgb24", "-f", "rawvideo", "-"},
+               &out);
+    return out.size() == 80 * 60 * 3 ? out : QByteArray();
+}
+
+// How colourful an RGB picture is: the mean of each pixel's largest less
+// its smallest component.
+double colourfulness(const QByteArray &rgb) {
+    double sum = 0;
+    for (qsizetype at = 0; at + 3 <= rgb.size(); at += 3) {
+        const auto [low, high] =
+            std::minmax({uint8_t(rgb[at]), uint8_t(rgb[at + 1]), uint8_t(rgb[at + 2])});
+        sum += high - low;
+    }
+    return rgb.isEmpty() ? -1 : sum / (rgb.size() / 3);
+}
+
+// A file's picture stream's colour tags as ffprobe reads them.
+QStringList colourTags(const QString &file) {
+    const QJsonObject stream = probeStream(file, "video");
+    QStringList tags;
+    for (const char *field : {"color_primaries", "color_transfer", "color_space", "color_range"})
+        tags << stream.value(field).toString();
+    return tags;
+}
+
 } // namespace
 
 class TestEngineHdr : public QObject {
     Q_OBJECT
     QTemporaryDir folder_;
+    EngineKit engine_;
 
     QString path(const QString &name) const { return folder_.filePath(name); }
     void make(const QString &name, const QStringList &args) {
         QVERIFY2(!makeMedia(path(name), args).isEmpty(), qPrintable(name));
     }
+    // The ffmpeg program's tone-mapping of a clip scaled to a size, as
+    // YUV4MPEG2.
+    QString reference(const QString &clip, const QSize &size) {
+        const QString file =
+            path(QString("%1.%2x%3.y4m").arg(clip).arg(size.width()).arg(size.height()));
+        return makeMedia(
+            file, {"-i", path(clip), "-vf",
+                   kReferenceChain +
+                       QString(",scale=%1:%2:flags=area").arg(size.width()).arg(size.height()),
+                   "-f", "yuv4mpegpipe"});
+    }
 
 private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
+        QVERIFY(engine_.loaded());
         make("pq.mp4", hdrClip("smpte2084", "256x144", kMastering));
         make("pqbare.mp4", hdrClip("smpte2084", "256x144"));
         make("pqsmall.mp4", hdrClip("smpte2084", "128x72", kMastering));
@@ -267,6 +318,15 @@ private slots:
                          "format=yuv420p", "-c:v", "libx265", "-preset", "ultrafast",
                          "-x265-params", "log-level=error", "-color_primaries", "bt2020",
                          "-color_trc", "smpte2084", "-colorspace", "bt2020nc"});
+        QVERIFY(!makeClip(path("sdr.mp4"), 2, 320, 240).isEmpty());
+        QVERIFY(QFile::copy(path("pq.mp4"), path("pqturned.mp4")) &&
+                turnQuarter(path("pqturned.mp4")));
+        // Parts of two seconds start at its key frames, a second apart.
+        make("pqlong.mp4",
+             hdrClip("smpte2084", "256x144", "keyint=25:min-keyint=25", "testsrc2", 8));
+        // Still colour bars: any picture the thumbnail takes is the same.
+        make("pqbars.mp4", hdrClip("smpte2084", "256x144", kMastering, "smptehdbars"));
+        make("hlgbars.mp4", hdrClip("arib-std-b67", "256x144", {}, "smptehdbars"));
     }
 
     // Each picture as the ffmpeg program's zscale and tonemap chain makes
@@ -346,6 +406,45 @@ private slots:
         QCOMPARE(second.size(), 128 * 72);
         QVERIFY(first == mapped(large, firsts[0].get()));
         QVERIFY(second == mapped(small, firsts[1].get()));
+    }
+
+    // The source's colours win over what a picture is tagged as: one scaled
+    // beforehand (as the engine scales before it tone-maps) carries no tags
+    // and comes out as the tagged one does.
+    void untaggedPicturesMapAsTagged() {
+        engine::FramePtr tagged;
+        engine::ColourFields colour;
+        QVERIFY(decodeAll(path("pq.mp4"), [&](const AVStream *stream, const AVFrame *in) {
+            if (!tagged) {
+                tagged.reset(av_frame_clone(in));
+                colour = engine::hdrSourceOf(stream, in).colour;
+            }
+            return true;
+        }));
+        QVERIFY(tagged && engine::isHdr(tagged.get()));
+        engine::FramePtr bare(av_frame_clone(tagged.get()));
+        bare->color_primaries = AVCOL_PRI_UNSPECIFIED;
+        bare->color_trc = AVCOL_TRC_UNSPECIFIED;
+        bare->colorspace = AVCOL_SPC_UNSPECIFIED;
+        bare->color_range = AVCOL_RANGE_UNSPECIFIED;
+        engine::ToneMapModule module(ORVO_PROGRAM_DIR);
+        QByteArray lumas[2];
+        for (int i = 0; i < 2; ++i) {
+            const AVFrame *in = i ? bare.get() : tagged.get();
+            engine::ToneMapper mapper(module);
+            engine::FramePtr out = engine::makeFrame();
+            std::string reason;
+            QVERIFY2(mapper.open(in->width, in->height, AVPixelFormat(in->format), colour,
+                                 AV_PIX_FMT_YUV420P, reason) &&
+                         mapper.run(in, out.get(), reason) >= 0,
+                     reason.c_str());
+            for (int y = 0; y < out->height; ++y)
+                lumas[i].append(reinterpret_cast<const char *>(out->data[0] + y * out->linesize[0]),
+                                out->width);
+        }
+        QCOMPARE(lumas[0].size(), 256 * 144);
+        QVERIFY(lumas[0] == lumas[1]);
+        QCOMPARE(bare->color_trc, AVCOL_TRC_UNSPECIFIED); // the caller's frame as it was
     }
 
     // Without the module the mapper says why, naming where it looked: in
@@ -445,15 +544,218 @@ private slots:
         QCOMPARE(signal.colour.transfer, AVCOL_TRC_SMPTE2084);
     }
 
-    // A clip that needs no tone-mapping is converted without the filter
-    // library or the module ever being loaded: the dynamic linker's own
-    // trace of the engine's driver lists every library it loads.
-    void sdrConversionLoadsNoFilterLibrary() {
-        const QString source = makeClip(path("sdr.mp4"), 2, 320, 240);
-        QVERIFY(!source.isEmpty());
-        const QString out = path("sdr.MP4");
-        QStringList words = EngineKit::vector(source, out);
-        words.removeFirst();
+    // Through the engine, as the program asks: an HDR clip to an 8-bit
+    // encoder (today's H.264 and the older devices' MPEG-4) is tone-mapped
+    // at the output's size and tagged BT.709; each picture is close to the
+    // ffmpeg program's tone-mapping at full size scaled the same way, far
+    // from plain scaling, and as colourful; also turned upright, and at an
+    // odd size, which zscale takes in 4:4:4 only.
+    void convertsToEightBits_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("PQ to H.264 High") << "pq.mp4"
+                                          << "libx264" << QSize(160, 90);
+        QTest::newRow("HLG to H.264 High") << "hlg.mp4"
+                                           << "libx264" << QSize(160, 90);
+        QTest::newRow("PQ stored sideways, to H.264 High") << "pqturned.mp4"
+                                                           << "libx264" << QSize(90, 160);
+        QTest::newRow("PQ to the PSP's MPEG-4") << "pq.mp4"
+                                                << "mpeg4" << QSize(160, 120);
+        QTest::newRow("PQ to MPEG-4 of an odd size") << "pq.mp4"
+                                                     << "mpeg4" << QSize(161, 121);
+    }
+    void convertsToEightBits() {
+        QFETCH(QString, clip);
+        QFETCH(QString, codec);
+        QFETCH(QSize, size);
+        const QString out =
+            path(QString("%1.%2.%3x%4.MP4").arg(clip, codec).arg(size.width()).arg(size.height()));
+        const QStringList words =
+            codec == "mpeg4"
+                ? EngineKit::vector(path(clip), out,
+                                    {{"-s", QString("%1x%2").arg(size.width()).arg(size.height())},
+                                     {"-r", "25"},
+                                     {"-b", "1500"}})
+                : EngineKit::deviceVector(path(clip), out, {{"-vcodec", codec}, {"-f", "mp4"}},
+                                          {"-crf", "8", "-vprofile", "high", "-level", "auto",
+                                           "-fit", "160x160", "-rmax", "30"});
+        const std::optional<ClipEnd> end = engine_.convert(words);
+        QVERIFY(end);
+        QVERIFY2(end->outcome == 0, qPrintable(end->reason));
+        const QJsonObject stream = probeStream(out, "video");
+        QCOMPARE(stream.value("pix_fmt").toString(), "yuv420p");
+        QCOMPARE(QSize(stream.value("width").toInt(), stream.value("height").toInt()), size);
+        QCOMPARE(colourTags(out), QStringList({"bt709", "bt709", "bt709", "tv"}));
+
+        const QString wanted = reference(clip, size);
+        QVERIFY(!wanted.isEmpty());
+        const QList<double> same = ssimPerPicture(out, wanted);
+        QCOMPARE(same.size(), 25);
+        for (double ssim : same)
+            QVERIFY2(ssim > 0.95, qPrintable(QString("SSIM %1 against the reference").arg(ssim)));
+        const QString plain = out + ".plain.y4m";
+        QVERIFY(!makeMedia(plain, {"-i", path(clip), "-vf",
+                                   QString("scale=%1:%2:flags=area,format=yuv420p")
+                                       .arg(size.width())
+                                       .arg(size.height()),
+                                   "-f", "yuv4mpegpipe"})
+                     .isEmpty());
+        for (double ssim : ssimPerPicture(plain, wanted))
+            QVERIFY2(ssim < 0.9, qPrintable(QString("plain scaling: SSIM %1").arg(ssim)));
+        const double saturation = meanSaturation(wanted);
+        QVERIFY2(std::abs(meanSaturation(out) - saturation) < 0.08 * saturation,
+                 qPrintable(
+                     QString("saturation %1, %2 wanted").arg(meanSaturation(out)).arg(saturation)));
+    }
+
+    // To Main 10 the clip stays HDR: no tone-mapping, its transfer,
+    // primaries and matrix kept, and its mastering display and light levels
+    // (here in the coded stream's SEI alone) read back from the output as
+    // from the source, also when the conversion starts at a cut.
+    void keepsHdrInMainTen_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<double>("start");
+        QTest::newRow("PQ with its mastering display") << "pq.mp4" << 0.0;
+        QTest::newRow("PQ from a cut") << "pq.mp4" << 0.4;
+        QTest::newRow("HLG with light levels") << "hlglight.mp4" << 0.0;
+    }
+    void keepsHdrInMainTen() {
+        QFETCH(QString, clip);
+        QFETCH(double, start);
+        const QString out = path(clip + ".main10." + QTest::currentDataTag() + ".MP4");
+        const std::optional<ClipEnd> end = engine_.convert(EngineKit::deviceVector(
+            path(clip), out,
+            {{"-vcodec", "libx265"}, {"-ss", QString::number(start)}, {"-f", "mp4"}},
+            {"-crf", "20", "-preset", "faster", "-vprofile", "main10", "-level", "auto", "-fit",
+             "1920x1080", "-rmax", "30"}));
+        QVERIFY(end);
+        QVERIFY2(end->outcome == 0, qPrintable(end->reason));
+        QCOMPARE(probeStream(out, "video").value("pix_fmt").toString(), "yuv420p10le");
+        QCOMPARE(colourTags(out), colourTags(path(clip)));
+        QCOMPARE(colourTags(out).mid(0, 3),
+                 QStringList(
+                     {"bt2020", clip.startsWith("pq") ? "smpte2084" : "arib-std-b67", "bt2020nc"}));
+        const QJsonObject wanted = firstFrameHdr(path(clip));
+        QVERIFY(wanted.contains("Content light level metadata"));
+        QCOMPARE(firstFrameHdr(out), wanted);
+        // Not tone-mapped: the pictures are the source's.
+        const QString source = path(clip + ".10bit.y4m");
+        QVERIFY(!makeMedia(source, {"-ss", QString::number(start), "-i", path(clip), "-pix_fmt",
+                                    "yuv420p10le", "-strict", "-1", "-f", "yuv4mpegpipe"})
+                     .isEmpty());
+        for (double ssim : ssimPerPicture(out, source))
+            QVERIFY2(ssim > 0.95, qPrintable(QString("SSIM %1 against the source").arg(ssim)));
+    }
+
+    // A clip converted in parts side by side (the older devices' MPEG-4,
+    // one lane per core: three here) tone-maps every part: each picture,
+    // from the first part to the last, is the ffmpeg program's.
+    void toneMapsEveryPart() {
+        const QString out = path("pqlong.MP4");
+        av_cpu_force_count(3);
+        const std::optional<ClipEnd> end =
+            engine_.convert(EngineKit::vector(path("pqlong.mp4"), out,
+                                              {{"-s", "192x108"}, {"-r", "25"}, {"-b", "1500"}}),
+                            180000);
+        av_cpu_force_count(0);
+        QVERIFY(end);
+        QVERIFY2(end->outcome == 0, qPrintable(end->reason));
+        const QList<QByteArray> ours = smallGreyPictures(out);
+        QCOMPARE(ours.size(), 200);
+        const QString scaled = "scale=192:108:flags=area,";
+        const QList<QByteArray> wanted =
+            smallGreyPictures(path("pqlong.mp4"), kReferenceChain + "," + scaled);
+        const QString differ = picturesDiffer(ours, wanted);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ));
+        QVERIFY(!picturesDiffer(smallGreyPictures(path("pqlong.mp4"), scaled), wanted).isEmpty());
+    }
+
+    // A thumbnail of an HDR clip is tone-mapped: close to the ffmpeg
+    // program's tone-mapped picture, as colourful, not the washed-out one
+    // plain scaling gives.
+    void thumbnailIsToneMapped_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("PQ") << "pqbars.mp4";
+        QTest::newRow("HLG") << "hlgbars.mp4";
+    }
+    void thumbnailIsToneMapped() {
+        QFETCH(QString, clip);
+        const QString picture = path(clip + ".jpg");
+        QCOMPARE(engine_.entries.picture(qPrintable(path(clip)), 5, "80x60", qPrintable(picture)), 0);
+        const QByteArray ours = smallRgb(picture);
+        const QByteArray wanted = smallRgb(path(clip), kReferenceChain + ",");
+        const QByteArray plain = smallRgb(path(clip));
+        QVERIFY(!ours.isEmpty() && !wanted.isEmpty() && !plain.isEmpty());
+        // Plain scaling differs by 18 (PQ) and 9.5 (HLG) levels.
+        QVERIFY2(meanDifference(ours, wanted) < 7,
+                 qPrintable(QString("differs by %1").arg(meanDifference(ours, wanted))));
+        const double colours = colourfulness(wanted);
+        QVERIFY2(std::abs(colourfulness(ours) - colours) < 0.1 * colours,
+                 qPrintable(
+                     QString("colourfulness %1, %2 wanted").arg(colourfulness(ours)).arg(colours)));
+        QVERIFY(colourfulness(plain) < 0.75 * colours);
+    }
+
+    // An engine without its module beside it fails an HDR clip for an
+    // 8-bit encoder at once, with the module's reason and nothing encoded;
+    // the same clip to Main 10 needs no module.
+    void failsAtTheStartWithoutTheModule() {
+        const QString alone = path("alone");
+        QVERIFY(QDir().mkpath(alone));
+        QVERIFY(QFile::copy(ORVO_PROGRAM_DIR "/libEncoder.so", alone + "/libEncoder.so"));
+        const auto convert = [&](const QString &out, const QString &profile, QByteArray &printed) {
+            QStringList words = EngineKit::deviceVector(
+                path("pq.mp4"), out,
+                {{"-vcodec", profile == "main10" ? "libx265" : "libx264"}, {"-f", "mp4"}},
+                {"-crf", "20", "-vprofile", profile, "-fit", "1920x1080"});
+            words.removeFirst();
+            QProcess driver;
+            driver.start(ORVO_PROGRAM_DIR "/orvoencode",
+                         QStringList{"--engine", alone + "/libEncoder.so"} + words);
+            if (!driver.waitForFinished(120000))
+                return -1;
+            printed = driver.readAllStandardOutput();
+            return driver.exitCode();
+        };
+        QByteArray printed;
+        const QString mapped = path("alone.MP4");
+        QCOMPARE(convert(mapped, "high", printed), 2);
+        QVERIFY2(printed.startsWith("failed: HDR pictures cannot be tone-mapped: the engine's "
+                                    "module " +
+                                    alone.toUtf8() + "/libEncoderHdr.so did not load"),
+                 printed.constData());
+        QVERIFY2(!printed.contains("frame="), printed.constData());
+        QVERIFY(!QFile::exists(mapped));
+        QCOMPARE(convert(path("alone10.MP4"), "main10", printed), 0);
+    }
+
+    // A clip that needs no tone-mapping is converted (and its thumbnail
+    // taken) without the filter library or the module ever being loaded;
+    // the module comes only with an HDR clip for an 8-bit encoder. The
+    // dynamic linker's own trace of the engine's driver lists every library
+    // it loads.
+    void loadsTheFilterLibraryOnlyToToneMap_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("loads");
+        QStringList sdr = EngineKit::vector(path("sdr.mp4"), path("sdr.MP4"));
+        sdr.removeFirst();
+        QTest::newRow("SDR conversion") << sdr << false;
+        QTest::newRow("SDR probe and thumbnail")
+            << QStringList{"--probe", "--thumbnails", folder_.path(), path("sdr.mp4")} << false;
+        const auto hdr = [&](const QString &codec, const QString &profile) {
+            QStringList words = EngineKit::deviceVector(
+                path("pq.mp4"), path("loads." + profile + ".MP4"),
+                {{"-vcodec", codec}, {"-f", "mp4"}}, {"-crf", "20", "-vprofile", profile});
+            words.removeFirst();
+            return words;
+        };
+        QTest::newRow("HDR to Main 10") << hdr("libx265", "main10") << false;
+        QTest::newRow("HDR to H.264") << hdr("libx264", "high") << true;
+    }
+    void loadsTheFilterLibraryOnlyToToneMap() {
+        QFETCH(QStringList, words);
+        QFETCH(bool, loads);
         QProcess driver;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_DEBUG", "files");
@@ -462,11 +764,11 @@ private slots:
         QVERIFY(driver.waitForFinished(120000));
         const QByteArray trace = driver.readAllStandardError();
         QCOMPARE(driver.exitCode(), 0);
-        QVERIFY(QFile::exists(out));
+        QVERIFY(words.first() == "--probe" || QFile::exists(words.last()));
         QVERIFY2(trace.contains("/libEncoder.so") && trace.contains("libavcodec.so"),
                  "the linker's trace shows no loading");
-        QVERIFY(!trace.contains("libavfilter"));
-        QVERIFY(!trace.contains("libEncoderHdr"));
+        QCOMPARE(trace.contains("libavfilter"), loads);
+        QCOMPARE(trace.contains("libEncoderHdr"), loads);
     }
 };
 

@@ -211,13 +211,13 @@ private slots:
         const auto calls = [&] {
             probeInTime = withinLimit(
                 [&] {
-                    probed = engine_.fileInfo(src.constData(), &record);
+                    probed = engine_.entries.fileInfo(src.constData(), &record);
                     probedPath = QString::fromUtf8(record.path ? record.path : "");
                 },
                 kCallLimitMs, unblock);
             pictureInTime = withinLimit(
                 [&] {
-                    pictured = engine_.picture(src.constData(), 1, "80x60",
+                    pictured = engine_.entries.picture(src.constData(), 1, "80x60",
                                                QFile::encodeName(picture).constData());
                 },
                 kCallLimitMs, unblock);
@@ -254,7 +254,7 @@ private slots:
         std::optional<ClipEnd> end = engine_.waitForEnd(kConvertLimitMs);
         if (!end) {
             // Free the engine's thread so that the next case can start.
-            engine_.stop();
+            engine_.entries.stop();
             for (int i = 0; i < 600 && !end; ++i) {
                 unblock();
                 end = engine_.waitForEnd(100);

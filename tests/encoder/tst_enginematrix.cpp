@@ -198,7 +198,7 @@ private slots:
             QSKIP(qPrintable(missing_.value(name)));
         const QString jpeg = folder_.filePath(name + ".jpg");
         QCOMPARE(
-            engine_.picture(source.toUtf8().constData(), 5, "80x60", jpeg.toUtf8().constData()), 0);
+            engine_.entries.picture(source.toUtf8().constData(), 5, "80x60", jpeg.toUtf8().constData()), 0);
         QVERIFY(QFileInfo(jpeg).size() >= 1024);
         const double duration = number(probed_.value(name).format(), "duration");
         const double at = duration > 0 ? std::min(5.0, duration / 3) : 0;
@@ -237,7 +237,7 @@ private slots:
         const ProfileFields &profile = target.profile;
 
         ClipInfo record{};
-        QCOMPARE(engine_.fileInfo(source.toUtf8().constData(), &record), 0);
+        QCOMPARE(engine_.entries.fileInfo(source.toUtf8().constData(), &record), 0);
         const Padding pads =
             KeepRatioPadding(record.width, record.height, profile.frameWidth, profile.frameHeight);
         const QString out = folder_.filePath(QString("out-%1-%2").arg(family).arg(name));

@@ -169,12 +169,12 @@ private slots:
         QFETCH(QString, file);
         // A previous probe must never show through: start from a lively record.
         ClipInfo lively{};
-        QVERIFY(engine_.fileInfo(qPrintable(path("h264.mp4")), &lively) == 0);
+        QVERIFY(engine_.entries.fileInfo(qPrintable(path("h264.mp4")), &lively) == 0);
         ClipInfo record;
         std::memset(&record, 0xab, sizeof record);
         record.path = record.video_format = record.audio_format = "stale";
         const QByteArray source = path(file).toUtf8();
-        QTEST(engine_.fileInfo(source.constData(), &record), "result");
+        QTEST(engine_.entries.fileInfo(source.constData(), &record), "result");
         QCOMPARE(QString(record.path), QString(source));
         QTEST(QString(record.video_format), "video");
         QTEST(QString(record.audio_format), "audio");
@@ -211,7 +211,7 @@ private slots:
         QFETCH(bool, written);
         QFETCH(bool, lively);
         const QString picture = path("snap-" + file + ".pic");
-        const int result = engine_.picture(qPrintable(path(file)), 5, "80x60", qPrintable(picture));
+        const int result = engine_.entries.picture(qPrintable(path(file)), 5, "80x60", qPrintable(picture));
         QCOMPARE(result == 0, written);
         QCOMPARE(QFile::exists(picture), written);
         if (!written)

@@ -9,7 +9,7 @@
 //
 // Status lines go to standard output; the exit code is the outcome of the
 // clip (0 done, 1 stopped, 2 failed). Ctrl-C stops the clip cleanly.
-#include "orvo/orvo_api.h"
+#include "orvo/engine_entries.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,7 +19,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/signalfd.h>
-#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -69,14 +68,9 @@ const char kHelp[] =
     "  -hwenc auto|none  try the machine's hardware encoder first (VAAPI: the render\n"
     "                    node ORVO_VAAPI_DEVICE names, else /dev/dri/renderD*)\n";
 
-struct Engine {
+struct Engine : OrvoEngineEntries {
+    Engine() : OrvoEngineEntries{} {}
     void *library = nullptr;
-    OrvoConvertFn convert = nullptr;
-    OrvoSetInfoCallbackFn setInfo = nullptr;
-    OrvoSetPercentCallbackFn setPercent = nullptr;
-    OrvoVoidFn init = nullptr, uninit = nullptr, stop = nullptr;
-    OrvoGetFileInfoFn fileInfo = nullptr;
-    OrvoGetPictureFn picture = nullptr;
 
     bool load(const std::string &path) {
         library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -84,24 +78,11 @@ struct Engine {
             std::fprintf(stderr, "orvoencode: %s\n", dlerror());
             return false;
         }
-        bool found = true;
-        auto find = [&](auto &entry, const char *name) {
-            entry =
-                reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
-            if (!entry) {
-                std::fprintf(stderr, "orvoencode: the engine has no entry \"%s\"\n", name);
-                found = false;
-            }
-        };
-        find(convert, "_X");
-        find(setInfo, "SetGetInfoCallBackFun");
-        find(setPercent, "SetGetPercentCallBackFun");
-        find(init, "MyDll_Init");
-        find(uninit, "MyDll_UnInit");
-        find(fileInfo, "Mydll_GetFileinfo");
-        find(picture, "Mydll_GetPicure");
-        find(stop, "Mydll_Stop");
-        return found;
+        const char *missing = nullptr;
+        if (orvo_resolve_engine(library, this, &missing))
+            return true;
+        std::fprintf(stderr, "orvoencode: the engine has no entry \"%s\"\n", missing);
+        return false;
     }
 };
 

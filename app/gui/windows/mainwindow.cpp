@@ -55,7 +55,7 @@ TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     setPalette(cream);
     centreOnScreen();
 
-    // Design-time children.
+    // The preview panel and the drop-down lists, at fixed places.
     Panel_Preview = own(new QWidget(this));
     Panel_Preview->setObjectName("Panel_Preview");
     Panel_Preview->setGeometry(421, 68, 300, 224);
@@ -108,9 +108,8 @@ void TMainWindow::FormCreate() {
                           BoxButtons::Ok);
         Application()->terminate();
     }
-    // No COM here: the platform needs no per-thread initialisation.
     if (loaded)
-        m_engine.DllInit();
+        m_engine.init();
     m_queue.setCheckerProgram(m_program.path_Library + QLatin1String(kCheckerName));
 
     CreateControls();
@@ -424,7 +423,6 @@ void TMainWindow::FormDestroy() {
     DestroyControls();
     m_engine.unload();
     m_preview->Close(); // the player's core lives until here
-    // No COM to shut down on this platform.
     Application()->setExceptionHandler(m_savedHandler);
     ClearFolder(m_program.path_Snapshot, false);
 }

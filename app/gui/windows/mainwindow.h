@@ -136,7 +136,8 @@ public:
     QTimer *pollTimer() const { return m_pollTimer; }
     int32_t pollFailures() const { return m_pollFailures; }
 
-    // Design-time children.
+    // Controls at fixed places that the skin does not draw: the preview
+    // panel the player paints into and the two drop-down lists.
     QWidget *Panel_Preview = nullptr;
     QComboBox *ComboBox_OutputSetting = nullptr;
     // The device families, in the style of the profile list.

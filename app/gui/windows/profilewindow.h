@@ -53,7 +53,7 @@ public:
     // Whether the prepared family is one of today's.
     bool modern() const { return m_modern; }
 
-    // Design-time controls.
+    // The fixed controls, placed at creation; the skin places only the parts below.
     QLineEdit *Edit_Name = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label3 = nullptr;

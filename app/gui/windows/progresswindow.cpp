@@ -53,7 +53,7 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     tahoma.setPointSize(8);
     setFont(tahoma);
 
-    // Design-time controls.
+    // The labels and fields at fixed places; the skin draws the rest.
     Label1 = PlaceLabel("Label1", this, "Current Clip :", 32, 88);
     Label2 = PlaceLabel("Label2", this, "Destination Name :", 32, 120);
     Label5 = PlaceLabel("Label5", this, "Start Time :", 32, 160);
