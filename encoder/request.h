@@ -38,6 +38,9 @@ struct Request {
     Rate maxRate;                    // frame-rate ceiling; 0: none
     bool faststart = false;          // the MP4's index before its data
     bool hardware = false;           // try the machine's hardware encoders first
+    bool copy = false;               // streams that meet the request are copied (copyrule.h)
+    bool plan = false;               // write nothing: predict the output (sizeplan.h)
+    bool smaller = false;            // never larger than the source's range without need
     // Parts of the picture converted side by side; 0: one per core. Set by
     // callers inside the engine only.
     int lanes = 0;

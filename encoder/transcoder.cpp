@@ -4,7 +4,9 @@
 #include "geometry.h"
 #include "orvo/orvo_api.h"
 #include "reasons.h"
+#include "sizeplan.h"
 #include "status.h"
+#include "streamcopy.h"
 #include "videosettings.h"
 
 extern "C" {
@@ -521,7 +523,13 @@ void Conversion::fail(const std::string &reason) {
 }
 
 Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report) {
-    return Conversion(request, stop, report).run();
+    if (request.plan)
+        return SizePlan(request, stop).run();
+    if (request.copy)
+        if (std::optional<Result> copied = copyWhenItFits(request, stop, report))
+            return *copied;
+    Result converted = Conversion(request, stop, report).run();
+    return request.smaller ? keepSmaller(request, stop, report, std::move(converted)) : converted;
 }
 
 } // namespace orvo::encoder
