@@ -146,25 +146,16 @@ int main(int argc, char **argv) {
             const QString out = dir.path() + "/out/";
             QDir().mkpath(out);
             const RunTarget target{out, profile.extension(), profile.format(), false};
-            // An engine that does not know the copy options yet refuses
-            // them: measured without them then.
-            ClipPrediction predicted;
-            for (int attempt = 0; attempt < 2; ++attempt) {
-                if (!queue.applyProfile(profile))
-                    break;
-                planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight());
-                if (!planner.settled()) {
-                    QEventLoop loop;
-                    QObject::connect(&planner, &SizePlanner::planSettled, &loop, &QEventLoop::quit);
-                    loop.exec();
-                }
-                predicted = planner.clips().value(0);
-                runToTheEnd(queue, target);
-                if (!queue.failedClips().join(' ').contains("Unknown option \"-copy\""))
-                    break;
-                qputenv("ORVO_ENGINE_COPY", "0");
-                std::printf("(the engine refuses the copy options: measured without them)\n");
+            if (!queue.applyProfile(profile))
+                continue;
+            planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight());
+            if (!planner.settled()) {
+                QEventLoop loop;
+                QObject::connect(&planner, &SizePlanner::planSettled, &loop, &QEventLoop::quit);
+                loop.exec();
             }
+            const ClipPrediction predicted = planner.clips().value(0);
+            runToTheEnd(queue, target);
             const QString written = queue.request().DestinationPath;
             const double size = QFileInfo(written).size();
             if (queue.convertedClips() != 1 || size <= 0) {

@@ -119,36 +119,25 @@ private slots:
     }
 
     // Every family asks to copy what already fits, the keep-size family also
-    // for no output larger than its source; the switch turns both off.
+    // for no output larger than its source.
     // They come after the vector's options and the plan after them, just
     // before the destination.
     void copyOptionsByFamily_data() {
         QTest::addColumn<int>("family");
-        QTest::addColumn<QByteArray>("switchValue");
         QTest::addColumn<QList<QByteArray>>("options"); // before the destination
-        QTest::newRow("psp") << kFamilyPsp << QByteArray()
-                             << QList<QByteArray>{"-copy", "auto", "-plan", "1"};
-        QTest::newRow("phone") << kFamilyPhone << QByteArray("1")
+        QTest::newRow("psp") << kFamilyPsp << QList<QByteArray>{"-copy", "auto", "-plan", "1"};
+        QTest::newRow("phone") << kFamilyPhone
                                << QList<QByteArray>{"-crf",  "23",       "-preset", "balanced",
                                                     "-fit",  "1280x720", "-copy",   "auto",
                                                     "-plan", "1"};
         QTest::newRow("keep size")
-            << kFamilyKeepSize << QByteArray()
+            << kFamilyKeepSize
             << QList<QByteArray>{"-crf", "23",       "-preset", "balanced", "-copy",
                                  "auto", "-smaller", "1",       "-plan",    "1"};
-        QTest::newRow("keep size, switched off")
-            << kFamilyKeepSize << QByteArray("0")
-            << QList<QByteArray>{"-crf", "23", "-preset", "balanced", "-plan", "1"};
     }
     void copyOptionsByFamily() {
         QFETCH(int, family);
-        QFETCH(QByteArray, switchValue);
         QFETCH(QList<QByteArray>, options);
-        if (switchValue.isEmpty())
-            qunsetenv("ORVO_ENGINE_COPY");
-        else
-            qputenv("ORVO_ENGINE_COPY", switchValue);
-        const auto undo = qScopeGuard([] { qunsetenv("ORVO_ENGINE_COPY"); });
         OutputProfile profile;
         profile.family = family;
         profile.text =

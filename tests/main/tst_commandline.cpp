@@ -221,7 +221,6 @@ private slots:
 
     // A clip that already meets the profile (H.264 High 720p at 30 fps, AAC
     // at 48 kHz stereo into Phone 720p) is copied, checked, and said to be.
-    // Needs the engine's "-copy": skipped while the engine refuses it.
     void aClipThatFitsIsCopied() {
         const QString fits = test::makeMedia(
             m_dir.filePath("fits.mp4"),
@@ -233,18 +232,13 @@ private slots:
         QVERIFY(!fits.isEmpty());
         const QString out = m_dir.filePath("copied");
         const Finished f =
-            run({"--convert", "--profile", "phone/Phone 720p", "--output", out, fits},
-                {{"ORVO_ENGINE_COPY", "1"}});
-        if (f.lines.join('\n').contains("Unknown option \"-copy\""))
-            QSKIP("the engine in this tree does not know -copy yet: run again once it does");
+            run({"--convert", "--profile", "phone/Phone 720p", "--output", out, fits});
         QCOMPARE(outcomes(f.lines), QStringList{"copied\t" + fits + '\t' + out + "/fits.mp4"});
         QCOMPARE(f.code, 0);
     }
 
     // A dry run writes nothing, not even the output folder, and prints the
-    // engine's plan of each file and their sum. Needs the engine's "-plan":
-    // while the engine refuses it, each file fails with its refusal (checked)
-    // and the rest is skipped.
+    // engine's plan of each file and their sum.
     void aDryRunWritesNothing_data() {
         QTest::addColumn<QStringList>("command");
         QTest::newRow("--dry-run") << QStringList{"--dry-run"};
@@ -260,12 +254,6 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
         QCOMPARE(f.lines.size(), 2);
         QVERIFY2(f.lines[1].startsWith("total\t"), qPrintable(f.lines[1]));
-        if (f.lines[0].startsWith("failed: Unknown option \"-")) {
-            QCOMPARE(f.lines[0].section('\t', 1), m_clip);
-            QCOMPARE(f.lines[1], QString("total\t0"));
-            QCOMPARE(f.code, 1);
-            QSKIP("the engine in this tree does not plan yet (-plan): run again once it does");
-        }
         const QStringList fields = f.lines[0].split('\t');
         QCOMPARE(fields.size(), 4);
         QCOMPARE(fields[0], QString("predicted"));
