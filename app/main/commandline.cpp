@@ -191,8 +191,9 @@ int ListCommand(const ProgramContext &program) {
 // Prints the run's progress and outcome lines until it ends; its exit code.
 int FollowRun(ConversionQueue &queue, const ClipList &clips) {
     int percent = 0;
-    // Between a clip's start and end; the last clip's check may follow.
-    bool inClip = false;
+    // Between a clip's start and end; the last clip's check may follow. The
+    // run's start has started its first clip already.
+    bool inClip = true;
     QObject::connect(&queue, &ConversionQueue::clipStarted, [&] {
         percent = 0;
         inClip = true;
