@@ -31,15 +31,14 @@ bool eightBit420(int format) {
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
 }
 
-// The source's pictures per second; 0 when it gives no usable rate.
-double sourceRate(const AVStream *stream) {
-    for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
+} // namespace
+
+double usableRate(const AVStream *video) {
+    for (AVRational rate : {video->avg_frame_rate, video->r_frame_rate})
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120)
             return av_q2d(rate);
     return 0;
 }
-
-} // namespace
 
 CopyRule::CopyRule(const Request &request, const AVStream *video, const AVStream *audio)
     : request_(request), video_(video), audio_(audio) {}
@@ -113,7 +112,7 @@ bool CopyRule::frameFits() const {
 }
 
 bool CopyRule::rateFits() const {
-    const double rate = sourceRate(video_);
+    const double rate = usableRate(video_);
     const auto near = [](double a, double b) { return std::fabs(a - b) <= b * 0.005; };
     if (request_.frameRate.num)
         return near(rate, double(request_.frameRate.num) / request_.frameRate.den);
@@ -132,7 +131,7 @@ int CopyRule::levelTenths(int64_t &ceiling) const {
     int width = 0, height = 0;
     displaySize(video_, width, height);
     const std::optional<Level> level =
-        request_.level == "auto" ? autoLevel(codec, width, height, sourceRate(video_),
+        request_.level == "auto" ? autoLevel(codec, width, height, usableRate(video_),
                                              request_.crf >= 0 ? 0 : request_.videoBitRate)
                                  : levelLimits(codec, request_.level);
     if (!level)

@@ -12,6 +12,9 @@
 
 namespace orvo::encoder {
 
+// The stream's pictures per second; 0 when it gives no usable rate.
+double usableRate(const AVStream *video);
+
 class CopyRule {
 public:
     // The source's streams the engine converts (audio null for a silent clip).

@@ -3,12 +3,19 @@
 #include "copyrule.h"
 #include "input.h"
 #include "orvo/orvo_api.h"
+#include "parts.h"
+#include "videosettings.h"
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace orvo::encoder {
 namespace {
@@ -40,8 +47,7 @@ double keyInterval(const std::string &encoder) {
 double outputRate(const Request &request, const AVStream *video) {
     if (request.frameRate.num)
         return double(request.frameRate.num) / request.frameRate.den;
-    const AVRational own = video->avg_frame_rate;
-    const double source = own.num > 0 && own.den > 0 ? av_q2d(own) : 0;
+    const double source = usableRate(video);
     const double ceiling =
         request.maxRate.num ? double(request.maxRate.num) / request.maxRate.den : 0;
     if (ceiling > 0 && (source <= 0 || source > ceiling))
@@ -55,19 +61,33 @@ struct PictureBytes {
     int keys = 0, others = 0;
 };
 
+// A sample's pictures after its key frame settle only in its middle: the
+// first ones after the key frame cost next to nothing, and towards its end
+// the encoder's look-ahead sees no future and spends less than within a
+// clip (at 1080p half a second's mean came out a tenth low, its middle
+// half 4 %). The middle half of the others counts; all of them when few.
 PictureBytes pictureBytesOf(const std::string &path) {
     PictureBytes bytes;
     Input input;
     if (input.open(path, nullptr, false) < 0 || input.videoStream() < 0)
         return bytes;
+    std::vector<int> others;
     PacketPtr packet = makePacket();
     while (av_read_frame(input.format(), packet.get()) >= 0) {
         if (packet->stream_index == input.videoStream()) {
-            const bool key = packet->flags & AV_PKT_FLAG_KEY;
-            (key ? bytes.key : bytes.other) += packet->size;
-            ++(key ? bytes.keys : bytes.others);
+            if (packet->flags & AV_PKT_FLAG_KEY) {
+                bytes.key += packet->size;
+                ++bytes.keys;
+            } else {
+                others.push_back(packet->size);
+            }
         }
         av_packet_unref(packet.get());
+    }
+    const size_t skip = others.size() >= 8 ? others.size() / 4 : 0;
+    for (size_t i = skip; i < others.size() - skip; ++i) {
+        bytes.other += others[i];
+        ++bytes.others;
     }
     return bytes;
 }
@@ -87,8 +107,8 @@ Result SizePlan::run() {
     const AVStream *audio = sound >= 0 ? format->streams[sound] : nullptr;
     const SourceRange range = scanRange(format, video, audio, request_, stop_);
     const CopyRule rule(request_, video, audio);
-    const bool copy = (request_.copy || request_.smaller) && rule.pictureFits(range) &&
-                      (!audio || rule.soundFits(range));
+    const bool fits = rule.pictureFits(range) && (!audio || rule.soundFits(range));
+    bool copy = request_.copy && fits;
     const int64_t copied =
         range.pictureBytes + range.soundBytes +
         overhead(request_.format, double(range.pictures), double(range.soundPackets));
@@ -106,8 +126,13 @@ Result SizePlan::run() {
             : request_.audioCodec == "libopus"
                 ? seconds * 50
                 : seconds * (request_.sampleRate ? request_.sampleRate : a->sample_rate) / 1024.0;
-        predicted = encodedPicture(video, seconds, rate) + encodedSound(audio, seconds) +
+        predicted = encodedPicture(format, video, seconds, rate) + encodedSound(audio, seconds) +
                     overhead(request_.format, seconds * rate, soundPackets);
+        // -smaller copies what fits when the encoded file would be larger.
+        if (request_.smaller && fits && predicted > copied) {
+            copy = true;
+            predicted = copied;
+        }
     }
     if (stop_)
         return {Outcome::Stopped, {}};
@@ -115,7 +140,8 @@ Result SizePlan::run() {
                                "\n" + ORVO_INFO_PREFIX + "predicted " + std::to_string(predicted)};
 }
 
-int64_t SizePlan::encodedPicture(const AVStream *video, double seconds, double rate) {
+int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
+                                 double rate) {
     if (request_.crf < 0) {
         // The encoder's rate as the conversion sets it.
         int64_t bits = request_.videoBitRate ? request_.videoBitRate : video->codecpar->bit_rate;
@@ -126,14 +152,28 @@ int64_t SizePlan::encodedPicture(const AVStream *video, double seconds, double r
     if (!sample(seconds, keyBytes, otherBytes))
         return 0;
     const double pictures = std::max(1.0, seconds * rate);
-    const double keys = std::min(pictures, std::ceil(pictures / keyInterval(request_.videoCodec)));
+    double keys = std::ceil(pictures / keyInterval(request_.videoCodec));
+    // An encoder run in parts starts each part with a key frame.
+    if (partsSuit(request_.videoCodec)) {
+        const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+        const int64_t from = av_rescale_q(first + std::llround(request_.start * AV_TIME_BASE),
+                                          AV_TIME_BASE_Q, video->time_base);
+        const int64_t to = request_.length > 0
+                               ? from + av_rescale_q(std::llround(request_.length * AV_TIME_BASE),
+                                                     AV_TIME_BASE_Q, video->time_base)
+                               : INT64_MAX;
+        const size_t parts =
+            partStarts(format, video, from, to, laneCount(video, av_cpu_count())).size() + 1;
+        keys = std::max(keys, double(parts));
+    }
+    keys = std::min(pictures, keys);
     return std::llround(keys * keyBytes + (pictures - keys) * otherBytes);
 }
 
 // Samples of a few per cent of the range in all, each at least half a
 // second so that the encoder's rate control settles past its key frame.
 bool SizePlan::sample(double seconds, double &keyBytes, double &otherBytes) {
-    const int count = seconds >= 20 ? 3 : seconds >= 6 ? 2 : 1;
+    const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
     const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvo-plan-XXXXXX";

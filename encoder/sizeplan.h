@@ -25,7 +25,8 @@ public:
 
 private:
     // Bytes of the encoded picture over seconds of the output.
-    int64_t encodedPicture(const AVStream *video, double seconds, double rate);
+    int64_t encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
+                           double rate);
     // Bytes per picture at constant quality, from sample encodes: of a key
     // frame and of the others.
     bool sample(double seconds, double &keyBytes, double &otherBytes);

@@ -29,8 +29,8 @@ int64_t durationOf(const AVPacket *packet, const AVStream *stream) {
 }
 
 double pictureRate(const AVStream *video) {
-    const AVRational rate = video->avg_frame_rate;
-    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25;
+    const double rate = usableRate(video);
+    return rate > 0 ? rate : 25;
 }
 
 // Which packets of the range a copy takes, fed in the source's order.

@@ -70,7 +70,7 @@ private:
     const Reporter &report_;
     OutputFile output_;
     std::unique_ptr<AVFormatContext, MuxerFree> muxer_;
-    int videoIn_ = -1, audioIn_ = -1;
+    int videoIn_ = -1;
     AVRational videoBase_{1, 1}, audioBase_{1, 1};
     AVStream *videoOut_ = nullptr;
     AVStream *audioOut_ = nullptr;

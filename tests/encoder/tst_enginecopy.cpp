@@ -118,6 +118,47 @@ class TestEngineCopy : public QObject {
         QVERIFY2(!makeMedia(path(name), args << picture).isEmpty(), qPrintable(name));
     }
 
+    // The sources of the later tests, made when first needed.
+    void makeOnce(const QString &name) {
+        if (QFileInfo::exists(path(name)))
+            return;
+        if (name == "levels.mp4")
+            QVERIFY(!makeMedia(path(name),
+                               {"-f",
+                                "lavfi",
+                                "-i",
+                                "color=black:size=320x240:rate=30:duration=6,format=yuv420p,"
+                                "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128",
+                                "-f",
+                                "lavfi",
+                                "-i",
+                                "sine=frequency=440:sample_rate=48000",
+                                "-ac",
+                                "2",
+                                "-shortest",
+                                "-c:v",
+                                "libx264",
+                                "-profile:v",
+                                "high",
+                                "-g",
+                                "30",
+                                "-bf",
+                                "2",
+                                "-c:a",
+                                "aac"})
+                         .isEmpty());
+        else if (name == "busy.mp4")
+            make(name, "640x360", "30", 8,
+                 {"-vf", "noise=alls=6:allf=t", "-c:v", "libx264", "-crf", "18", "-g", "60"},
+                 {"-c:a", "aac", "-b:a", "160k"});
+        else
+            make(name, "320x240", "30", 3,
+                 name == "tiny.mp4"
+                     ? QStringList{"-c:v", "libx264", "-profile:v", "high", "-crf", "45"}
+                     : QStringList{"-c:v", "mpeg4", "-q:v", "31"},
+                 {"-c:a", "aac", "-b:a", "64k"});
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(engine_.loaded(), "libEncoder.so with its eight entries");
@@ -137,6 +178,11 @@ private slots:
              {"-c:a", "aac", "-b:a", "128k", "-ar", "44100"});
         make("hevc.mp4", "320x240", "30", 2,
              {"-c:v", "libx265", "-pix_fmt", "yuv420p", "-x265-params", "log-level=error"}, aac);
+        make("hdr.mp4", "320x240", "30", 2,
+             {"-c:v", "libx265", "-pix_fmt", "yuv420p10le", "-color_primaries", "bt2020",
+              "-color_trc", "smpte2084", "-colorspace", "bt2020nc", "-x265-params",
+              "log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc"},
+             aac);
         make("vp9.webm", "320x240", "30", 2, {"-c:v", "libvpx-vp9", "-b:v", "300k"},
              {"-c:a", "libopus", "-b:a", "96k"});
         make("mpeg4.mp4", "320x240", "30000/1001", 2, {"-c:v", "mpeg4", "-b:v", "300k"},
@@ -168,6 +214,10 @@ private slots:
         QTest::newRow("HEVC Main, tagged hvc1")
             << "hevc.mp4" << hevc << QStringList{"-crf", "28",   "-vprofile", "main",  "-level",
                                                  "auto", "-fit", "1920x1080", "-copy", "auto"}
+            << true;
+        QTest::newRow("HEVC Main 10 HDR to Main 10: no tone-mapping, stays HDR")
+            << "hdr.mp4" << hevc << QStringList{"-crf", "28",   "-vprofile", "main10", "-level",
+                                                "auto", "-fit", "1920x1080", "-copy",  "auto"}
             << true;
         QTest::newRow("VP9 and Opus into WebM")
             << "vp9.webm" << vp9 << QStringList{"-crf", "33", "-fit", "1280x720", "-copy", "auto"}
@@ -216,6 +266,8 @@ private slots:
         const QJsonObject picture = probeStream(out, "video");
         QCOMPARE(picture.value("side_data_list"),
                  probeStream(path(source), "video").value("side_data_list"));
+        for (const char *colour : {"color_primaries", "color_transfer", "color_space"})
+            QCOMPARE(picture.value(colour), probeStream(path(source), "video").value(colour));
         if (picture.value("codec_name") == "hevc")
             QCOMPARE(picture.value("codec_tag_string").toString(), QString("hvc1"));
         if (options.contains("+faststart"))
@@ -236,32 +288,8 @@ private slots:
     void cutsCopyFromKeyFramesOnly() {
         QFETCH(double, start);
         QFETCH(bool, copied);
+        makeOnce("levels.mp4");
         const QString source = path("levels.mp4");
-        if (!QFileInfo::exists(source))
-            QVERIFY(
-                !makeMedia(source, {"-f",
-                                    "lavfi",
-                                    "-i",
-                                    "color=black:size=320x240:rate=30:duration=6,format=yuv420p,"
-                                    "geq=lum='28+mod(N*37\\,200)':cb=128:cr=128",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "sine=frequency=440:sample_rate=48000",
-                                    "-ac",
-                                    "2",
-                                    "-shortest",
-                                    "-c:v",
-                                    "libx264",
-                                    "-profile:v",
-                                    "high",
-                                    "-g",
-                                    "30",
-                                    "-bf",
-                                    "2",
-                                    "-c:a",
-                                    "aac"})
-                     .isEmpty());
         const QString out = output("mp4");
         const auto end = engine_.convert(
             EngineKit::deviceVector(source, out,
@@ -314,8 +342,13 @@ private slots:
         QTest::newRow("H.264 at constant quality")
             << "busy.mp4" << kH264 << kPhone + kCopy << "encode" << 0.15;
         QTest::newRow("VP9 at constant quality")
-            << "busy.mp4" << vp9 << QStringList{"-crf", "33", "-fit", "640x360", "-copy", "auto"}
+            << "busy.mp4" << vp9
+            << QStringList{"-crf", "33", "-preset", "faster", "-fit", "640x360", "-copy", "auto"}
             << "encode" << 0.15;
+        QTest::newRow("-smaller on a clip smaller than its encoding")
+            << "tiny.mp4" << with(kH264, {{"-ab", "64"}})
+            << QStringList{"-crf", "16", "-vprofile", "high", "-level", "auto", "-smaller", "1"}
+            << "copy" << 0.01;
     }
     void plansWithoutWriting() {
         QFETCH(QString, source);
@@ -323,10 +356,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QString, plan);
         QFETCH(double, within);
-        if (!QFileInfo::exists(path(source)))
-            make(source, "640x360", "30", 8,
-                 {"-vf", "noise=alls=6:allf=t", "-c:v", "libx264", "-crf", "18", "-g", "60"},
-                 {"-c:a", "aac", "-b:a", "160k"});
+        makeOnce(source);
         const QString extension = change.value("-f", "mp4") == "webm" ? "webm" : "mp4";
         const QString out = output(extension);
         const QStringList before = filesIn(folder_.path());
@@ -354,21 +384,14 @@ private slots:
     // source fits; otherwise it stays, and its reason says so.
     void neverLargerWithoutNeed_data() {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("copied");
-        QTest::newRow("fits: copied instead") << "tiny.mp4" << kH264 << true;
-        QTest::newRow("does not fit: kept, with a note") << "tinympeg4.mp4" << kH264 << false;
+        QTest::newRow("fits: copied instead") << "tiny.mp4" << true;
+        QTest::newRow("MPEG-4 does not fit: kept, with a note") << "tinympeg4.mp4" << false;
     }
     void neverLargerWithoutNeed() {
         QFETCH(QString, source);
-        QFETCH(Change, change);
         QFETCH(bool, copied);
-        if (!QFileInfo::exists(path(source)))
-            make(source, "320x240", "30", 3,
-                 source == "tiny.mp4"
-                     ? QStringList{"-c:v", "libx264", "-profile:v", "high", "-crf", "45"}
-                     : QStringList{"-c:v", "mpeg4", "-q:v", "31"},
-                 {"-c:a", "aac", "-b:a", "64k"});
+        makeOnce(source);
         const QString out = output("mp4");
         // The keep-size profile at a high quality, with no -copy.
         const auto end =
