@@ -1,7 +1,10 @@
-#include "conversion.h"
+#include "soundpath.h"
 
-#include "timeline.h"
-
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+#include <algorithm>
+#include <cmath>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,122 +14,182 @@ namespace {
 constexpr int kSoundNice = 10;
 } // namespace
 
-void Conversion::audioLoop() {
+SoundPath::SoundPath(const Request &request, RunState &run, const SourceReader &reader,
+                     Muxer &muxer)
+    : request_(request), run_(run), reader_(reader), muxer_(muxer) {
+    run_.onFail([this] { packets_.abort(); });
+}
+
+void SoundPath::open(const AVStream *stream) {
+    if (!stream)
+        return;
+    std::string reason;
+    decoder_ = openDecoder(stream, &reason);
+    if (decoder_)
+        stream_ = stream;
+}
+
+bool SoundPath::plan() {
+    if (!stream_)
+        return true;
+    const AVCodec *codec = avcodec_find_encoder_by_name(request_.audioCodec.c_str());
+    const int sourceRate = stream_->codecpar->sample_rate;
+    int rate = request_.sampleRate ? request_.sampleRate : sourceRate;
+    if (codec->supported_samplerates) {
+        int nearest = 0;
+        for (const int *r = codec->supported_samplerates; *r; ++r)
+            if (!nearest || std::abs(*r - rate) < std::abs(nearest - rate))
+                nearest = *r;
+        if (request_.sampleRate && nearest != rate) {
+            run_.fail("The " + std::string(codec->name) + " encoder does not take " +
+                      std::to_string(rate) + " Hz");
+            return false;
+        }
+        rate = nearest;
+    }
+    if (rate <= 0) {
+        stream_ = nullptr;
+        return true;
+    }
+    shape_.sampleRate = rate;
+    const int channels = request_.channels
+                             ? request_.channels
+                             : std::clamp(stream_->codecpar->ch_layout.nb_channels, 1, 2);
+    av_channel_layout_default(&shape_.layout, channels);
+    if (codec->ch_layouts) {
+        const AVChannelLayout *match = nullptr;
+        for (const AVChannelLayout *l = codec->ch_layouts; l->nb_channels && !match; ++l)
+            if (l->nb_channels == channels)
+                match = l;
+        if (!match) {
+            run_.fail("The " + std::string(codec->name) + " encoder does not take " +
+                      std::to_string(channels) + " channels");
+            return false;
+        }
+        av_channel_layout_uninit(&shape_.layout);
+        av_channel_layout_copy(&shape_.layout, match);
+    }
+    shape_.format = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    shape_.volume = request_.volume;
+    if (request_.length > 0)
+        limit_ = std::llround(request_.length * rate);
+    return true;
+}
+
+bool SoundPath::openEncoder() {
+    if (!stream_)
+        return true;
+    const AVCodec *codec = avcodec_find_encoder_by_name(request_.audioCodec.c_str());
+    encoder_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext *encoder = encoder_.get();
+    encoder->sample_fmt = shape_.format;
+    encoder->sample_rate = shape_.sampleRate;
+    av_channel_layout_copy(&encoder->ch_layout, &shape_.layout);
+    encoder->time_base = {1, shape_.sampleRate};
+    const int64_t sourceBits = stream_->codecpar->bit_rate;
+    encoder->bit_rate = request_.audioBitRate ? request_.audioBitRate
+                        : sourceBits > 0      ? std::clamp<int64_t>(sourceBits, 32000, 256000)
+                                              : 128000;
+    if (muxer_.globalHeader())
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (request_.bitexact)
+        encoder->flags |= AV_CODEC_FLAG_BITEXACT;
+    int error = avcodec_open2(encoder, codec, nullptr);
+    out_ = error >= 0 ? muxer_.addStream() : nullptr;
+    if (out_) {
+        error = avcodec_parameters_from_context(out_->codecpar, encoder);
+        out_->time_base = encoder->time_base;
+    }
+    if (error < 0 || !out_) {
+        run_.fail("Cannot start the " + request_.audioCodec + " encoder: " + errorText(error));
+        return false;
+    }
+    shape_.frameSize =
+        (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) ? 0 : encoder->frame_size;
+    return true;
+}
+
+void SoundPath::run(bool besideLanes) {
     // The lanes of a clip in parts come first; the sound takes what they
     // leave, most of all the core a lane leaves when no part is left.
-    if (!parts_.empty())
+    if (besideLanes)
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kSoundNice);
     PacketPtr packet;
     bool more = true;
-    while (more && !halted() && audioPackets_.pop(packet))
-        more = decodeAudio(packet.get());
-    audioPackets_.abort(); // the demuxer may stop handing over sound
-    if (halted())
+    while (more && !run_.halted() && packets_.pop(packet))
+        more = decode(packet.get());
+    packets_.abort(); // the reader may stop handing over sound
+    if (run_.halted())
         return;
-    if (more && decodeAudio(nullptr) && audioFilter_.built() && audioFilter_.push(nullptr) >= 0)
-        drainAudioFilter();
-    encodeAudio(nullptr);
+    if (more && decode(nullptr) && filter_.built() && filter_.push(nullptr) >= 0)
+        drainFilter();
+    encode(nullptr);
 }
 
 // A null packet drains the decoder. False when no more sound is wanted.
-bool Conversion::decodeAudio(const AVPacket *packet) {
-    avcodec_send_packet(audioDecoder_.get(), packet);
+bool SoundPath::decode(const AVPacket *packet) {
+    avcodec_send_packet(decoder_.get(), packet);
     FramePtr frame = makeFrame();
-    while (avcodec_receive_frame(audioDecoder_.get(), frame.get()) >= 0) {
-        frame->pts = rebase(frame.get(), audioIn_, nextAudioPts_);
-        nextAudioPts_ = frame->pts + av_rescale_q(frame->nb_samples, {1, frame->sample_rate},
-                                                  audioIn_->time_base);
-        if (!audioFilter_.built() || !audioFilter_.fits(frame.get())) {
+    while (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) {
+        frame->pts = reader_.fromCut(frame.get(), stream_, nextPts_);
+        nextPts_ = frame->pts +
+                   av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, stream_->time_base);
+        if (!filter_.built() || !filter_.fits(frame.get())) {
             std::string reason;
-            if (audioFilter_.build(frame.get(), audioIn_->time_base, sound_, reason) < 0) {
-                fail(reason);
+            if (filter_.build(frame.get(), stream_->time_base, shape_, reason) < 0) {
+                run_.fail(reason);
                 return false;
             }
         }
-        if (const int error = audioFilter_.push(frame.get()); error < 0) {
-            fail("Cannot convert the sound: " + errorText(error));
+        if (const int error = filter_.push(frame.get()); error < 0) {
+            run_.fail("Cannot convert the sound: " + errorText(error));
             return false;
         }
-        if (!drainAudioFilter())
+        if (!drainFilter())
             return false;
     }
-    return !halted();
+    return !run_.halted();
 }
 
-bool Conversion::drainAudioFilter() {
+bool SoundPath::drainFilter() {
     FramePtr filtered = makeFrame();
     int error = 0;
-    while ((error = audioFilter_.pull(filtered.get())) >= 0) {
-        const bool more = encodeAudio(filtered.get());
+    while ((error = filter_.pull(filtered.get())) >= 0) {
+        const bool more = encode(filtered.get());
         av_frame_unref(filtered.get());
         if (!more)
             return false;
     }
-    return !halted();
+    return !run_.halted();
 }
 
 // A null frame drains the encoder. False when no more sound is wanted.
-bool Conversion::encodeAudio(AVFrame *frame) {
-    AVCodecContext *encoder = audioEncoder_.get();
+bool SoundPath::encode(AVFrame *frame) {
+    AVCodecContext *encoder = encoder_.get();
     bool last = false;
     if (frame) {
         // The filter's sound is continuous from 0, so counting samples gives
         // times that only go forward.
-        const int64_t pts = audioSent_;
-        if (pts >= audioLimit_)
+        const int64_t pts = sent_;
+        if (pts >= limit_)
             return false;
-        if (pts + frame->nb_samples >= audioLimit_) {
-            frame->nb_samples = static_cast<int>(audioLimit_ - pts);
+        if (pts + frame->nb_samples >= limit_) {
+            frame->nb_samples = static_cast<int>(limit_ - pts);
             last = true;
         }
         frame->pts = pts;
-        audioSent_ += frame->nb_samples;
+        sent_ += frame->nb_samples;
     }
     int error = avcodec_send_frame(encoder, frame);
     PacketPtr packet = makePacket();
     while (error >= 0 && (error = avcodec_receive_packet(encoder, packet.get())) >= 0)
-        if (!writePacket(packet.get(), audioOut_, encoder->time_base))
+        if (!muxer_.write(packet.get(), out_, encoder->time_base))
             return false;
     if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) {
-        fail("Cannot encode the sound: " + errorText(error));
+        run_.fail("Cannot encode the sound: " + errorText(error));
         return false;
     }
-    return !last && !halted();
-}
-
-// The sound's own reader for a clip in parts: its packets go to the sound's
-// thread as the conversion's reader hands them over for a whole clip.
-void Conversion::demuxSound() {
-    AVFormatContext *format = soundInput_.format();
-    const AVStream *stream = format->streams[audioIn_->index];
-    Timeline timeline(format);
-    PacketPtr packet = makePacket();
-    bool more = true;
-    while (more && !halted()) {
-        if (readPacket(format, packet.get()) < 0)
-            break;
-        if (packet->stream_index != stream->index) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        timeline.place(packet.get(), stream);
-        if (packet->dts != AV_NOPTS_VALUE) {
-            const int64_t at =
-                av_rescale_q(packet->dts, stream->time_base, AV_TIME_BASE_Q) - offset_;
-            std::unique_lock lock(partLock_);
-            soundRead_ = at;
-            partChanged_.notify_all();
-            while (!halted() && at - kDrift > muxedUntil_)
-                partChanged_.wait_for(lock, std::chrono::milliseconds(50));
-        }
-        more = audioPackets_.push(std::move(packet));
-        packet = makePacket();
-    }
-    sourceReached(timeline.end());
-    audioPackets_.close();
-    std::lock_guard lock(partLock_);
-    soundRead_ = INT64_MAX;
-    partChanged_.notify_all();
+    return !last && !run_.halted();
 }
 
 } // namespace orvo::encoder

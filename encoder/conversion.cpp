@@ -1,0 +1,133 @@
+#include "conversion.h"
+
+#include "orvo/orvo_api.h"
+#include "sizeplan.h"
+#include "streamcopy.h"
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
+#include <sys/stat.h>
+#include <thread>
+
+namespace orvo::encoder {
+
+Conversion::Conversion(const Request &request, const std::atomic<bool> &stop,
+                       const Reporter &report)
+    : request_(request), run_(stop), muxer_(run_), progress_(report, muxer_),
+      reader_(request, run_), plan_(request, run_, reader_, muxer_),
+      sound_(request, run_, reader_, muxer_),
+      picture_(run_, reader_, plan_, muxer_, progress_, &reader_.input()),
+      parts_(request, run_, reader_, plan_, muxer_, progress_, sound_, picture_) {}
+
+Result Conversion::run() {
+    struct stat existing {};
+    if (stat(request_.destination.c_str(), &existing) == 0)
+        return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
+    const bool ready = openSource() && planPicture() && reader_.seekToStart(picture_.decoder()) &&
+                       plan_.planHdr(reader_, picture_.decoder()) && planSound() && openOutput();
+    if (ready && parts_.empty())
+        runWhole();
+    else if (ready)
+        runParts();
+    if (run_.stopped())
+        return {Outcome::Stopped, {}};
+    if (!run_.failed() && progress_.pictures() == 0)
+        run_.fail(request_.start > 0
+                      ? "No picture could be decoded from the source after the start point"
+                      : "No picture could be decoded from the source: the file is damaged");
+    if (!run_.failed())
+        muxer_.finish();
+    if (run_.failed())
+        return {Outcome::Failed, run_.failure()};
+    progress_.report(true);
+    std::string notes = reader_.endedEarly();
+    if (!plan_.encodedWith().empty())
+        notes += (notes.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) + plan_.encodedWith();
+    return {Outcome::Done, notes};
+}
+
+// The reader decodes the picture, the lane's thread encodes it, the
+// sound's thread converts the sound.
+void Conversion::runWhole() {
+    std::thread video(&PictureLane::encode, &picture_);
+    std::thread audio;
+    if (sound_.stream())
+        audio = std::thread(&SoundPath::run, &sound_, false);
+    reader_.demux(picture_, sound_.stream(), sound_.packets());
+    video.join();
+    if (audio.joinable())
+        audio.join();
+}
+
+// Each lane on its thread; the sound with a reader of its own.
+void Conversion::runParts() {
+    plan_.dropEncoder(); // it gave the stream its header; each part has its own
+    std::vector<std::thread> lanes;
+    for (size_t lane = 0; lane < parts_.lanes(); ++lane)
+        lanes.emplace_back(&PictureParts::runLane, &parts_, lane);
+    std::thread audio, reader;
+    if (sound_.stream()) {
+        audio = std::thread(&SoundPath::run, &sound_, true);
+        reader = std::thread(&PictureParts::readSound, &parts_);
+    }
+    for (std::thread &lane : lanes)
+        lane.join();
+    if (reader.joinable())
+        reader.join();
+    if (audio.joinable())
+        audio.join();
+}
+
+bool Conversion::openSource() {
+    if (!reader_.open())
+        return false;
+    sound_.open(reader_.sound());
+    return true;
+}
+
+// Parts first: whether the clip is in parts sets how its decoders run and
+// how its encoders are set up.
+bool Conversion::planPicture() {
+    parts_.plan(plan_.chooseHardware());
+    if (!plan_.plan())
+        return false;
+    // One frame thread (or decoder, see PictureDecoder) per core: a third
+    // on two cores costs a frame's context and buffers, and buys no speed.
+    // Parts are their own threads: each lane decodes on one.
+    std::string reason;
+    const bool opened = picture_.openDecoder(parts_.empty() ? av_cpu_count() : 1, &reason) &&
+                        parts_.openDecoders(&reason);
+    if (!opened) {
+        run_.fail(std::string("The source's picture is in a format the converter cannot decode (") +
+                  avcodec_get_name(reader_.picture()->codecpar->codec_id) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool Conversion::planSound() {
+    if (!sound_.plan())
+        return false;
+    progress_.plan(plan_.shape().rate, reader_.expected());
+    return true;
+}
+
+bool Conversion::openOutput() {
+    const bool withSound = sound_.stream() != nullptr;
+    return muxer_.create(request_, withSound) && muxer_.holds(withSound) &&
+           plan_.openEncoder(!parts_.empty()) && picture_.prepare() && sound_.openEncoder() &&
+           muxer_.writeHeader();
+}
+
+Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report) {
+    if (request.plan)
+        return SizePlan(request, stop).run();
+    if (request.copy)
+        if (std::optional<Result> copied = copyWhenItFits(request, stop, report))
+            return *copied;
+    Result converted = Conversion(request, stop, report).run();
+    return request.smaller ? keepSmaller(request, stop, report, std::move(converted)) : converted;
+}
+
+} // namespace orvo::encoder
