@@ -126,7 +126,14 @@ Result convert(const Request &request, const std::atomic<bool> &stop, const Repo
     if (request.copy)
         if (std::optional<Result> copied = copyWhenItFits(request, stop, report))
             return *copied;
-    Result converted = Conversion(request, stop, report).run();
+    Conversion conversion(request, stop, report);
+    const bool soundCopied = request.copy && soundFits(request, stop);
+    if (soundCopied)
+        conversion.copySound();
+    Result converted = conversion.run();
+    if (soundCopied && converted.outcome == Outcome::Done)
+        converted.reason += (converted.reason.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) +
+                            "Copied the sound; the picture was encoded";
     return request.smaller ? keepSmaller(request, stop, report, std::move(converted)) : converted;
 }
 

@@ -23,6 +23,8 @@ public:
     Conversion(const Request &request, const std::atomic<bool> &stop, const Reporter &report);
 
     Result run();
+    // The source's sound copied, not encoded (a sound that fits, see copyrule.h).
+    void copySound() { sound_.copyInstead(); }
 
 private:
     bool openSource();

@@ -108,11 +108,15 @@ Result SizePlan::run() {
     const SourceRange range = scanRange(format, video, audio, request_, stop_);
     const CopyRule rule(request_, video, audio);
     const bool fits = rule.pictureFits(range) && (!audio || rule.soundFits(range));
-    bool copy = request_.copy && fits;
+    // -copy auto copies a picture that fits; its sound too when that fits,
+    // else the sound is encoded beside it.
+    bool copy = request_.copy && rule.pictureFits(range);
     const int64_t copied =
         range.pictureBytes + range.soundBytes +
         overhead(request_.format, double(range.pictures), double(range.soundPackets));
     int64_t predicted = copied;
+    if (copy && audio && !rule.soundFits(range))
+        predicted += encodedSound(audio, range.seconds) - range.soundBytes;
     if (!copy) {
         // An encoded picture starts at the start point itself, not at its key frame.
         const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
@@ -126,7 +130,11 @@ Result SizePlan::run() {
             : request_.audioCodec == "libopus"
                 ? seconds * 50
                 : seconds * (request_.sampleRate ? request_.sampleRate : a->sample_rate) / 1024.0;
-        predicted = encodedPicture(format, video, seconds, rate) + encodedSound(audio, seconds) +
+        // A sound that fits is copied beside the encoded picture.
+        const int64_t sound = request_.copy && audio && rule.soundFits(range)
+                                  ? range.soundBytes
+                                  : encodedSound(audio, seconds);
+        predicted = encodedPicture(format, video, seconds, rate) + sound +
                     overhead(request_.format, seconds * rate, soundPackets);
         // -smaller copies what fits when the encoded file would be larger.
         if (request_.smaller && fits && predicted > copied) {

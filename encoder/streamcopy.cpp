@@ -2,8 +2,12 @@
 
 #include "copyrule.h"
 #include "input.h"
+#include "muxer.h"
 #include "orvo/orvo_api.h"
 #include "reasons.h"
+#include "runstate.h"
+#include "soundpath.h"
+#include "sourcereader.h"
 #include "status.h"
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <deque>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvo::encoder {
@@ -176,114 +181,101 @@ SourceRange scanRange(AVFormatContext *format, const AVStream *video, const AVSt
     return range;
 }
 
-Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVStream *audio,
-                       const SourceRange &range) {
-    struct stat existing {};
-    if (stat(request_.destination.c_str(), &existing) == 0)
-        return failed("A file named \"" + request_.destination + "\" already exists");
-    std::string reason;
-    if (!output_.create(request_.destination, reason))
-        return failed(reason);
-    if (!openOutput(video, audio))
-        return failed(output_.writeError() ? destinationProblem(output_.writeError())
-                                           : "The converter cannot copy this clip into the \"" +
-                                                 request_.format + "\" format");
-    double seconds = 0;
-    readRange(format, video, audio, request_, stop_, [&](AVPacket *packet, int64_t cut) {
-        if (writeError_ < 0)
-            return;
-        if (packet->stream_index == videoIn_) {
-            ++frames_;
-            seconds = std::max(seconds, (timeOf(packet, video) - cut) / double(AV_TIME_BASE));
-            report(seconds, range, false);
-        }
-        write(packet, cut);
-    });
-    if (stop_)
-        return {Outcome::Stopped, {}};
-    if (writeError_ >= 0)
-        writeError_ = av_write_trailer(muxer_.get());
-    if (writeError_ < 0 || frames_ == 0)
-        return failed(output_.writeError() ? destinationProblem(output_.writeError())
-                      : frames_ == 0
-                          ? "No picture could be read from the source"
-                          : "The copied clip cannot be stored in the " + request_.format +
-                                " format (" + errorText(writeError_) + ")");
-    if (!output_.publish(reason))
-        return failed(reason);
-    report(seconds, range, true);
-    return {Outcome::Copied, std::string(ORVO_INFO_PREFIX) +
-                                 (audio ? "Copied the picture and the sound"
-                                        : "Copied the picture (the source has no sound)")};
-}
+namespace {
 
-bool StreamCopy::openOutput(const AVStream *video, const AVStream *audio) {
-    // As an encoded clip: a PSP file without sound is an MP4 file with the PSP's brand.
-    const bool pspWithoutSound = request_.format == "psp" && !audio;
-    AVFormatContext *muxer = nullptr;
-    if (avformat_alloc_output_context2(
-            &muxer, nullptr, pspWithoutSound ? "mp4" : request_.format.c_str(), nullptr) < 0)
-        return false;
-    muxer_.reset(muxer);
-    muxer->pb = output_.io();
-    if (request_.bitexact)
-        muxer->flags |= AVFMT_FLAG_BITEXACT;
-    videoIn_ = video->index;
-    videoBase_ = video->time_base;
-    videoOut_ = addStream(video);
-    if (audio) {
-        audioBase_ = audio->time_base;
-        audioOut_ = addStream(audio);
-    }
-    if (!videoOut_ || (audio && !audioOut_))
-        return false;
-    AVDictionary *options = nullptr;
-    if (pspWithoutSound)
-        av_dict_set(&options, "brand", "MSNV", 0);
-    if (request_.faststart) {
-        av_dict_set(&options, "movflags", "+faststart", 0);
-        muxer->url = av_strdup(("file:" + output_.temporaryPath()).c_str());
-    }
-    const int error = avformat_write_header(muxer, &options);
-    av_dict_free(&options);
-    return error >= 0;
-}
-
-AVStream *StreamCopy::addStream(const AVStream *source) {
-    AVStream *stream = avformat_new_stream(muxer_.get(), nullptr);
+// An output stream made from a copied one: the container picks its own
+// tag (HEVC in MP4 is hvc1 for Apple's players); the turn, the mastering
+// display and the light levels go with it.
+bool copyStream(const AVStream *source, AVStream *stream) {
     if (!stream || avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0)
-        return nullptr;
-    // The container picks its own tag; HEVC in MP4 is hvc1 for Apple's players.
+        return false;
     stream->codecpar->codec_tag = 0;
     if (source->codecpar->codec_id == AV_CODEC_ID_HEVC)
         stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
     stream->time_base = source->time_base;
     stream->avg_frame_rate = source->avg_frame_rate;
     stream->sample_aspect_ratio = source->sample_aspect_ratio;
-    // The turn, the mastering display and the light levels go with the picture.
     for (int i = 0; i < source->nb_side_data; ++i) {
         const AVPacketSideData &data = source->side_data[i];
         uint8_t *copy = av_stream_new_side_data(stream, data.type, data.size);
         if (!copy)
-            return nullptr;
+            return false;
         std::copy(data.data, data.data + data.size, copy);
     }
-    return stream;
+    return true;
 }
 
-void StreamCopy::write(AVPacket *packet, int64_t cut) {
-    const bool picture = packet->stream_index == videoIn_;
-    AVStream *out = picture ? videoOut_ : audioOut_;
-    const AVRational from = picture ? videoBase_ : audioBase_;
-    const int64_t shift = av_rescale_q(cut, AV_TIME_BASE_Q, from);
-    if (packet->pts != AV_NOPTS_VALUE)
-        packet->pts -= shift;
-    if (packet->dts != AV_NOPTS_VALUE)
-        packet->dts -= shift;
-    av_packet_rescale_ts(packet, from, out->time_base);
-    packet->stream_index = out->index;
-    packet->pos = -1;
-    writeError_ = av_interleaved_write_frame(muxer_.get(), packet);
+} // namespace
+
+Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVStream *audio,
+                       const SourceRange &range, bool encodeSound) {
+    struct stat existing {};
+    if (stat(request_.destination.c_str(), &existing) == 0)
+        return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
+    // The sound to encode goes the conversion's way (soundpath.h), its times
+    // from the start point, which the copy's key frame is within half a picture of.
+    RunState run(stop_);
+    Muxer muxer(run);
+    SourceReader reader(request_, run);
+    SoundPath sound(request_, run, reader, muxer);
+    if (encodeSound && reader.open())
+        sound.open(reader.sound());
+    AVStream *videoOut = nullptr, *audioOut = nullptr;
+    const bool ready = !run.failed() && (!encodeSound || sound.plan()) &&
+                       muxer.create(request_, audio != nullptr) &&
+                       copyStream(video, videoOut = muxer.addStream()) &&
+                       (!audio || encodeSound || copyStream(audio, audioOut = muxer.addStream())) &&
+                       (!encodeSound || sound.openEncoder()) && muxer.writeHeader();
+    if (!ready && !run.failed())
+        run.fail("The converter cannot copy this clip into the \"" + request_.format + "\" format");
+    std::thread encoding;
+    if (ready && sound.stream())
+        encoding = std::thread(&SoundPath::run, &sound, false);
+    double seconds = 0;
+    if (ready)
+        readRange(format, video, audio, request_, stop_, [&](AVPacket *packet, int64_t cut) {
+            const bool picture = packet->stream_index == video->index;
+            if (run.halted())
+                return;
+            if (!picture && encodeSound) {
+                // A sound that cannot be decoded leaves a silent film.
+                PacketPtr handed = makePacket();
+                if (sound.stream() && av_packet_ref(handed.get(), packet) >= 0)
+                    sound.packets().push(std::move(handed));
+                return;
+            }
+            const AVStream *in = picture ? video : audio;
+            if (picture) {
+                ++frames_;
+                seconds = std::max(seconds, (timeOf(packet, video) - cut) / double(AV_TIME_BASE));
+                bytes_ = muxer.bytesWritten();
+                report(seconds, range, false);
+            }
+            const int64_t shift = av_rescale_q(cut, AV_TIME_BASE_Q, in->time_base);
+            if (packet->pts != AV_NOPTS_VALUE)
+                packet->pts -= shift;
+            if (packet->dts != AV_NOPTS_VALUE)
+                packet->dts -= shift;
+            packet->pos = -1;
+            muxer.write(packet, picture ? videoOut : audioOut, in->time_base);
+        });
+    sound.packets().close();
+    if (encoding.joinable())
+        encoding.join();
+    if (run.stopped())
+        return {Outcome::Stopped, {}};
+    if (!run.failed() && frames_ == 0)
+        run.fail("No picture could be read from the source");
+    if (!run.failed())
+        muxer.finish();
+    if (run.failed())
+        return {Outcome::Failed, run.failure()};
+    bytes_ = muxer.bytesWritten();
+    report(seconds, range, true);
+    return {Outcome::Copied, std::string(ORVO_INFO_PREFIX) +
+                                 (!audio        ? "Copied the picture (the source has no sound)"
+                                  : encodeSound ? "Copied the picture; the sound was encoded"
+                                                : "Copied the picture and the sound")};
 }
 
 void StreamCopy::report(double seconds, const SourceRange &range, bool last) {
@@ -295,7 +287,7 @@ void StreamCopy::report(double seconds, const SourceRange &range, bool last) {
     status.frames = frames_;
     const double wall = std::chrono::duration<double>(now - started_).count();
     status.fps = wall > 0 ? frames_ / wall : 0;
-    status.bytes = output_.bytesWritten();
+    status.bytes = bytes_;
     status.seconds = seconds;
     const int percent = last                ? 100
                         : range.seconds > 0 ? std::clamp(int(seconds * 100 / range.seconds), 0, 99)
@@ -360,9 +352,21 @@ std::optional<Result> copyWhenItFits(const Request &request, const std::atomic<b
     AVFormatContext *format = source.input.format();
     const SourceRange range = scanRange(format, source.video, source.audio, request, stop);
     const CopyRule rule(request, source.video, source.audio);
-    if (!rule.pictureFits(range) || (source.audio && !rule.soundFits(range)))
+    if (!rule.pictureFits(range))
         return std::nullopt;
-    return StreamCopy(request, stop, report).run(format, source.video, source.audio, range);
+    // A sound that does not fit is encoded beside the copied picture.
+    const bool encodeSound = source.audio && !rule.soundFits(range);
+    return StreamCopy(request, stop, report)
+        .run(format, source.video, source.audio, range, encodeSound);
+}
+
+bool soundFits(const Request &request, const std::atomic<bool> &stop) {
+    Source source;
+    if (!source.open(request.source, stop) || !source.audio)
+        return false;
+    const SourceRange range =
+        scanRange(source.input.format(), source.video, source.audio, request, stop);
+    return CopyRule(request, source.video, source.audio).soundFits(range);
 }
 
 Result keepSmaller(const Request &request, const std::atomic<bool> &stop, const Reporter &report,

@@ -6,7 +6,6 @@
 // (the part file renamed when complete, index at the front when asked,
 // HEVC tagged hvc1). Runs on the calling thread, like convert().
 #include "avhelpers.h"
-#include "outputfile.h"
 #include "request.h"
 #include "transcoder.h"
 
@@ -51,31 +50,19 @@ public:
         : request_(request), stop_(stop), report_(report) {}
 
     // Copies the picture and, when given, the sound of the range into the
-    // destination; Copied with an information line saying what was copied.
+    // destination, or encodes that sound beside the copied picture;
+    // Copied with an information line saying what was copied.
     Result run(AVFormatContext *format, const AVStream *video, const AVStream *audio,
-               const SourceRange &range);
+               const SourceRange &range, bool encodeSound = false);
 
 private:
-    struct MuxerFree {
-        void operator()(AVFormatContext *muxer) const { avformat_free_context(muxer); }
-    };
-    bool openOutput(const AVStream *video, const AVStream *audio);
-    AVStream *addStream(const AVStream *source);
-    void write(AVPacket *packet, int64_t cut);
     void report(double seconds, const SourceRange &range, bool last);
-    Result failed(const std::string &reason) const { return {Outcome::Failed, reason}; }
 
     const Request &request_;
     const std::atomic<bool> &stop_;
     const Reporter &report_;
-    OutputFile output_;
-    std::unique_ptr<AVFormatContext, MuxerFree> muxer_;
-    int videoIn_ = -1;
-    AVRational videoBase_{1, 1}, audioBase_{1, 1};
-    AVStream *videoOut_ = nullptr;
-    AVStream *audioOut_ = nullptr;
     int64_t frames_ = 0;
-    int writeError_ = 0;
+    int64_t bytes_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point reported_ = started_;
 };
@@ -84,6 +71,10 @@ private:
 // they do not, and the clip is to be encoded.
 std::optional<Result> copyWhenItFits(const Request &request, const std::atomic<bool> &stop,
                                      const Reporter &report);
+
+// Whether the source's sound fits the request (-copy auto) where the
+// picture is to be encoded: copied beside it.
+bool soundFits(const Request &request, const std::atomic<bool> &stop);
 
 // -smaller: a converted file larger than its source's range is replaced by
 // a copy when the source's streams fit; else it stays, with a note.

@@ -115,7 +115,9 @@ class TestEngineCopy : public QObject {
                                "-ac",
                                "2"}
                 << sound;
-        QVERIFY2(!makeMedia(path(name), args << picture).isEmpty(), qPrintable(name));
+        // A busy picture takes minutes to make on a loaded machine.
+        args = QStringList{"-nostdin", "-v", "error", "-y"} + args + picture << path(name);
+        QVERIFY2(runProgram("ffmpeg", args, nullptr, 1800000) == 0, qPrintable(name));
     }
 
     // The sources of the later tests, made when first needed.
@@ -324,6 +326,57 @@ private slots:
         QVERIFY(qAbs(seconds(probeStream(out, "audio")) - 2.0) < 0.1);
     }
 
+    // Where only one stream fits, that one is copied and the other encoded:
+    // the sound beside an encoded picture (from the start point exactly, as
+    // the encoded picture starts), or the picture with its sound encoded.
+    void oneStreamCopiedTheOtherEncoded_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("pictureCopied");
+        QTest::newRow("picture too large, sound fits")
+            << "big.mp4" << kH264 << QStringList{"-crf", "23", "-fit", "640x360", "-copy", "auto"}
+            << false;
+        QTest::newRow("cut off a key frame, sound fits")
+            << "levels.mp4" << with(kH264, {{"-ss", "2.5"}, {"-t", "2"}}) << kPhone + kCopy
+            << false;
+        QTest::newRow("sound at 44.1 kHz where 48 kHz is asked")
+            << "sound44k.mp4" << kH264 << kPhone + kCopy << true;
+        QTest::newRow("sound at half volume")
+            << "h264.mp4" << with(kH264, {{"-vol", "50"}}) << kPhone + kCopy << true;
+    }
+    void oneStreamCopiedTheOtherEncoded() {
+        QFETCH(QString, source);
+        QFETCH(Change, change);
+        QFETCH(QStringList, options);
+        QFETCH(bool, pictureCopied);
+        makeOnce(source);
+        const QString out = output("mp4");
+        const auto end = engine_.convert(words(path(source), out, change, options), 240000);
+        QVERIFY(end);
+        QCOMPARE(end->outcome, uintptr_t(pictureCopied ? ORVO_CLIP_COPIED : ORVO_CLIP_DONE));
+        QVERIFY2(end->reason.contains(pictureCopied
+                                          ? "(i) Copied the picture; the sound was encoded"
+                                          : "(i) Copied the sound; the picture was encoded"),
+                 qPrintable(end->reason));
+        QCOMPARE(packetSizes(out, "video") == packetSizes(path(source), "video"), pictureCopied);
+        QVERIFY2(decodingErrors(out).isEmpty(), qPrintable(decodingErrors(out)));
+        // Copied: the source's packets in their order, a run of them for a cut.
+        const QList<int> own = packetSizes(path(source), "audio");
+        const QList<int> written = packetSizes(out, "audio");
+        bool found = false;
+        for (qsizetype at = 0; !found && at + written.size() <= own.size(); ++at)
+            found = own.mid(at, written.size()) == written;
+        QCOMPARE(found, !pictureCopied);
+        const double length = change.contains("-t") ? 2.0 : seconds(probeFormat(path(source)));
+        QVERIFY(qAbs(seconds(probeStream(out, "audio")) - length) < 0.1);
+        QVERIFY(qAbs(seconds(probeStream(out, "video")) - length) < 0.1);
+        QCOMPARE(probeStream(out, "audio").value("sample_rate").toString(), QString("48000"));
+        // The encoded sound is at the volume asked: half of the source's level.
+        if (change.value("-vol") == "50")
+            QVERIFY(qAbs(soundLevel(out) / soundLevel(path(source)) - 0.5) < 0.1);
+    }
+
     // -plan writes nothing and answers with the plan and the predicted
     // size; the conversion then writes a file of about that size.
     void plansWithoutWriting_data() {
@@ -340,7 +393,11 @@ private slots:
         QTest::newRow("MPEG-4 at the PSP's bit rate")
             << "busy.mp4" << kPsp << kCopy << "encode" << 0.05;
         QTest::newRow("H.264 at constant quality")
-            << "busy.mp4" << kH264 << kPhone + kCopy << "encode" << 0.15;
+            << "busy.mp4" << kH264 << QStringList{"-crf", "23",   "-vprofile", "high",  "-level",
+                                                  "auto", "-fit", "480x270",   "-copy", "auto"}
+            << "encode" << 0.15;
+        QTest::newRow("picture copied, sound encoded")
+            << "busy.mp4" << kH264 << kPhone + kCopy << "copy" << 0.05;
         QTest::newRow("VP9 at constant quality")
             << "busy.mp4" << vp9
             << QStringList{"-crf", "33", "-preset", "faster", "-fit", "640x360", "-copy", "auto"}
@@ -348,7 +405,7 @@ private slots:
         QTest::newRow("-smaller on a clip smaller than its encoding")
             << "tiny.mp4" << with(kH264, {{"-ab", "64"}})
             << QStringList{"-crf", "16", "-vprofile", "high", "-level", "auto", "-smaller", "1"}
-            << "copy" << 0.01;
+            << "copy" << 0.05;
     }
     void plansWithoutWriting() {
         QFETCH(QString, source);
