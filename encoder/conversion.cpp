@@ -1,6 +1,8 @@
 #include "conversion.h"
 
 #include "orvo/orvo_api.h"
+#include "sizeplan.h"
+#include "streamcopy.h"
 
 extern "C" {
 #include <libavutil/cpu.h>
@@ -138,7 +140,23 @@ bool Conversion::openOutput() {
 
 Result convert(const Request &request, const std::atomic<bool> &stop, const Reporter &report,
                const std::atomic<bool> *pause) {
-    return Conversion(request, stop, report, pause).run();
+    if (request.plan)
+        return SizePlan(request, stop).run();
+    // A join is encoded whole: the streams of its clips are never copied.
+    const bool copy = request.copy && request.joinList.empty();
+    if (copy)
+        if (std::optional<Result> copied = copyWhenItFits(request, stop, report))
+            return *copied;
+    Conversion conversion(request, stop, report, pause);
+    const bool soundCopied = copy && soundFits(request, stop);
+    if (soundCopied)
+        conversion.copySound();
+    Result converted = conversion.run();
+    if (soundCopied && converted.outcome == Outcome::Done)
+        converted.reason += (converted.reason.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) +
+                            "Copied the sound; the picture was encoded";
+    return copy && request.smaller ? keepSmaller(request, stop, report, std::move(converted))
+                                   : converted;
 }
 
 } // namespace orvo::encoder

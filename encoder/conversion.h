@@ -26,6 +26,8 @@ public:
                const std::atomic<bool> *pause);
 
     Result run();
+    // The source's sound copied, not encoded (a sound that fits, see copyrule.h).
+    void copySound() { sound_.copyInstead(); }
 
 private:
     bool openJoined();

@@ -225,6 +225,9 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
              return oneOf(lower(v), {"auto", "none"});
          }},
         {"-join", [&](const std::string &v) { return request.joinList = v, true; }},
+        {"-copy", [&](const std::string &v) { return request.copy = lower(v) == "auto"; }},
+        {"-plan", [&](const std::string &v) { return request.plan = v == "1"; }},
+        {"-smaller", [&](const std::string &v) { return request.smaller = v == "1"; }},
         {"-r", [&](const std::string &v) { return parseFrameRate(v, request.frameRate); }},
         {"-b", [&](const std::string &v) { return parseKilobits(v, request.videoBitRate); }},
         {"-ab", [&](const std::string &v) { return parseKilobits(v, request.audioBitRate); }},

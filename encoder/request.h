@@ -41,6 +41,9 @@ struct Request {
     // A list of clips joined into one output (see joinedsource.h); the
     // source and range above are then the list's.
     std::string joinList;
+    bool copy = false;    // streams that meet the request are copied (copyrule.h)
+    bool plan = false;    // write nothing: predict the output (sizeplan.h)
+    bool smaller = false; // never larger than the source's range without need
     // Parts of the picture converted side by side; 0: one per core. Set by
     // callers inside the engine only.
     int lanes = 0;

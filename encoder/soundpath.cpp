@@ -33,7 +33,7 @@ void SoundPath::open(const AVStream *stream) {
 }
 
 bool SoundPath::plan() {
-    if (!stream_)
+    if (!stream_ || copy_)
         return true;
     const AVCodec *codec = avcodec_find_encoder_by_name(request_.audioCodec.c_str());
     const int sourceRate = stream_->codecpar->sample_rate;
@@ -80,6 +80,16 @@ bool SoundPath::plan() {
 }
 
 bool SoundPath::openEncoder() {
+    if (copy_ && stream_) {
+        out_ = muxer_.addStream();
+        if (!out_ || avcodec_parameters_copy(out_->codecpar, stream_->codecpar) < 0) {
+            run_.fail("Cannot copy the sound");
+            return false;
+        }
+        out_->codecpar->codec_tag = 0; // the container's own
+        out_->time_base = stream_->time_base;
+        return true;
+    }
     if (!stream_)
         return true;
     const AVCodec *codec = avcodec_find_encoder_by_name(request_.audioCodec.c_str());
@@ -120,8 +130,10 @@ void SoundPath::run(bool besideLanes) {
     PacketPtr packet;
     bool more = true;
     while (more && !run_.halted() && packets_.pop(packet))
-        more = decode(packet.get());
+        more = copy_ ? copy(packet.get()) : decode(packet.get());
     packets_.abort(); // the reader may stop handing over sound
+    if (copy_)
+        return;
     finish(more && !run_.halted() && decode(nullptr));
 }
 
@@ -141,6 +153,26 @@ void SoundPath::finish(bool more) {
     if (more && filter_.built() && filter_.push(nullptr) >= 0)
         drainFilter();
     encode(nullptr);
+}
+
+// A copied packet from the cut's start on, its times from there; from the
+// source's start everything (the encoder's priming too). False past the end.
+bool SoundPath::copy(AVPacket *packet) {
+    const AVRational base = stream_->time_base;
+    const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    const int64_t cut = av_rescale_q(reader_.offset(), AV_TIME_BASE_Q, base);
+    if (at != AV_NOPTS_VALUE && request_.length > 0 &&
+        at >=
+            cut + av_rescale_q(std::llround(request_.length * AV_TIME_BASE), AV_TIME_BASE_Q, base))
+        return false;
+    if (request_.start > 0 && at != AV_NOPTS_VALUE && at + packet->duration <= cut)
+        return true;
+    if (packet->pts != AV_NOPTS_VALUE)
+        packet->pts -= cut;
+    if (packet->dts != AV_NOPTS_VALUE)
+        packet->dts -= cut;
+    packet->pos = -1;
+    return muxer_.write(packet, out_, base);
 }
 
 // A null packet drains the decoder. False when no more sound is wanted.

@@ -27,6 +27,10 @@ public:
     // Takes the source's sound (null for none) if it can be decoded: a
     // sound we cannot decode leaves a silent film.
     void open(const AVStream *stream);
+    // The source's packets go to the muxer as they are (-copy auto, a
+    // sound that fits beside an encoded picture); before open.
+    void copyInstead() { copy_ = true; }
+    bool copies() const { return copy_ && stream_; }
     // The source's sound that is converted; null for a silent film.
     const AVStream *stream() const { return stream_; }
     // The encoder's rate, channels and format; false after a failure.
@@ -47,6 +51,7 @@ private:
     void finish(bool more);
     bool drainFilter();
     bool encode(AVFrame *frame);
+    bool copy(AVPacket *packet);
 
     const Request &request_;
     RunState &run_;
@@ -63,6 +68,7 @@ private:
     int64_t limit_ = INT64_MAX; // samples
     int64_t sent_ = 0;          // samples handed to the encoder
     int64_t nextPts_ = 0;       // for a frame without a time
+    bool copy_ = false;
 };
 
 } // namespace orvo::encoder

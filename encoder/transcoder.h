@@ -10,7 +10,8 @@
 
 namespace orvo::encoder {
 
-enum class Outcome { Done = 0, Stopped = 1, Failed = 2 };
+// As ORVO_CLIP_*: Copied is written with the source's picture copied.
+enum class Outcome { Done = 0, Stopped = 1, Failed = 2, Copied = 3 };
 
 struct Result {
     Outcome outcome = Outcome::Done;

@@ -20,8 +20,9 @@
 
 namespace orvo {
 
-// How the last run ended for a clip.
-enum class ClipOutcome { None, Converted, Failed, Stopped };
+// How the last run ended for a clip. A written clip (Converted, Copied) is
+// NotVerified when the checker could not prove the file it left.
+enum class ClipOutcome { None, Converted, Failed, Stopped, Copied, NotVerified };
 
 struct ClipRecord {
     QString path;
@@ -37,12 +38,14 @@ struct ClipRecord {
     // folder's name ("Camera/2024/"); a run may write the same tree.
     QString subfolder;
     ClipOutcome outcome = ClipOutcome::None;
-    QString outcomeReason; // the engine's reason, for a failed clip above all
+    QString outcomeReason; // the engine's reason (a failed clip), the checker's (not verified)
     // Given by the list when the record is appended; unique for the list's life.
     quint64 id = 0;
 
     int32_t frameWidth() const { return media[0]; }
     int32_t frameHeight() const { return media[1]; }
+    // The source has a sound stream (media[4]: its sample rate).
+    bool hasSound() const { return !audioFormat.isEmpty() || media[4] > 0; }
 };
 
 // A new clip of what the engine's probe reported: its whole range, no outcome.

@@ -1,6 +1,8 @@
 #include "core/conversionqueue.h"
 
+#include "core/clipcheck.h"
 #include "core/cliplist.h"
+#include "core/copyoptions.h"
 #include "core/engine.h"
 #include "core/runmath.h"
 #include "core/timetext.h"
@@ -17,6 +19,8 @@ const char *const kStoppedText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "Stop converting process by user!");
 const char *const kFailedClipsText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "These clips could not be converted:");
+const char *const kNotVerifiedText = QT_TRANSLATE_NOOP(
+    "orvo::ConversionQueue", "These clips were written but could not be verified:");
 
 void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
                     int32_t height) {
@@ -56,31 +60,42 @@ QString ClipReasonText(const QString &sourcePath, const QString &reason) {
     return failure;
 }
 
+QString ReasonNotes(const QString &reason) {
+    QStringList notes;
+    for (const QString &line : reason.split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String(ORVO_INFO_PREFIX)))
+            notes << line;
+    return notes.join('\n');
+}
+
 ConversionQueue::ConversionQueue(Engine &engine, ClipList &clips, QObject *parent)
     : QObject(parent), m_engine(engine), m_clips(clips) {
     connect(&engine, &Engine::statusLine, this, &ConversionQueue::onStatusLine);
     connect(&engine, &Engine::clipFinished, this, &ConversionQueue::onClipFinished);
+    connect(&m_checker, &ClipChecker::started, this, [this](quint64 token) {
+        const Written &clip = m_written.value(token);
+        emit checkStarted(clip.clip.isValid() ? clip.clip.row() : -1, clip.destination);
+    });
+    connect(&m_checker, &ClipChecker::checked, this, &ConversionQueue::onChecked);
     connect(
         &clips, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { forgetRemovedCurrent(first, last); });
 }
 
 bool ConversionQueue::applyProfile(const QString &profileText) {
-    return ApplyProfileText(m_request, profileText, m_targetWidth, m_targetHeight);
+    if (!ApplyProfileText(m_request, profileText, m_targetWidth, m_targetHeight))
+        return false;
+    SetCopyOptions(m_request, false);
+    return true;
 }
 
 bool ConversionQueue::applyProfile(const OutputProfile &profile, const QString &problem) {
     const DeviceFamily *device = DeviceFamilyAt(profile.family);
-    if (!device || !device->modern)
-        return applyProfile(profile.text);
-    if (!profile.modern) {
+    if (device && device->modern && !profile.modern) {
         emit notice(NoticeKind::Error, problem);
         return false;
     }
-    ApplyModernProfile(m_request, *profile.modern);
-    // The picture keeps its own shape inside the box: nothing to pad.
-    m_targetWidth = m_targetHeight = 0;
-    return true;
+    return ApplyOutputProfile(m_request, profile, m_targetWidth, m_targetHeight);
 }
 
 void ConversionQueue::setJoin(const QString &list, int32_t seconds) {
@@ -104,18 +119,32 @@ bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finish
     m_converting = true;
     m_converted = 0;
     m_failed.clear();
+    m_notVerified.clear();
     m_notes.clear();
     for (int row = 0; row < m_clips.count(); ++row)
         if (!m_finished.contains(m_clips.at(row)->id))
             m_clips.setOutcome(row, ClipOutcome::None);
+    // Another request still with the engine would take this run's first
+    // clip's place: it is stopped, and its end lets the clip go.
+    m_awaitingEngine = m_engine.busy();
+    if (m_awaitingEngine)
+        m_engine.stop();
     emit runStarted();
     emit clipStarted(currentIndex());
-    m_engine.convert(m_request);
+    if (!m_awaitingEngine)
+        sendCurrent();
     return true;
 }
 
+void ConversionQueue::sendCurrent() {
+    m_engineBusy = true;
+    m_engine.convert(m_request);
+}
+
 void ConversionQueue::stop() {
-    if (!m_converting)
+    // Once the last clip is written only checks are left: they end by
+    // themselves.
+    if (!m_converting || !(m_engineBusy || m_awaitingEngine))
         return;
     m_stopRequested = true;
     m_engine.stop();
@@ -167,8 +196,8 @@ bool ConversionQueue::prepare(int32_t row) {
     const QModelIndex clip = m_clips.index(row);
     if (!clip.isValid())
         return false;
-    PrepareRequest(m_request, clip.data(ClipList::RecordRole).value<ClipRecord>(), m_target,
-                   m_targetWidth, m_targetHeight);
+    m_record = clip.data(ClipList::RecordRole).value<ClipRecord>();
+    PrepareRequest(m_request, m_record, m_target, m_targetWidth, m_targetHeight);
     m_request.JoinList = m_joinList;
     if (!m_joinList.isEmpty())
         m_request.LengthSeconds = m_joinedSeconds; // the engine's time runs over all the clips
@@ -178,20 +207,38 @@ bool ConversionQueue::prepare(int32_t row) {
 }
 
 void ConversionQueue::onStatusLine(const QString &line) {
+    // Lines of a request that is not this run's show nothing.
+    if (!m_engineBusy)
+        return;
     const StatusReading reading = ReadStatus(line, m_request.StartSeconds, m_request.LengthSeconds);
     if (reading.accepted)
         emit progress(reading.percent, reading.currentSeconds);
 }
 
 void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
-    // A clip's end outside a run has nothing to advance.
-    if (!m_converting)
+    if (m_awaitingEngine) {
+        // The end of the request this run waited for: now its first clip,
+        // unless the user stopped the run meanwhile (then that clip counts
+        // as stopped).
+        m_awaitingEngine = false;
+        m_engineBusy = true;
+        if (m_stopRequested)
+            onClipFinished(ORVO_CLIP_STOPPED, QString());
+        else
+            sendCurrent();
         return;
-    if (outcome == ORVO_CLIP_DONE) {
+    }
+    // A clip's end outside a run has nothing to advance.
+    if (!m_converting || !m_engineBusy)
+        return;
+    m_engineBusy = false;
+    const bool written = outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED;
+    if (written) {
         ++m_converted;
         // Written, yet not quite as asked: the user hears why at the end.
-        if (!reason.isEmpty())
-            m_notes.append(ClipReasonText(m_request.SourcePath, reason));
+        const QString notes = ReasonNotes(reason);
+        if (!notes.isEmpty())
+            m_notes.append(ClipReasonText(m_request.SourcePath, notes));
     } else if (!m_stopRequested) {
         // A clip that did not complete is no success: its name and the
         // engine's reason are kept for the end of the run. The engine writes
@@ -201,21 +248,49 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
         m_failed.append(ClipReasonText(m_request.SourcePath, reason));
     }
     // A clip that ends after the user's stop counts as stopped, whatever the
-    // engine made of it, as in the run's boxes.
-    const ClipOutcome mark = outcome == ORVO_CLIP_DONE ? ClipOutcome::Converted
-                             : m_stopRequested         ? ClipOutcome::Stopped
-                                                       : ClipOutcome::Failed;
+    // engine made of it, as in the run's boxes; one written stays written.
+    const ClipOutcome mark = outcome == ORVO_CLIP_DONE     ? ClipOutcome::Converted
+                             : outcome == ORVO_CLIP_COPIED ? ClipOutcome::Copied
+                             : m_stopRequested             ? ClipOutcome::Stopped
+                                                           : ClipOutcome::Failed;
     // A clip removed during its conversion has no record left to mark.
     const int32_t row = currentIndex();
     if (!m_currentGone)
         m_clips.setOutcome(row, mark, reason);
+    if (written)
+        startCheck(mark);
     emit clipFinished(row, outcome, reason);
     if (!m_stopRequested && prepare(nextRow())) {
         emit clipStarted(currentIndex());
-        m_engine.convert(m_request);
+        sendCurrent();
         return;
     }
-    finish();
+    finishWhenChecked();
+}
+
+void ConversionQueue::startCheck(ClipOutcome mark) {
+    const quint64 token = ++m_lastCheck;
+    m_written.insert(token, {m_currentGone ? QPersistentModelIndex() : m_current, mark,
+                             m_request.SourcePath, m_request.DestinationPath});
+    m_checker.check(token, m_request.DestinationPath,
+                    CheckExpectations(m_request, m_record, mark == ClipOutcome::Copied));
+}
+
+void ConversionQueue::onChecked(quint64 token, bool verified, const QString &reason) {
+    const Written clip = m_written.take(token);
+    const ClipOutcome outcome = verified ? clip.mark : ClipOutcome::NotVerified;
+    const int row = clip.clip.isValid() ? clip.clip.row() : -1;
+    if (!verified) {
+        m_notVerified.append(ClipReasonText(clip.source, reason));
+        m_clips.setOutcome(row, outcome, reason);
+    }
+    emit clipChecked(row, outcome, clip.destination, reason);
+    finishWhenChecked();
+}
+
+void ConversionQueue::finishWhenChecked() {
+    if (m_converting && !m_engineBusy && !m_awaitingEngine && m_checker.pending() == 0)
+        finish();
 }
 
 void ConversionQueue::finish() {
@@ -226,6 +301,8 @@ void ConversionQueue::finish() {
         emit notice(NoticeKind::Information, tr(kStoppedText));
     if (!m_failed.isEmpty())
         emit notice(NoticeKind::Error, tr(kFailedClipsText) + '\n' + m_failed.join('\n'));
+    if (!m_notVerified.isEmpty())
+        emit notice(NoticeKind::Error, tr(kNotVerifiedText) + '\n' + m_notVerified.join('\n'));
     if (!m_notes.isEmpty())
         emit notice(NoticeKind::Information, m_notes.join('\n'));
     if (!m_stopRequested && m_converted > 0)

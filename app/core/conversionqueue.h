@@ -6,12 +6,22 @@
 // notice() and answered by the window layer. It marks each clip of the list
 // with how the run ended for it (the marks of the last run go at a start).
 //
+// Every clip written (converted or copied) is proved by the checker
+// (clipchecker.h) while the next clip converts; the run ends once the last
+// check is over. A clip the checker does not prove stays on disk and is
+// marked not verified, with the checker's reason. A request still with the
+// engine when the run starts (a size prediction's) is stopped, and the first
+// clip goes to the engine once that request has ended.
+//
 // The queue holds the clip it converts by a persistent index: clips removed
 // from the list during a run never move its outcome onto another clip. When
 // the clip itself is removed, the run goes on with the clip that followed.
+#include "core/clipchecker.h"
+#include "core/cliplist.h"
 #include "core/convertdef.h"
 #include "core/outputprofile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QSet>
@@ -27,6 +37,7 @@ class Engine;
 extern const char *const kNoClipText;      // the empty-list refusal
 extern const char *const kStoppedText;     // "Stop converting process by user!"
 extern const char *const kFailedClipsText; // heads the list of clips that failed
+extern const char *const kNotVerifiedText; // heads the list of clips written but not verified
 
 enum class NoticeKind { Information, Error };
 
@@ -44,8 +55,6 @@ struct RunTarget {
     bool mirror = false;
 };
 
-struct ClipRecord;
-
 // The per-clip fields of request for clip, converted into target at a frame
 // of width x height.
 void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget &target,
@@ -53,11 +62,18 @@ void PrepareRequest(ConvertDef &request, const ClipRecord &clip, const RunTarget
 // "name: reason" of a clip the engine gave a reason for (the name alone
 // without a reason).
 QString ClipReasonText(const QString &sourcePath, const QString &reason);
+// The lines of an engine's reason that are notes for the run's end, without
+// its information lines (ORVO_INFO_PREFIX), joined again.
+QString ReasonNotes(const QString &reason);
 
 class ConversionQueue : public QObject {
     Q_OBJECT
 public:
     ConversionQueue(Engine &engine, ClipList &clips, QObject *parent = nullptr);
+
+    // The checker program that proves each written clip (clipcheck.h);
+    // without one every written clip ends not verified.
+    void setCheckerProgram(const QString &path) { m_checker.setProgram(path); }
 
     // The profile text's fields into the request; false when it has no
     // usable frame size.
@@ -85,7 +101,10 @@ public:
 
     const ClipList &clips() const { return m_clips; }
     const RunTarget &target() const { return m_target; }
+    // From start() until the last check is over.
     bool converting() const { return m_converting; }
+    // Checks of written clips are queued or running.
+    bool checking() const { return m_checker.pending() > 0; }
     bool stopRequested() const { return m_stopRequested; }
     // The row of the clip converted now, or where it stood if it was
     // removed; -1 before the first run.
@@ -93,9 +112,12 @@ public:
     // The run's clip count: clips added to the list since the start count
     // in the total at once.
     int32_t clipCount();
+    // Clips written, converted or copied, whether verified or not.
     int32_t convertedClips() const { return m_converted; }
     // "name: reason" of each clip that failed, not counting a stopped one.
     const QStringList &failedClips() const { return m_failed; }
+    // "name: reason" of each clip written that the checker did not prove.
+    const QStringList &notVerifiedClips() const { return m_notVerified; }
     // "name: note" of each clip written in full or in part with a reason
     // from the engine (such as a source that ends early).
     const QStringList &clipNotes() const { return m_notes; }
@@ -110,27 +132,51 @@ signals:
     // The current clip's percent (unclamped) and the source position reached.
     void progress(int percent, int currentSeconds);
     void clipFinished(int index, int outcome, const QString &reason);
+    // The checker started on the clip at row index (-1: it was removed),
+    // written as destination.
+    void checkStarted(int index, const QString &destination);
+    // A written clip's check is over: outcome Converted, Copied or
+    // NotVerified (with the checker's reason).
+    void clipChecked(int index, orvo::ClipOutcome outcome, const QString &destination,
+                     const QString &reason);
     void runFinished(bool stopped);
     void pausedChanged(bool paused);
     // The boxes of a run, in order: the stop, the clips that failed, then
     // the notes of clips written with a reason.
+    // The boxes of a run, in order: the stop, the clips that failed, the
+    // clips not verified, then the notes of clips written with a reason.
     void notice(orvo::NoticeKind kind, const QString &text);
     // After a run that wrote at least one clip and was not stopped.
     void outputReady(const QString &folder);
 
 private:
+    // A clip written and waiting for its check's end.
+    struct Written {
+        QPersistentModelIndex clip;
+        ClipOutcome mark = ClipOutcome::Converted;
+        QString source;
+        QString destination;
+    };
+
+    void sendCurrent();
     bool prepare(int32_t row);
     // The row of the clip after the current one.
     int32_t nextRow() const;
     void forgetRemovedCurrent(int first, int last);
     void onStatusLine(const QString &line);
     void onClipFinished(int outcome, const QString &reason);
+    void startCheck(ClipOutcome mark);
+    void onChecked(quint64 token, bool verified, const QString &reason);
+    // Ends the run once no clip is with the engine and no check is left.
+    void finishWhenChecked();
     void finish();
     void setPaused(bool paused);
 
     Engine &m_engine;
     ClipList &m_clips;
+    ClipChecker m_checker;
     ConvertDef m_request;
+    ClipRecord m_record; // of the clip m_request was made for
     RunTarget m_target;
     int32_t m_targetWidth = 0;
     int32_t m_targetHeight = 0;
@@ -139,6 +185,10 @@ private:
     bool m_converting = false;
     bool m_stopRequested = false;
     bool m_paused = false;
+    // A clip of this run is with the engine.
+    bool m_engineBusy = false;
+    // The run waits for another request's end before its first clip.
+    bool m_awaitingEngine = false;
     // The clip converted now; once it was removed, the clip before it (none
     // at the top) with m_currentGone set.
     QPersistentModelIndex m_current;
@@ -147,7 +197,10 @@ private:
     int32_t m_clipCount = 0;
     int32_t m_converted = 0;
     QStringList m_failed;
+    QStringList m_notVerified;
     QStringList m_notes;
+    QHash<quint64, Written> m_written;
+    quint64 m_lastCheck = 0;
 };
 
 } // namespace orvo

@@ -8,7 +8,8 @@ QList<QByteArray> BuildConvertArgs(const ConvertDef &d) {
     const std::pair<const char *, const QString *> options[] = {
         {"-crf", &d.Quality},       {"-preset", &d.Speed},          {"-vprofile", &d.VideoProfile},
         {"-level", &d.Level},       {"-fit", &d.FitSize},           {"-rmax", &d.MaxFrameRate},
-        {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}, {"-join", &d.JoinList}};
+        {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}, {"-join", &d.JoinList},
+        {"-copy", &d.Copy},         {"-smaller", &d.Smaller},       {"-plan", &d.Plan}};
     for (const auto &[option, value] : options)
         if (!value->isEmpty())
             extras << option << u(*value);

@@ -47,13 +47,18 @@ struct ConvertDef {
     // Any family: -join, the list of clips joined into one output (see
     // include/orvo/orvo_api.h); empty for a clip of its own.
     QString JoinList;
+
+    // Every family. Sent after the options above, only when set.
+    QString Copy;    // -copy: auto copies streams that already meet the request
+    QString Smaller; // -smaller: 1 keeps no output larger than its source
+    QString Plan;    // -plan: 1 writes nothing and predicts the output's size
 };
 
 inline constexpr int kConvertArgCount = 38;
 
 // The engine's argument vector as UTF-8 texts: kConvertArgCount entries,
 // an empty field as an empty text, plus two for each set field of today's
-// families.
+// families and of Copy, Smaller and Plan.
 QList<QByteArray> BuildConvertArgs(const ConvertDef &def);
 
 // Zero-terminated pointers into texts, for the engine's call; valid while

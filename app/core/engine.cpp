@@ -37,6 +37,7 @@ void Engine::convert(const ConvertDef &request) {
     std::vector<const char *> argv = ArgPointers(texts);
     const bool accepted =
         m_binding.convert && m_binding.convert(&m_handle, int(argv.size()), argv.data()) == 0;
+    m_busy = true;
     if (!accepted)
         PostMessage(this, ORVO_WM_CLIP_FINISHED, ORVO_CLIP_FAILED,
                     reinterpret_cast<intptr_t>(kRefusedRequestText));
@@ -58,6 +59,7 @@ bool Engine::event(QEvent *event) {
     const auto *message = static_cast<WindowMessageEvent *>(event);
     if (message->message != ORVO_WM_CLIP_FINISHED)
         return false;
+    m_busy = false;
     // The reason belongs to the engine until its next request: copied now.
     const auto *reason = reinterpret_cast<const char *>(message->lParam);
     emit clipFinished(int(message->wParam), reason ? QString::fromUtf8(reason) : QString());

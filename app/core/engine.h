@@ -38,14 +38,17 @@ public:
     // times out) or lets it go on; nothing without the engine's pause.
     void pause(bool paused);
     bool canPause() const { return m_binding.complete && m_binding.pause; }
+    // A request was handed over whose end message has not been delivered:
+    // the engine takes no other meanwhile.
+    bool busy() const { return m_busy; }
 
 signals:
     // A status line of the engine; only the latest of lines arriving faster
     // than they are delivered is kept.
     void statusLine(const QString &line);
     void percent(int value);
-    // Message 1212: outcome ORVO_CLIP_DONE, _STOPPED or _FAILED, and the
-    // engine's reason (copied on delivery) or an empty text.
+    // Message 1212: outcome ORVO_CLIP_DONE, _STOPPED, _FAILED or _COPIED, and
+    // the engine's reason (copied on delivery) or an empty text.
     void clipFinished(int outcome, const QString &reason);
 
 protected:
@@ -58,6 +61,7 @@ private:
 
     EngineBinding &m_binding;
     PostingWindowHandle m_handle{this};
+    bool m_busy = false;
     // The latest status line not yet delivered, and whether a delivery is
     // queued: the engine thread touches only these.
     std::atomic<QByteArray *> m_pendingStatus{nullptr};

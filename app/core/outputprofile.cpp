@@ -1,6 +1,7 @@
 #include "core/outputprofile.h"
 
 #include "core/catalogue.h"
+#include "core/copyoptions.h"
 #include "core/profiletext.h"
 #include "core/runmath.h"
 
@@ -75,6 +76,24 @@ void ApplyModernProfile(ConvertDef &request, const ModernProfile &p) {
     request.MovFlags =
         p.container == QLatin1String("mp4") ? QStringLiteral("+faststart") : QString();
     request.HardwareEncoder = p.hardware ? QStringLiteral("auto") : QString();
+}
+
+bool ApplyOutputProfile(ConvertDef &request, const OutputProfile &profile, int32_t &width,
+                        int32_t &height) {
+    const DeviceFamily *device = DeviceFamilyAt(profile.family);
+    if (!device || !device->modern) {
+        if (!ApplyProfileText(request, profile.text, width, height))
+            return false;
+        SetCopyOptions(request, false);
+        return true;
+    }
+    if (!profile.modern)
+        return false;
+    ApplyModernProfile(request, *profile.modern);
+    SetCopyOptions(request, profile.family == kFamilyKeepSize);
+    // The picture keeps its own shape inside the box: nothing to pad.
+    width = height = 0;
+    return true;
 }
 
 } // namespace orvo

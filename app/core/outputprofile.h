@@ -39,5 +39,11 @@ bool ApplyProfileText(ConvertDef &request, const QString &profileText, int32_t &
 // The fields of a profile of today's families into request. No pads and no
 // exact frame: the picture fits the profile's box in its own shape.
 void ApplyModernProfile(ConvertDef &request, const ModernProfile &profile);
+// What a run of profile asks of each clip, the copy options included
+// (copyoptions.h); the exact frame into width and height, 0 x 0 for today's
+// families. False when the profile gives no request: a text without a
+// usable frame size, or one of today's families that could not be read.
+bool ApplyOutputProfile(ConvertDef &request, const OutputProfile &profile, int32_t &width,
+                        int32_t &height);
 
 } // namespace orvo

@@ -65,8 +65,9 @@ void RunClock::follow(const ConversionQueue &queue) {
     // The percent has the finer grain: the position comes in whole seconds.
     connect(&queue, &ConversionQueue::progress, this,
             [this](int percent) { reach(std::clamp(percent, 0, 100) * m_clipLength / 100.0); });
-    connect(&queue, &ConversionQueue::clipFinished, this,
-            [this](int, int outcome) { endClip(outcome == ORVO_CLIP_DONE); });
+    connect(&queue, &ConversionQueue::clipFinished, this, [this](int, int outcome) {
+        endClip(outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED);
+    });
     connect(&queue, &ConversionQueue::runFinished, this, &RunClock::endRun);
     connect(&queue, &ConversionQueue::pausedChanged, this, &RunClock::pause);
 }

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/clipadder.h"
+#include "core/clipcheck.h"
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -13,6 +14,7 @@
 #include "core/programcontext.h"
 #include "core/runmath.h"
 #include "core/runrecorder.h"
+#include "core/sizeplanner.h"
 #include "platform/termsignal.h"
 
 #include <QCoreApplication>
@@ -49,14 +51,28 @@ const char *const kUsage =
     "      given, named after the first (the same rules: never overwriting);\n"
     "      clips of other sizes, rates or sound are fitted to the output's. No\n"
     "      file is joined when one cannot be added. No window opens and no\n"
-    "      display is needed. Prints a progress line a second,\n"
+    "      display is needed. Streams that already meet the profile are copied,\n"
+    "      not encoded again. Every file written is read back and decoded whole\n"
+    "      by orvocheck (beside the engine) while the next file converts. Prints\n"
+    "      a progress line a second,\n"
     "        progress<TAB>CLIP/CLIPS<TAB>CLIP PERCENT<TAB>RUN PERCENT<TAB>FILE\n"
     "      and one outcome line per file:\n"
     "        converted<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]\n"
+    "        copied<TAB>FILE<TAB>OUTPUT[<TAB>NOTE]      (the picture was copied)\n"
+    "        not verified: REASON<TAB>FILE<TAB>OUTPUT  (written, kept, but the\n"
+    "                                                 check found it wanting)\n"
     "        failed: REASON<TAB>FILE\n"
     "        stopped<TAB>FILE\n"
     "      Ctrl-C stops the clip being converted and ends the run; a stopped\n"
-    "      clip leaves no file behind.\n"
+    "      clip leaves no file behind. SIGTERM or SIGHUP leave the run for\n"
+    "      --resume.\n"
+    "  OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] FILE...\n"
+    "      (or --convert --dry-run ...) writes nothing: the engine plans each file\n"
+    "      and the run prints, one line per file and then the sum of them,\n"
+    "        predicted<TAB>BYTES<TAB>copy|encode<TAB>FILE\n"
+    "        failed: REASON<TAB>FILE\n"
+    "        total<TAB>BYTES\n"
+    "      (copy: the picture would be copied).\n"
     "  OrvoConverter --resume\n"
     "      takes up the last run of this user that did not end: one that a\n"
     "      crash, a kill, a power cut, SIGTERM or SIGHUP interrupted (a run of\n"
@@ -64,8 +80,9 @@ const char *const kUsage =
     "      the one in progress starts over. Exits 2 when there is no such run.\n"
     "  OrvoConverter --help\n"
     "      prints this text.\n"
-    "Exit codes: 0 when every file converted, 1 when a file failed, was refused\n"
-    "or the run was stopped, 2 on bad arguments.\n";
+    "Exit codes: 0 when every file converted or copied and verified (planned,\n"
+    "with --dry-run), 1 when a file failed, was refused, was not verified or\n"
+    "the run was stopped, 2 on bad arguments.\n";
 
 void Print(FILE *stream, const QString &text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -126,6 +143,7 @@ struct ConvertArguments {
     bool keepRatio = false;
     bool mirror = false;
     bool join = false;
+    bool dryRun = false;
     QStringList files;
 };
 
@@ -145,6 +163,8 @@ std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QS
             read.mirror = true;
         } else if (word == "--join") {
             read.join = true;
+        } else if (word == "--dry-run") {
+            read.dryRun = true;
         } else if (word == "--profile" || word == "--output") {
             if (i + 1 >= args.size()) {
                 problem = word + " needs a value";
@@ -168,10 +188,11 @@ std::optional<ConvertArguments> ReadConvertArguments(const QStringList &args, QS
 }
 
 // The output folder as the run writes into it (ending in "/"), made when
-// missing (one level, as in the window); empty when it cannot be had.
-QString OutputFolder(const QString &given) {
+// missing (one level, as in the window) unless make is false; empty when it
+// cannot be had.
+QString OutputFolder(const QString &given, bool make) {
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given)) + '/';
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
+    if (!make || QFileInfo(folder).isDir() || QDir().mkdir(folder))
         return folder;
     return {};
 }
@@ -190,6 +211,110 @@ int ListCommand(const ProgramContext &program) {
     return kCommandDone;
 }
 
+// Prints the run's progress and outcome lines until it ends; its exit code.
+// Clips of `finished` were written by the run before a resume.
+int FollowRun(ConversionQueue &queue, const ClipList &clips, const QSet<quint64> &finished) {
+    int percent = 0;
+    // Between a clip's start and end; the last clip's check may follow. The
+    // run's start has started its first clip already.
+    bool inClip = true;
+    QObject::connect(&queue, &ConversionQueue::clipStarted, [&] {
+        percent = 0;
+        inClip = true;
+    });
+    QObject::connect(&queue, &ConversionQueue::clipFinished, [&] { inClip = false; });
+    QObject::connect(&queue, &ConversionQueue::progress,
+                     [&](int clipPercent, int) { percent = clipPercent; });
+    QTimer ticker;
+    ticker.setInterval(1000);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!inClip)
+            return;
+        const ProgressFigures figures =
+            ComputeProgress(percent, queue.currentIndex(), queue.clipCount(), 100, 100);
+        Print(stdout,
+              QStringList{"progress",
+                          QString::number(queue.currentIndex() + 1) + '/' +
+                              QString::number(queue.clipCount()),
+                          QString::number(figures.clipPercent) + '%',
+                          QString::number(figures.totalPercent) + '%', queue.request().SourcePath}
+                  .join('\t'));
+    });
+    // A written clip's line waits for its check; its notes wait with it.
+    QHash<QString, QString> notes;
+    QObject::connect(&queue, &ConversionQueue::clipFinished,
+                     [&](int index, int outcome, const QString &reason) {
+                         const ClipRecord *clip = clips.at(index);
+                         const QString source = clip ? clip->path : QString();
+                         if (outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED)
+                             notes.insert(queue.request().DestinationPath, ReasonNotes(reason));
+                         else if (queue.stopRequested())
+                             Print(stdout, "stopped\t" + source);
+                         else
+                             Print(stdout, "failed: " + OneLine(reason) + '\t' + source);
+                     });
+    QObject::connect(
+        &queue, &ConversionQueue::clipChecked,
+        [&](int index, ClipOutcome outcome, const QString &output, const QString &reason) {
+            const ClipRecord *clip = clips.at(index);
+            QStringList line{outcome == ClipOutcome::NotVerified
+                                 ? "not verified: " + OneLine(reason)
+                             : outcome == ClipOutcome::Copied ? QStringLiteral("copied")
+                                                              : QStringLiteral("converted"),
+                             clip ? clip->path : QString(), output};
+            const QString note = notes.take(output);
+            if (outcome != ClipOutcome::NotVerified && !note.isEmpty())
+                line << OneLine(note);
+            Print(stdout, line.join('\t'));
+        });
+    QEventLoop loop;
+    QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
+    ticker.start();
+    loop.exec();
+    int written = queue.convertedClips();
+    for (int row = 0; row < clips.count(); ++row)
+        written += finished.contains(clips.at(row)->id) &&
+                   clips.at(row)->outcome == ClipOutcome::Converted;
+    const bool everyClip = !queue.stopRequested() && queue.failedClips().isEmpty() &&
+                           queue.notVerifiedClips().isEmpty() && written == clips.count();
+    return everyClip ? kCommandDone : kCommandFailed;
+}
+
+// Asks the engine for each clip's plan and prints the predictions; the exit
+// code. Nothing is written.
+int PlanClips(Engine &engine, ClipList &clips, const ConversionQueue &queue,
+              const RunTarget &target, TerminationRequest &endRequest) {
+    SizePlanner planner(engine, clips, queue);
+    QEventLoop loop;
+    QObject::connect(&planner, &SizePlanner::planSettled, &loop, &QEventLoop::quit);
+    bool interrupted = false;
+    QObject::connect(&endRequest, &TerminationRequest::requested, &loop, [&] {
+        interrupted = true;
+        planner.halt();
+        loop.quit();
+    });
+    planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight(),
+                 SizePlanner::Ask::Every);
+    if (!planner.settled())
+        loop.exec();
+    qint64 total = 0;
+    bool everyClip = !interrupted;
+    for (const ClipPrediction &clip : planner.clips()) {
+        if (!clip.fromEngine) {
+            everyClip = false;
+            if (!clip.failure.isEmpty())
+                Print(stdout, "failed: " + OneLine(clip.failure) + '\t' + clip.source);
+            continue;
+        }
+        total += clip.bytes;
+        Print(stdout, QStringList{"predicted", QString::number(clip.bytes),
+                                  clip.copy ? "copy" : "encode", clip.source}
+                          .join('\t'));
+    }
+    Print(stdout, "total\t" + QString::number(total));
+    return everyClip ? kCommandDone : kCommandFailed;
+}
+
 // A run taken up again (resumed set) or a new one.
 int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                    const std::optional<RunState> &resumed = std::nullopt) {
@@ -205,7 +330,7 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
         return BadUsage("several profiles are called \"" + args.profile + "\"; name one of " +
                         names.join(", "));
     }
-    const QString folder = OutputFolder(args.output);
+    const QString folder = OutputFolder(args.output, !args.dryRun);
     if (folder.isEmpty())
         return BadUsage("the output folder " + args.output + " cannot be made");
 
@@ -220,6 +345,7 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
         Engine engine(binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(program.path_Library + QLatin1String(kCheckerName));
         QString problem;
         const ListedProfile &chosen = found.first();
         const OutputProfile profile =
@@ -286,43 +412,6 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
             QCoreApplication::processEvents(); // a Ctrl-C between probes
         }
 
-        int percent = 0;
-        QObject::connect(&queue, &ConversionQueue::clipStarted, [&] { percent = 0; });
-        QObject::connect(&queue, &ConversionQueue::progress,
-                         [&](int clipPercent, int) { percent = clipPercent; });
-        QTimer ticker;
-        ticker.setInterval(1000);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (!queue.converting())
-                return;
-            const ProgressFigures figures =
-                ComputeProgress(percent, queue.currentIndex(), queue.clipCount(), 100, 100);
-            Print(stdout, QStringList{"progress",
-                                      QString::number(queue.currentIndex() + 1) + '/' +
-                                          QString::number(queue.clipCount()),
-                                      QString::number(figures.clipPercent) + '%',
-                                      QString::number(figures.totalPercent) + '%',
-                                      queue.request().SourcePath}
-                              .join('\t'));
-        });
-        QObject::connect(
-            &queue, &ConversionQueue::clipFinished,
-            [&](int index, int outcome, const QString &reason) {
-                const ClipRecord *clip = clips.at(index);
-                const QString source = clip ? clip->path : QString();
-                if (outcome == ORVO_CLIP_DONE) {
-                    QStringList line{"converted", source, queue.request().DestinationPath};
-                    if (!reason.isEmpty())
-                        line << OneLine(reason);
-                    Print(stdout, line.join('\t'));
-                } else if (queue.stopRequested()) {
-                    Print(stdout, "stopped\t" + source);
-                } else {
-                    Print(stdout, "failed: " + OneLine(reason) + '\t' + source);
-                }
-            });
-        QEventLoop loop;
-        QObject::connect(&queue, &ConversionQueue::runFinished, &loop, &QEventLoop::quit);
         RunTarget target{folder,
                          profile.extension(),
                          profile.format(),
@@ -347,17 +436,12 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
             Print(stderr, "OrvoConverter: nothing joined, as a file could not be added");
             interrupted = true;
         }
-        if (!interrupted && queue.start(target, finished)) {
-            ticker.start();
-            loop.exec();
-            int written = queue.convertedClips();
-            for (int row = 0; row < clips.count(); ++row)
-                written += finished.contains(clips.at(row)->id) &&
-                           clips.at(row)->outcome == ClipOutcome::Converted;
-            const bool everyClip =
-                !queue.stopRequested() && queue.failedClips().isEmpty() && written == clips.count();
-            exitCode = everyClip && !refusedAny ? kCommandDone : kCommandFailed;
-        }
+        if (!interrupted)
+            exitCode = args.dryRun ? PlanClips(engine, clips, queue, target, endRequest)
+                       : queue.start(target, finished) ? FollowRun(queue, clips, finished)
+                                                       : kCommandFailed;
+        if (refusedAny)
+            exitCode = kCommandFailed;
     }
     binding.unload();
     return exitCode;
@@ -397,10 +481,13 @@ int RunCommandLine(int argc, char **argv) {
                                        {}};
         return ConvertCommand(program, convert, state);
     }
-    if (command == "--convert") {
+    if (command == "--convert" || command == "--dry-run") {
         QString problem;
-        const std::optional<ConvertArguments> convert = ReadConvertArguments(args.mid(1), problem);
-        return convert ? ConvertCommand(program, *convert) : BadUsage(problem);
+        std::optional<ConvertArguments> convert = ReadConvertArguments(args.mid(1), problem);
+        if (!convert)
+            return BadUsage(problem);
+        convert->dryRun = convert->dryRun || command == "--dry-run";
+        return ConvertCommand(program, *convert);
     }
     return BadUsage("unknown option " + command);
 }

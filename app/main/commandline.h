@@ -5,15 +5,17 @@
 //
 //   OrvoConverter --list-profiles
 //   OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--mirror]
-//                 FILE|FOLDER...
+//                 [--join] FILE|FOLDER...
+//   OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] FILE|FOLDER...
+//   OrvoConverter --resume
 //   OrvoConverter --help
 #include <QStringList>
 
 namespace orvo {
 
 // Exit codes of the command-line mode.
-inline constexpr int kCommandDone = 0;     // every clip converted
-inline constexpr int kCommandFailed = 1;   // a clip failed, was refused or was stopped
+inline constexpr int kCommandDone = 0;     // every clip converted or copied and verified
+inline constexpr int kCommandFailed = 1;   // a clip failed, was refused, not verified or stopped
 inline constexpr int kCommandBadUsage = 2; // bad arguments: the usage text follows
 
 // True when the arguments (without the program's name) ask for the

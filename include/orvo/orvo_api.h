@@ -42,8 +42,10 @@ struct WindowHandle {
 };
 
 /* Outcome of a clip, in wParam of message 1212. lParam points to an
- * engine-owned reason text (valid until the next convert) or is 0. */
-enum { ORVO_CLIP_DONE = 0, ORVO_CLIP_STOPPED = 1, ORVO_CLIP_FAILED = 2 };
+ * engine-owned reason text (valid until the next convert) or is 0.
+ * ORVO_CLIP_COPIED: written with its picture copied from the source (the
+ * sound may have been encoded); an information line says what was copied. */
+enum { ORVO_CLIP_DONE = 0, ORVO_CLIP_STOPPED = 1, ORVO_CLIP_FAILED = 2, ORVO_CLIP_COPIED = 3 };
 
 /* A reason may hold several lines. A line that starts with this is
  * information for the clip's tooltip only (e.g. "(i) Encoded with libx264

@@ -1,6 +1,7 @@
-// Whole runs of the conversion queue through the real engine, with no
-// window and no widget application: the signals a view would follow, and
-// the files the run leaves, judged by ffprobe.
+// Whole runs of the conversion queue through the real engine and the real
+// checker, with no window and no widget application: the signals a view
+// would follow, the checks of written clips, and the files the run leaves,
+// judged by ffprobe.
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -9,12 +10,14 @@
 #include "support/testmedia.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +29,8 @@ using namespace orvo;
 using orvo::test::probeClip;
 
 namespace {
+
+const QString kChecker = QString(ORVO_PROGRAM_DIR) + "/orvocheck";
 
 const char kProfile[] =
     "Small : Video: 176x144, 200 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels Stereo";
@@ -110,6 +115,7 @@ private slots:
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
         Recorder record(queue);
         QSignalSpy progress(&queue, &ConversionQueue::progress);
         clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
@@ -130,6 +136,8 @@ private slots:
         QCOMPARE(record.events, (QStringList{"run", "start 0", "end 0 0", "start 1", "end 1 2",
                                              "start 2", "end 2 0", "finished"}));
         QCOMPARE(queue.convertedClips(), 2);
+        QVERIFY2(queue.notVerifiedClips().isEmpty(),
+                 qPrintable(queue.notVerifiedClips().join('\n')));
         QCOMPARE(queue.failedClips().size(), 1);
         QVERIFY2(queue.failedClips()[0].startsWith("two.avi: "),
                  qPrintable(queue.failedClips()[0]));
@@ -216,6 +224,7 @@ private slots:
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
         Recorder record(queue);
         clips.append(probeClip(m_binding, m_media + "long.mp4", 60));
         clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
@@ -250,6 +259,7 @@ private slots:
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
         double total = 0;
         for (int seconds : {18, 54, 36}) {
             clips.append(
@@ -335,6 +345,7 @@ private slots:
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
         Recorder record(queue);
         for (const QString &source : sources)
             clips.append(probeClip(m_binding, m_media + source, 3));
@@ -359,10 +370,150 @@ private slots:
         QCOMPARE(files(out), written);
     }
 
+    // Each clip written is proved by the checker while the next clip
+    // converts, at the lowest priority, and the run ends after the last
+    // check. The checker here notes its own start and end (and its nice
+    // value), then is orvocheck.
+    void everyWrittenClipIsCheckedBesideTheNextOne() {
+        const QString log = m_dir.path() + "/timed.log";
+        const QString checker = m_dir.path() + "/timedcheck";
+        QFile script(checker);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            QString("#!/bin/sh\n"
+                    "echo \"start $(date +%s%N) $(cut -d' ' -f19 /proc/$$/stat) $1\" >> %1\n"
+                    "%2 \"$@\"; code=$?\n"
+                    "echo \"end $(date +%s%N) 0 $1\" >> %1\n"
+                    "exit $code\n")
+                .arg(log, kChecker)
+                .toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(checker);
+        Recorder record(queue);
+        const auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        QList<qint64> started, ended;
+        qint64 runEnd = 0;
+        connect(&queue, &ConversionQueue::clipStarted, &queue, [&] { started << now(); });
+        connect(&queue, &ConversionQueue::clipFinished, &queue, [&] { ended << now(); });
+        connect(&queue, &ConversionQueue::runFinished, &queue, [&] { runEnd = now(); });
+        QStringList checked;
+        connect(&queue, &ConversionQueue::clipChecked, &queue,
+                [&](int index, ClipOutcome outcome, const QString &output) {
+                    checked << QString("%1 %2 %3")
+                                   .arg(index)
+                                   .arg(int(outcome))
+                                   .arg(QFileInfo(output).fileName());
+                });
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        clips.append(probeClip(m_binding, m_media + "mixed18.mp4", 18));
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        const QString out = outputFolder("checked");
+
+        // A large frame: the second clip takes the engine a few seconds.
+        QVERIFY(queue.applyProfile(
+            "Big : Video: 1280x720, 2000 kbps, 25 fps, Audio: 64 kbps, 22.05 khps, 2 Channels"));
+        QVERIFY(queue.start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(checked, (QStringList{"0 1 one.MP4", "1 1 mixed18.MP4", "2 1 one1.MP4"}));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(clips.at(row)->outcome, ClipOutcome::Converted);
+        QVERIFY(queue.notVerifiedClips().isEmpty());
+        QVERIFY(record.notices.isEmpty());
+        QFile noted(log);
+        QVERIFY(noted.open(QIODevice::ReadOnly));
+        QMap<QString, QList<qint64>> times; // output: start, end in ms
+        for (const QByteArray &line : noted.readAll().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() < 4)
+                continue;
+            times[QFileInfo(QString::fromUtf8(words[3])).fileName()]
+                << words[1].toLongLong() / 1000000;
+            if (words[0] == "start")
+                QCOMPARE(words[2], QByteArray("19")); // the lowest priority
+        }
+        QCOMPARE(times.keys(), (QStringList{"mixed18.MP4", "one.MP4", "one1.MP4"}));
+        const QList<qint64> first = times["one.MP4"];
+        // The first clip's check still ran when the second clip started,
+        // and had started before it ended: the two overlapped.
+        QVERIFY2(first[1] > started[1] && first[0] < ended[1],
+                 qPrintable(QString("check %1-%2, second clip %3-%4")
+                                .arg(first[0])
+                                .arg(first[1])
+                                .arg(started[1])
+                                .arg(ended[1])));
+        QVERIFY(runEnd >= times["one1.MP4"][1]);
+    }
+
+    // A clip the checker does not prove stays on disk, marked not verified
+    // with the checker's reason, and the run's end lists it. The test seam
+    // cuts each written file to 3000 bytes before its check.
+    void aDamagedOutputIsCaughtAndKept() {
+        qputenv("ORVO_TEST_DAMAGE_OUTPUT", "3000");
+        const auto undo = qScopeGuard([] { qunsetenv("ORVO_TEST_DAMAGE_OUTPUT"); });
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
+        Recorder record(queue);
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        clips.append(probeClip(m_binding, m_media + "three.mkv", 4));
+        const QString out = outputFolder("damaged");
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(queue.start({out, ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(files(out), (QStringList{"one.MP4", "three.MP4"}));
+        QStringList listed;
+        for (int row = 0; row < 2; ++row) {
+            const ClipRecord &clip = *clips.at(row);
+            QCOMPARE(clip.outcome, ClipOutcome::NotVerified);
+            QVERIFY(!clip.outcomeReason.isEmpty());
+            listed << ClipReasonText(clip.path, clip.outcomeReason);
+        }
+        QCOMPARE(QFileInfo(out + "one.MP4").size(), 3000);
+        QCOMPARE(queue.notVerifiedClips(), listed);
+        QCOMPARE(queue.convertedClips(), 2);
+        QCOMPARE(record.notices.size(), 1);
+        QCOMPARE(record.notices[0].first, NoticeKind::Error);
+        QCOMPARE(record.notices[0].second,
+                 "These clips were written but could not be verified:\n" + listed.join('\n'));
+        QCOMPARE(record.ready, QStringList{out}); // written all the same
+    }
+
+    // No checker, no pass: every clip written is not verified, saying why.
+    void aCheckerThatCannotStartVerifiesNothing() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        const QString missing = m_dir.path() + "/nowhere/orvocheck";
+        queue.setCheckerProgram(missing);
+        Recorder record(queue);
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        clips.append(probeClip(m_binding, m_media + "one.mp4", 3));
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        QVERIFY(queue.start({outputFolder("unchecked"), ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+        const QString why = "the checker " + missing + " cannot be started: it is missing";
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(clips.at(row)->outcome, ClipOutcome::NotVerified);
+            QCOMPARE(clips.at(row)->outcomeReason, why);
+        }
+        QCOMPARE(record.notices.size(), 1);
+        QCOMPARE(record.notices[0].second,
+                 "These clips were written but could not be verified:\none.mp4: " + why +
+                     "\none.mp4: " + why);
+    }
+
     void emptyListIsRefused() {
         Engine engine(m_binding);
         ClipList clips;
         ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
         Recorder record(queue);
         QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
         QVERIFY(!queue.start({outputFolder("empty"), ".MP4", "mp4", false}));

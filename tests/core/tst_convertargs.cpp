@@ -1,6 +1,11 @@
-// The request record and the engine's 38-text argument vector.
+// The request record and the engine's 38-text argument vector, with the
+// options after it: the copy options of each family behind their switch,
+// and the plan's.
 #include "core/convertdef.h"
+#include "core/copyoptions.h"
+#include "core/outputprofile.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstring>
 
@@ -111,6 +116,50 @@ private slots:
             QCOMPARE(QByteArray(argv[i]), expected[i]);
         // The stop text is for the progress window only.
         QVERIFY(!args.contains(record.StopText.toUtf8()));
+    }
+
+    // Every family asks to copy what already fits, the keep-size family also
+    // for no output larger than its source.
+    // They come after the vector's options and the plan after them, just
+    // before the destination.
+    void copyOptionsByFamily_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QList<QByteArray>>("options"); // before the destination
+        QTest::newRow("psp") << kFamilyPsp << QList<QByteArray>{"-copy", "auto", "-plan", "1"};
+        QTest::newRow("phone") << kFamilyPhone
+                               << QList<QByteArray>{"-crf",  "23",       "-preset", "balanced",
+                                                    "-fit",  "1280x720", "-copy",   "auto",
+                                                    "-plan", "1"};
+        QTest::newRow("keep size")
+            << kFamilyKeepSize
+            << QList<QByteArray>{"-crf", "23",       "-preset", "balanced", "-copy",
+                                 "auto", "-smaller", "1",       "-plan",    "1"};
+    }
+    void copyOptionsByFamily() {
+        QFETCH(int, family);
+        QFETCH(QList<QByteArray>, options);
+        OutputProfile profile;
+        profile.family = family;
+        profile.text =
+            "P : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels";
+        if (family >= kClassicFamilyCount) {
+            ModernProfile p;
+            p.boxWidth = family == kFamilyKeepSize ? 0 : 1280;
+            p.boxHeight = family == kFamilyKeepSize ? 0 : 720;
+            p.quality = 23;
+            p.speed = "balanced";
+            p.codec = "libx264";
+            p.container = "webm"; // no fast start in the way
+            p.audioCodec = "aac";
+            profile.modern = p;
+        }
+        ConvertDef d = filled();
+        int32_t width = 0, height = 0;
+        QVERIFY(ApplyOutputProfile(d, profile, width, height));
+        d.Plan = "1";
+        const QList<QByteArray> args = BuildConvertArgs(d);
+        QCOMPARE(args.mid(kConvertArgCount - 1, args.size() - kConvertArgCount), options);
+        QCOMPARE(args.last(), QByteArray("/home/u/OrvoOutput/a.MP4"));
     }
 };
 

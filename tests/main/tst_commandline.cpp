@@ -1,11 +1,13 @@
 // The converter without windows: the program started as a script would
-// start it, with no display, on the shipped catalogue and the real engine.
+// start it, with no display, on the shipped catalogue, the real engine and
+// the real checker of written files.
 #include "core/catalogue.h"
 #include "core/devicefamily.h"
 #include "core/profiletext.h"
 #include "support/testmedia.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,26 +33,30 @@ class CommandLineTest : public QObject {
     QTemporaryDir m_dir;
     QString m_clip;
 
-    // No display, no platform plugin named: what a server has.
-    QProcessEnvironment environment() const {
+    // No display, no platform plugin named: what a server has; and the
+    // variables given.
+    QProcessEnvironment environment(const QMap<QString, QString> &variables) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         env.insert("HOME", m_dir.path());
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
         env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+        for (auto v = variables.begin(); v != variables.end(); ++v)
+            env.insert(v.key(), v.value());
         return env;
     }
 
-    void start(QProcess &process, const QStringList &args) const {
-        process.setProcessEnvironment(environment());
+    void start(QProcess &process, const QStringList &args,
+               const QMap<QString, QString> &variables = {}) const {
+        process.setProcessEnvironment(environment(variables));
         process.setWorkingDirectory(m_dir.path());
         process.start(QString(ORVO_PROGRAM_DIR) + "/OrvoConverter", args);
     }
 
-    Finished run(const QStringList &args) const {
+    Finished run(const QStringList &args, const QMap<QString, QString> &variables = {}) const {
         QProcess process;
-        start(process, args);
+        start(process, args, variables);
         Finished f;
         if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
             return f;
@@ -104,8 +110,10 @@ private slots:
         const Finished f = run({"--help"});
         QCOMPARE(f.code, 0);
         const QString text = f.lines.join('\n');
-        for (const char *word : {"--list-profiles", "--convert", "--profile", "--output",
-                                 "--keep-ratio", "--join", "--help", "Exit codes"})
+        for (const char *word :
+             {"--list-profiles", "--convert", "--profile", "--output", "--keep-ratio", "--dry-run",
+              "--join", "--mirror", "--resume", "--help", "Exit codes", "orvocheck", "copied<TAB>",
+              "not verified: REASON<TAB>", "predicted<TAB>", "total<TAB>"})
             QVERIFY2(text.contains(word), word);
     }
 
@@ -257,6 +265,88 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         QVERIFY2(said.contains("stopped\t" + longer.toUtf8()), said.constData());
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // Every file written is checked: one the checker does not prove (the
+    // test seam cuts it to 3000 bytes) is kept and said to be not verified,
+    // with the checker's reason, and the run fails.
+    void aDamagedOutputIsNotVerified() {
+        const QString out = m_dir.filePath("damaged");
+        const Finished f =
+            run({"--convert", "--profile", "psp/PSP Normal", "--output", out, "clip.mp4"},
+                {{"ORVO_TEST_DAMAGE_OUTPUT", "3000"}});
+        QCOMPARE(f.code, 1);
+        const QStringList lines = outcomes(f.lines);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines[0].split('\t');
+        QCOMPARE(fields.size(), 3);
+        QVERIFY2(fields[0].startsWith("not verified: ") && fields[0].size() > 14,
+                 qPrintable(fields[0]));
+        QCOMPARE(fields.mid(1), (QStringList{m_clip, out + "/clip.MP4"}));
+        QCOMPARE(QFileInfo(out + "/clip.MP4").size(), 3000);
+    }
+
+    // A clip that already meets the profile (H.264 High 720p at 30 fps, AAC
+    // at 48 kHz stereo into Phone 720p) is copied, checked, and said to be.
+    void aClipThatFitsIsCopied() {
+        const QString fits = test::makeMedia(
+            m_dir.filePath("fits.mp4"),
+            {"-f",         "lavfi", "-i",       "testsrc2=size=1280x720:rate=30:duration=2",
+             "-f",         "lavfi", "-i",       "sine=frequency=500:sample_rate=48000:duration=2",
+             "-ac",        "2",     "-c:v",     "libx264",
+             "-profile:v", "high",  "-pix_fmt", "yuv420p",
+             "-c:a",       "aac",   "-b:a",     "128k"});
+        QVERIFY(!fits.isEmpty());
+        const QString out = m_dir.filePath("copied");
+        const Finished f =
+            run({"--convert", "--profile", "phone/Phone 720p", "--output", out, fits});
+        QCOMPARE(outcomes(f.lines), QStringList{"copied\t" + fits + '\t' + out + "/fits.mp4"});
+        QCOMPARE(f.code, 0);
+    }
+
+    // A dry run writes nothing, not even the output folder, and prints the
+    // engine's plan of each file and their sum.
+    void aDryRunWritesNothing_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("--dry-run") << QStringList{"--dry-run"};
+        QTest::newRow("--convert --dry-run") << QStringList{"--convert", "--dry-run"};
+    }
+    void aDryRunWritesNothing() {
+        QFETCH(QStringList, command);
+        const QString out = m_dir.filePath("planned");
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const Finished f =
+            run(command + QStringList{"--profile", "psp/PSP Normal", "--output", out, "clip.mp4"});
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        QCOMPARE(f.lines.size(), 2);
+        QVERIFY2(f.lines[1].startsWith("total\t"), qPrintable(f.lines[1]));
+        const QStringList fields = f.lines[0].split('\t');
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0], QString("predicted"));
+        QCOMPARE(fields[3], m_clip);
+        QVERIFY(fields[2] == "encode" || fields[2] == "copy");
+        QCOMPARE(f.lines[1], "total\t" + fields[1]);
+        QCOMPARE(f.code, 0);
+        // Near what the run then writes, on a picture busy enough for the
+        // encoder to spend its bit rate (a plain test picture takes a
+        // quarter less): the engine aims at 5 %, the encoder's rate control
+        // on a clip of seconds keeps within 10 %.
+        const QString busy = test::makeMedia(
+            m_dir.filePath("busy.mp4"),
+            {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=6,noise=alls=20:allf=t",
+             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-c:v",
+             "mpeg4", "-q:v", "2", "-c:a", "aac"});
+        QVERIFY(!busy.isEmpty());
+        const QStringList psp{"--profile", "psp/PSP Normal", "--output"};
+        const Finished planned = run(command + psp + QStringList{out, busy});
+        QCOMPARE(planned.code, 0);
+        const QString written = m_dir.filePath("written");
+        QCOMPARE(run(QStringList{"--convert"} + psp + QStringList{written, busy}).code, 0);
+        const double predicted = planned.lines.value(0).section('\t', 1, 1).toDouble();
+        const double size = QFileInfo(written + "/busy.MP4").size();
+        QVERIFY2(qAbs(predicted / size - 1) < 0.15,
+                 qPrintable(QString("predicted %1, wrote %2").arg(predicted).arg(size)));
     }
 };
 

@@ -1,6 +1,7 @@
 // Every profile of today's device families, as the program writes it: the
-// command-line mode converts one landscape and one portrait phone clip with
-// each shipped profile, and ffprobe and the ffmpeg program judge the files.
+// command-line mode converts (or copies) one landscape and one portrait
+// phone clip with each shipped profile, and ffprobe and the ffmpeg program
+// judge the files.
 #include "core/catalogue.h"
 #include "core/devicefamily.h"
 #include "core/modernprofile.h"
@@ -82,7 +83,7 @@ class DeviceProfilesTest : public QObject {
             return {};
         }
         for (const QString &line : QString::fromUtf8(program.readAllStandardOutput()).split('\n'))
-            if (line.startsWith("converted\t"))
+            if (line.startsWith("converted\t") || line.startsWith("copied\t"))
                 return line.section('\t', 2, 2);
         return {};
     }

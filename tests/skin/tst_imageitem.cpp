@@ -374,6 +374,11 @@ private slots:
             << int(ClipOutcome::Failed) << "" << QColor(0xd6, 0x44, 0x44) << "/in/a.avi\nFailed";
         QTest::newRow("stopped") << int(ClipOutcome::Stopped) << "" << QColor(0xf3, 0x9a, 0x24)
                                  << "/in/a.avi\nStopped";
+        QTest::newRow("copied") << int(ClipOutcome::Copied) << "(i) Copied the picture"
+                                << QColor(0x2f, 0x7f, 0xd0) << "/in/a.avi\nCopied";
+        QTest::newRow("not verified")
+            << int(ClipOutcome::NotVerified) << "the file has no sound" << QColor(0x8e, 0x5b, 0xc8)
+            << "/in/a.avi\nWritten but not verified: the file has no sound";
     }
     void outcomeBadges() {
         QFETCH(int, outcome);
@@ -418,7 +423,8 @@ private slots:
     void outcomeSignsDiffer() {
         OneClip one(Record(75, 320, 240));
         QList<QImage> whites;
-        for (ClipOutcome o : {ClipOutcome::Converted, ClipOutcome::Failed, ClipOutcome::Stopped}) {
+        for (ClipOutcome o : {ClipOutcome::Converted, ClipOutcome::Failed, ClipOutcome::Stopped,
+                              ClipOutcome::Copied, ClipOutcome::NotVerified}) {
             one.clips.setOutcome(0, o);
             QImage sign = one.drawn().copy(Image_Item::MarkRect());
             for (int y = 0; y < sign.height(); ++y)

@@ -12,12 +12,24 @@ ProgramContext &program() {
     return context;
 }
 
-QString makeProgramFolder(const QString &root, const QString &engineFile, bool withSkin) {
+QString builtChecker() {
+    return QString(ORVO_PROGRAM_DIR) + "/orvocheck";
+}
+
+QString scriptedChecker() {
+    return QString(ORVO_TEST_DIR) + "/engines/scripted/orvocheck";
+}
+
+QString makeProgramFolder(const QString &root, const QString &engineFile, bool withSkin,
+                          const QString &checkerFile) {
     static int serial = 0;
     const QString folder = root + QString("/program%1/").arg(++serial);
     QDir().mkpath(folder);
     if (!QFile::copy(engineFile, folder + "libEncoder.so"))
         qFatal("cannot copy %s", qPrintable(engineFile));
+    const QString checker = checkerFile.isEmpty() ? builtChecker() : checkerFile;
+    if (!QFile::link(checker, folder + "orvocheck"))
+        qFatal("cannot link %s", qPrintable(checker));
     if (withSkin && !QFile::link(QString(ORVO_PROGRAM_DIR) + "/Skin", folder + "Skin"))
         qFatal("cannot link the default skin into %s", qPrintable(folder));
     InitPaths(program(), folder);

@@ -60,11 +60,13 @@ inline void chooseFamily(TMainWindow &main, int family) {
 
 // The two windows on the "psp" family with the given profile texts,
 // followed by "Add my profile...", the first one selected; output into
-// outputFolder.
+// outputFolder. The program folder's checker is checkerFile (the build's
+// orvocheck unless another is named).
 inline RunWindows makeRunWindows(const QString &root, const QString &engineFile,
                                  const QString &outputFolder,
-                                 const QStringList &profiles = {kProfile320}) {
-    test::makeProgramFolder(root, engineFile);
+                                 const QStringList &profiles = {kProfile320},
+                                 const QString &checkerFile = {}) {
+    test::makeProgramFolder(root, engineFile, false, checkerFile);
     RunWindows w;
     w.main = std::make_unique<TMainWindow>(test::program());
     TMainWindow &main = *w.main;

@@ -1,6 +1,8 @@
 // Conversion runs with the real engine on clips made by the ffmpeg program,
-// the outputs judged by ffprobe and by their pixels.
+// the outputs judged by ffprobe and by their pixels, and proved by the real
+// checker (a run whose check found fault shows a box the tests would see).
 #include "gui/application.h"
+#include "gui/controls/imageitem.h"
 #include "runfixture.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
@@ -9,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -215,6 +218,32 @@ private slots:
         QVERIFY2(seam.boxes[0].text.startsWith(prefix), qPrintable(seam.boxes[0].text));
         QVERIFY(seam.boxes[0].text.size() > prefix.size()); // with the engine's reason
         QCOMPARE(seam.links, QStringList{QUrl::fromLocalFile(m_out).toString()});
+    }
+
+    // A clip whose file the checker does not prove (the test seam cuts each
+    // written file to 3000 bytes) is kept, its entry says so with the
+    // checker's reason, and the run's end box lists it.
+    void aDamagedOutputIsMarkedNotVerified() {
+        qputenv("ORVO_TEST_DAMAGE_OUTPUT", "3000");
+        const auto undo = qScopeGuard([] { qunsetenv("ORVO_TEST_DAMAGE_OUTPUT"); });
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        test::addClip(*w.main, m_media + "d1.mp4", 2, 320, 240);
+        emit w.progress->TB_Start->clicked();
+        test::waitForTheEnd(*w.main);
+
+        QCOMPARE(folderContent(m_out), QStringList{"d1.MP4"});
+        QCOMPARE(QFileInfo(m_out + "d1.MP4").size(), 3000);
+        const ClipRecord &clip = *w.main->clips().at(0);
+        QCOMPARE(clip.outcome, ClipOutcome::NotVerified);
+        QVERIFY(!clip.outcomeReason.isEmpty());
+        QCOMPARE(Image_Item::HoverText(clip),
+                 m_media + "d1.mp4\nWritten but not verified: " + clip.outcomeReason);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(seam.boxes[0].text,
+                 "These clips were written but could not be verified:\nd1.mp4: " +
+                     clip.outcomeReason);
     }
 };
 

@@ -47,7 +47,7 @@ class ConversionRunTest : public QObject {
         m_out = m_dir.path() + QString("/out%1/").arg(++serial);
         return test::makeRunWindows(m_dir.path(),
                                     QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
-                                    m_out, profiles);
+                                    m_out, profiles, test::scriptedChecker());
     }
 
     static QString arg(const test::RunWindows &w, int index) {
@@ -56,10 +56,16 @@ class ConversionRunTest : public QObject {
     static int converts(const test::RunWindows &w) {
         return w.entry<CountFn>("TestEngine_Converts")();
     }
-    // The engine ends the running clip; its message is handled.
+    // The engine ends the running clip; its message is handled, and the
+    // check of a clip written is over.
     static void finish(const test::RunWindows &w, int outcome, const char *reason = nullptr) {
         QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(outcome, reason), 0);
         QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.main->queue().checking(), 30000);
+    }
+    // The request's destination: its last text.
+    static QString destination(const test::RunWindows &w) {
+        return arg(w, w.entry<CountFn>("TestEngine_ArgCount")() - 1);
     }
     // A status line of the engine, as the engine object hands it on.
     static void status(const test::RunWindows &w, const QString &line) {
@@ -90,8 +96,11 @@ private slots:
         QVERIFY(p.TB_Start->isHidden());
         QVERIFY(!p.TB_Stop->isHidden());
         QCOMPARE(w.entry<CountFn>("TestEngine_CallbackSets")(), 2);
-        QCOMPARE(w.entry<CountFn>("TestEngine_ArgCount")(), 38);
-        const QStringList first{arg(w, 3), arg(w, 5), arg(w, 7), arg(w, 9), arg(w, 37)};
+        // The 38 texts of the first five families, and streams that already
+        // meet the profile copied: "-copy auto" before the destination.
+        QCOMPARE(w.entry<CountFn>("TestEngine_ArgCount")(), 40);
+        QCOMPARE(QStringList({arg(w, 37), arg(w, 38)}), QStringList({"-copy", "auto"}));
+        const QStringList first{arg(w, 3), arg(w, 5), arg(w, 7), arg(w, 9), destination(w)};
         QCOMPARE(first, (QStringList{"00:00:10", "60", "/in1/a.avi", "100", m_out + "a.MP4"}));
         QCOMPARE(w.main->queue().request().StopText, QString("00:01:10"));
         QCOMPARE(w.main->queue().request().LengthSeconds, 60);
@@ -108,11 +117,11 @@ private slots:
         QCOMPARE(w.main->queue().currentIndex(), 1);
         QCOMPARE(label(p, "Label_CP"), QString("0")); // the next clip starts at 0 %
         QCOMPARE(label(p, "Label_TP"), QString("33"));
-        QCOMPARE(arg(w, 37), m_out + "a1.MP4"); // a.MP4 is taken now
+        QCOMPARE(destination(w), m_out + "a1.MP4"); // a.MP4 is taken now
         QCOMPARE(arg(w, 3), QString("00:00:00"));
         QCOMPARE(arg(w, 5), QString()); // the whole clip: to its real end
         finish(w, ORVO_CLIP_DONE);
-        QCOMPARE(arg(w, 37), m_out + "my.clip.MP4");
+        QCOMPARE(destination(w), m_out + "my.clip.MP4");
         QVERIFY(w.main->queue().converting());
         finish(w, ORVO_CLIP_DONE);
 
@@ -283,7 +292,7 @@ private slots:
         // The next run starts afresh.
         start(w);
         QVERIFY(w.main->queue().converting());
-        QCOMPARE(arg(w, 37), m_out + "one1.MP4");
+        QCOMPARE(destination(w), m_out + "one1.MP4");
         finish(w, ORVO_CLIP_DONE);
         finish(w, ORVO_CLIP_DONE);
         finish(w, ORVO_CLIP_DONE);
@@ -374,6 +383,61 @@ private slots:
         finish(w, ORVO_CLIP_DONE); // completed as the stop came: converted
         QVERIFY(idle(w));
         QCOMPARE(marks(), QString("/in/b.avi 1, /in/c.avi 1, /in/d.avi 0"));
+    }
+
+    // Copied clips and the checker's verdicts reach the records, the
+    // entries' badges and hover texts and the run's end box; the checker is
+    // asked about each output what its request implies. Its stand-in here
+    // answers from its "answer" file and notes its lines in checks.log.
+    void copiedAndUnverifiedClipsShowWhatHappened() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        for (const char *name : {"one", "two", "three"})
+            test::addClip(*w.main, QString("/in/%1.avi").arg(name), 10, 320, 240);
+        const QString folder = test::program().path_Library;
+        start(w);
+        finish(w, ORVO_CLIP_COPIED, "(i) Copied the picture and the sound");
+        QFile answer(folder + "answer");
+        QVERIFY(answer.open(QIODevice::WriteOnly));
+        answer.write("not verified: the picture is 640x480, not 320x240\n");
+        answer.close();
+        finish(w, ORVO_CLIP_DONE);
+        finish(w, ORVO_CLIP_COPIED, "(i) Copied the picture; the sound was encoded");
+        QVERIFY(idle(w));
+
+        const ClipList &clips = w.main->clips();
+        const QString why = "the picture is 640x480, not 320x240";
+        QCOMPARE(clips.at(0)->outcome, ClipOutcome::Copied);
+        QCOMPARE(Image_Item::HoverText(*clips.at(0)), QString("/in/one.avi\nCopied"));
+        for (int row : {1, 2}) {
+            QCOMPARE(clips.at(row)->outcome, ClipOutcome::NotVerified);
+            QCOMPARE(Image_Item::HoverText(*clips.at(row)),
+                     clips.at(row)->path + "\nWritten but not verified: " + why);
+        }
+        // Information lines are no notes: one box, of the clips not verified.
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(seam.boxes[0].text, "These clips were written but could not be verified:\n"
+                                     "two.avi: " +
+                                         why + "\nthree.avi: " + why);
+        QCOMPARE(seam.links.size(), 1); // written all the same
+        QCOMPARE(label(*w.progress, "Label_TP"), QString("100"));
+
+        // One check of each output; a copied picture's pixel format is the
+        // source's, so it is asked only of the encoded one.
+        QFile log(folder + "checks.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const QStringList outputs{"one.MP4", "two.MP4", "three.MP4"};
+        for (int i = 0; i < 3; ++i) {
+            const QStringList words = lines[i].split('\t', Qt::SkipEmptyParts);
+            QCOMPARE(words.value(0), m_out + outputs[i]);
+            QVERIFY2(lines[i].contains("--format\tpsp\t--video\tmpeg4\t--profile\tSimple "
+                                       "Profile\t--size\t320x240\t--rate\t15\t"),
+                     qPrintable(lines[i]));
+            QCOMPARE(words.contains("--pixfmt"), i == 1);
+        }
     }
 
     void failedClipsAreReportedByName_data() {
@@ -666,7 +730,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_out));
         start(w);
         QVERIFY(QFileInfo(m_out).isDir());
-        QCOMPARE(arg(w, 37), m_out + "c.MP4");
+        QCOMPARE(destination(w), m_out + "c.MP4");
         finish(w, ORVO_CLIP_DONE);
 
         // Missing parents are not: the default folder takes its place.
@@ -677,7 +741,7 @@ private slots:
         QVERIFY(QFileInfo(fallback).isDir());
         QVERIFY(!QFileInfo::exists(m_dir.path() + "/no"));
         QCOMPARE(w.progress->Edit_WorkingFolder->text(), fallback);
-        QCOMPARE(arg(w, 37), fallback + "c.MP4");
+        QCOMPARE(destination(w), fallback + "c.MP4");
         finish(w, ORVO_CLIP_DONE);
         QVERIFY(seam.boxes.isEmpty());
     }

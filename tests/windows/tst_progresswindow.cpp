@@ -43,7 +43,8 @@ class ProgressWindowTest : public QObject {
     test::RunWindows makeWindows() {
         return test::makeRunWindows(m_dir.path(),
                                     QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
-                                    m_dir.path() + "/out/");
+                                    m_dir.path() + "/out/", {test::kProfile320},
+                                    test::scriptedChecker());
     }
 
     // A clip from start lasting length seconds, shown as the run shows it.
@@ -67,6 +68,8 @@ class ProgressWindowTest : public QObject {
     static void finish(const test::RunWindows &w, int outcome) {
         QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(outcome, nullptr), 0);
         QCoreApplication::processEvents();
+        // The run ends once the clip written is checked.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.main->queue().checking(), 30000);
     }
 
 private slots:

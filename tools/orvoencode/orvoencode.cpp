@@ -8,7 +8,7 @@
 //       prints each file's clip record and writes its 80x60 picture.
 //
 // Status lines go to standard output; the exit code is the outcome of the
-// clip (0 done, 1 stopped, 2 failed). Ctrl-C stops the clip cleanly.
+// clip (0 done or copied, 1 stopped, 2 failed). Ctrl-C stops the clip cleanly.
 #include "orvo/engine_entries.h"
 
 #include <cerrno>
@@ -69,7 +69,13 @@ const char kHelp[] =
     "                    node ORVO_VAAPI_DEVICE names, else /dev/dri/renderD*)\n"
     "  -join LIST        join the clips of LIST (PATH<TAB>START_MS<TAB>LENGTH_MS a\n"
     "                    line, length 0 to the end) into one output; -i, -ss and -t\n"
-    "                    are then ignored\n";
+    "                    are then ignored\n"
+    "  -copy auto        streams that already meet the request are copied, not\n"
+    "                    encoded (the clip ends \"copied\")\n"
+    "  -plan 1           write nothing: print the plan (copy or encode) and the\n"
+    "                    predicted size in bytes\n"
+    "  -smaller 1        never larger than the source's range: copied instead when\n"
+    "                    it fits, else kept with a note\n";
 
 struct Engine : OrvoEngineEntries {
     Engine() : OrvoEngineEntries{} {}
@@ -154,13 +160,13 @@ int convert(Engine &engine, std::vector<const char *> vector) {
             ending.message == ORVO_WM_CLIP_FINISHED)
             break;
     }
-    static const char *const words[] = {"done", "stopped", "failed"};
-    const unsigned outcome = ending.outcome <= 2 ? static_cast<unsigned>(ending.outcome) : 2;
+    static const char *const words[] = {"done", "stopped", "failed", "copied"};
+    const unsigned outcome = ending.outcome <= 3 ? static_cast<unsigned>(ending.outcome) : 2;
     if (ending.reason)
         std::printf("%s: %s\n", words[outcome], reinterpret_cast<const char *>(ending.reason));
     else
         std::printf("%s\n", words[outcome]);
-    return static_cast<int>(outcome);
+    return outcome == ORVO_CLIP_COPIED ? 0 : static_cast<int>(outcome);
 }
 
 int probe(Engine &engine, const std::vector<const char *> &files, const char *folder) {

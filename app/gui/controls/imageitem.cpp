@@ -20,6 +20,26 @@ const QColor kLime(0, 255, 0);
 const QColor kConvertedColour(0x3b, 0xa7, 0x5a);
 const QColor kFailedColour(0xd6, 0x44, 0x44);
 const QColor kStoppedColour(0xf3, 0x9a, 0x24);
+// Copied and not verified: the skin's blue and a violet of the same weight.
+const QColor kCopiedColour(0x2f, 0x7f, 0xd0);
+const QColor kNotVerifiedColour(0x8e, 0x5b, 0xc8);
+
+QColor BadgeColour(ClipOutcome outcome) {
+    switch (outcome) {
+    case ClipOutcome::Converted:
+        return kConvertedColour;
+    case ClipOutcome::Failed:
+        return kFailedColour;
+    case ClipOutcome::Copied:
+        return kCopiedColour;
+    case ClipOutcome::NotVerified:
+        return kNotVerifiedColour;
+    case ClipOutcome::None:
+    case ClipOutcome::Stopped:
+        break;
+    }
+    return kStoppedColour;
+}
 
 constexpr int kLeftColumn = 90;
 constexpr int kRightColumn = 250;
@@ -135,21 +155,37 @@ void Image_Item::DrawMark(ClipOutcome outcome) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF badge = QRectF(mark).adjusted(0.75, 0.75, -0.75, -0.75);
     painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(outcome == ClipOutcome::Converted ? kConvertedColour
-                     : outcome == ClipOutcome::Failed  ? kFailedColour
-                                                       : kStoppedColour);
+    painter.setBrush(BadgeColour(outcome));
     painter.drawEllipse(badge);
     // The sign in white on a 16-pixel badge, in the badge's coordinates.
     painter.translate(mark.topLeft());
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    if (outcome == ClipOutcome::Converted) {
+    switch (outcome) {
+    case ClipOutcome::Converted:
         painter.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5)}));
-    } else if (outcome == ClipOutcome::Failed) {
+        break;
+    case ClipOutcome::Failed:
         painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
         painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-    } else {
+        break;
+    case ClipOutcome::Copied:
+        // Two sheets, one over the other.
+        painter.setPen(QPen(Qt::white, 1.2));
+        painter.drawRect(QRectF(4.5, 4.5, 5, 5));
+        painter.fillRect(QRectF(6.5, 6.5, 5, 5), kCopiedColour);
+        painter.drawRect(QRectF(6.5, 6.5, 5, 5));
+        break;
+    case ClipOutcome::NotVerified:
+        // A question mark: written, but nobody could vouch for it.
+        painter.drawArc(QRectF(5.5, 3.5, 5, 4.5), 150 * 16, -240 * 16);
+        painter.drawLine(QPointF(8, 8), QPointF(8, 9.5));
+        painter.drawPoint(QPointF(8, 12));
+        break;
+    case ClipOutcome::None:
+    case ClipOutcome::Stopped:
         painter.fillRect(QRectF(5, 5, 6, 6), Qt::white);
+        break;
     }
 }
 
@@ -169,6 +205,12 @@ QString Image_Item::HoverText(const ClipRecord &record) {
         break;
     case ClipOutcome::Stopped:
         text += '\n' + QCoreApplication::translate("orvo::Image_Item", "Stopped");
+        break;
+    case ClipOutcome::Copied:
+        text += QStringLiteral("\nCopied");
+        break;
+    case ClipOutcome::NotVerified:
+        text += QStringLiteral("\nWritten but not verified: ") + record.outcomeReason;
         break;
     }
     // A path with something like a tag in it is still shown as it is.

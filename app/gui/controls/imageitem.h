@@ -21,9 +21,10 @@
 // not.
 //
 // After a run the entry carries the clip's outcome: a small badge on the
-// thumbnail's lower right corner (a check for converted, a cross for
-// failed, a bar for stopped) and a line under the path in the hover text
-// (with the reason of a failed clip). Outcome None has no badge.
+// thumbnail's lower right corner (a check for converted, two sheets for
+// copied, a question mark for written but not verified, a cross for failed,
+// a square for stopped) and a line under the path in the hover text (with
+// the reason of a failed or unverified clip). Outcome None has no badge.
 #include <QImage>
 #include <QList>
 #include <QRect>

@@ -8,10 +8,12 @@
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runrecorder.h"
+#include "core/sizeplan.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/seam.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/progresswindow.h"
+#include "platform/storagespace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,6 +60,49 @@ bool EnsureOutputFolder(ProgramContext &program, TProgressWindow &window) {
     return true;
 }
 
+RunTarget TargetOf(TMainWindow &main, const OutputProfile &profile) {
+    return {main.program().path_Work,
+            profile.extension(),
+            profile.format(),
+            main.TB_AS_Keep->Checked(),
+            CatalogueSection(profile.family),
+            CutProfileText(profile.text).name,
+            main.program().b_MirrorFolders};
+}
+
+// Whether the run may write what the planner predicts into target's folder:
+// refused with a box where a file system cannot hold an output, asked where
+// the outputs pass the free space.
+bool RoomForRun(TMainWindow &main, TProgressWindow &window, const RunTarget &target) {
+    const ConversionQueue &queue = main.queue();
+    SizePlanner &planner = main.planner();
+    planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight(),
+                 SizePlanner::Ask::None);
+    const StorageSpace space = StorageOf(target.folder);
+    if (!space.known)
+        return true;
+    const QStringList tooLarge = planner.tooLargeFor(space.fileSystem);
+    if (!tooLarge.isEmpty()) {
+        Tell(window, BoxKind::Error, TooLargeForFatText(tooLarge));
+        return false;
+    }
+    if (planner.totalBytes() <= space.freeBytes)
+        return true;
+    return seam().messageBox(&window, BoxKind::Confirmation,
+                             NoRoomQuestion(planner.totalBytes(), space.freeBytes),
+                             BoxButtons::YesNo) == BoxAnswer::Yes;
+}
+
+QString PredictionText(const SizePlanner &planner, const QString &folder) {
+    QString text = QStringLiteral("Predicted size: ") +
+                   (planner.rough() ? QStringLiteral("about ") : QString()) +
+                   SizeText(planner.totalBytes());
+    const StorageSpace space = StorageOf(folder);
+    if (space.known)
+        text += QStringLiteral(", ") + SizeText(space.freeBytes) + QStringLiteral(" free");
+    return text;
+}
+
 } // namespace
 
 void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished) {
@@ -81,15 +126,25 @@ void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &f
     const OutputProfile profile = main.SelectedProfile(&problem);
     if (!main.queue().applyProfile(profile, problem))
         return;
-    const bool keep = main.TB_AS_Keep->Checked();
-    RunTarget target{main.program().path_Work,
-                     profile.extension(),
-                     profile.format(),
-                     keep,
-                     CatalogueSection(profile.family),
-                     CutProfileText(profile.text).name};
-    target.mirror = main.program().b_MirrorFolders;
-    main.queue().start(target, finished);
+    const RunTarget target = TargetOf(main, profile);
+    if (RoomForRun(main, window, target))
+        main.queue().start(target, finished);
+}
+
+void PredictRun(TMainWindow &main, TProgressWindow &window) {
+    if (main.queue().converting())
+        return;
+    ConvertDef request;
+    int32_t width = 0;
+    int32_t height = 0;
+    const OutputProfile profile = main.SelectedProfile();
+    if (main.clips().count() == 0 ||
+        main.ComboBox_OutputSetting->currentText() == QString::fromUtf8(kAddMyProfile) ||
+        !ApplyOutputProfile(request, profile, width, height)) {
+        window.ShowPrediction(QString());
+        return;
+    }
+    main.planner().plan(request, TargetOf(main, profile), width, height);
 }
 
 void StopRun(TMainWindow &main) {
@@ -160,6 +215,12 @@ void ConnectRun(TProgressWindow &window, TMainWindow &main) {
     QObject::connect(&window, &TProgressWindow::stopRequested, &window, [&main] { StopRun(main); });
     QObject::connect(&window, &TProgressWindow::pauseRequested, &window,
                      [&main](bool paused) { main.queue().pause(paused); });
+    const auto predict = [&main, &window] { PredictRun(main, window); };
+    QObject::connect(&window, &TProgressWindow::predictionWanted, &window, predict);
+    QObject::connect(&main.queue(), &ConversionQueue::runFinished, &window, predict);
+    QObject::connect(&main.planner(), &SizePlanner::changed, &window, [&main, &window] {
+        window.ShowPrediction(PredictionText(main.planner(), main.program().path_Work));
+    });
 }
 
 } // namespace orvo

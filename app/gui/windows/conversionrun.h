@@ -1,7 +1,8 @@
 #pragma once
 // What the progress window's Start and Stop add to the main window's queue:
 // the output folder it writes into, the selected profile and the keep-ratio
-// button read from the main window. The queue runs the batch.
+// button read from the main window, and the run's predicted size against
+// the folder's free space. The queue runs the batch.
 #include <QSet>
 #include <QString>
 
@@ -21,8 +22,14 @@ extern const char *const kResumeProfileGoneText;
 
 // TB_Start: checks the output folder, resets the window's display, applies
 // the main window's selected profile and starts its queue (passing over the
-// clips of `finished`, see ConversionQueue::start).
+// clips of `finished`, see ConversionQueue::start). Outputs predicted larger
+// than the folder's file system holds (FAT32) refuse the run, naming the
+// clips; a prediction past the free space asks first.
 void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished = {});
+// The predicted size of the run the window would start, shown under its
+// folder with the free space there ("about" while rough); nothing during a
+// run or without a profile.
+void PredictRun(TMainWindow &main, TProgressWindow &window);
 // TB_Stop: the run ends when the stopped clip's end arrives.
 void StopRun(TMainWindow &main);
 
@@ -32,8 +39,9 @@ void StopRun(TMainWindow &main);
 // opens it; No forgets it.
 void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &recorder);
 
-// Start and Stop of window run main's queue (StartRun, StopRun); main
-// outlives window.
+// Start and Stop of window run main's queue (StartRun, StopRun), and the
+// window shows the prediction whenever it asks for it and after a run;
+// main outlives window.
 void ConnectRun(TProgressWindow &window, TMainWindow &main);
 
 } // namespace orvo

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/clipadder.h"
+#include "core/clipcheck.h"
 #include "core/devicefamily.h"
 #include "core/fileops.h"
 #include "core/folders.h"
@@ -118,6 +119,7 @@ void TMainWindow::FormCreate() {
     }
     if (loaded)
         m_engine.init();
+    m_queue.setCheckerProgram(m_program.path_Library + QLatin1String(kCheckerName));
 
     CreateControls();
     CreateCompanion(*this, "Main.png", m_program.path_Skin);

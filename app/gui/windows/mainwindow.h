@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owns the engine binding, the clip list model with the
-// conversion queue that runs over it, and the preview object. The clip list
+// conversion queue that runs over it and the planner that predicts its
+// size, and the preview object. The clip list
 // panel is a view of the model; the clip whose range the time-line shows is
 // held by a persistent index. Its controls report through signals; the
 // numbered messages it handles are the libraries'. Adding clips is in
@@ -21,6 +22,7 @@
 #include "core/engine.h"
 #include "core/enginebinding.h"
 #include "core/outputprofile.h"
+#include "core/sizeplanner.h"
 #include "gui/application.h"
 #include "gui/tform.h"
 #include "orvo/orvo_api.h"
@@ -89,6 +91,7 @@ public:
     ClipList &clips() { return m_clips; }
     const ClipList &clips() const { return m_clips; }
     ConversionQueue &queue() { return m_queue; }
+    SizePlanner &planner() { return m_planner; }
     WindowHandle *windowHandle() { return &m_handle; }
     ClipInfo &clipInfo() { return m_clipInfo; }
 
@@ -196,6 +199,7 @@ private:
     Engine m_engineObject{m_engine};
     ClipList m_clips;
     ConversionQueue m_queue{m_engineObject, m_clips};
+    SizePlanner m_planner{m_engineObject, m_clips, m_queue};
     ProgramContext &m_program;
     QPointer<TProgressWindow> m_progressWindow;
     QPointer<TProfileWindow> m_profileWindow;

@@ -103,6 +103,10 @@ TProgressWindow::TProgressWindow(ProgramContext &program, ConversionQueue &queue
     Label_TotalLeft = PlaceLabel("Label_TotalLeft", this, tr(kUnknownLeft), 430, 262);
     Label_TotalLeft->resize(86, 13);
 
+    // Under the output folder, in the labels' own style.
+    Label_Predicted = PlaceLabel("Label_Predicted", this, QString(), 112, 56);
+    Label_Predicted->resize(297, 13);
+
     Edit_WorkingFolder = new QLineEdit(this);
     Edit_WorkingFolder->setObjectName("Edit_WorkingFolder");
     Edit_WorkingFolder->setGeometry(112, 34, 297, 19);
@@ -211,7 +215,7 @@ void TProgressWindow::FollowQueue() {
                 Label_CurrentTime->setText(FormatTime(currentSeconds));
             });
     connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
-        if (outcome == ORVO_CLIP_DONE)
+        if (outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED)
             SetProgress(100, index, queue.clipCount());
     });
     connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
@@ -297,6 +301,10 @@ void TProgressWindow::UseRunHistory(const QString &file) {
     m_clock->useHistory(file);
 }
 
+void TProgressWindow::ShowPrediction(const QString &text) {
+    Label_Predicted->setText(text);
+}
+
 void TProgressWindow::CloseClick() {
     close();
 }
@@ -312,6 +320,12 @@ void TProgressWindow::BrowseClick() {
         folder += u'/';
     RememberOutputFolder(m_program, folder);
     Edit_WorkingFolder->setText(m_program.path_Work);
+    emit predictionWanted();
+}
+
+void TProgressWindow::showEvent(QShowEvent *event) {
+    TForm::showEvent(event);
+    emit predictionWanted();
 }
 
 // Closing does not end a run, so no way of closing may leave one behind

@@ -5,13 +5,15 @@
 // shows the output folder, the clip being converted, the position reached
 // in it and two percentages with sliding bars, the current clip's and the
 // run's, the run's elapsed time and the time left for the clip and for the
-// list (refreshed four times a second). Pause holds a run and Resume lets
-// it go on (disabled with an engine that cannot pause); the run's clock
-// stands still meanwhile. A run that ends while the converter is not the
-// active window is told to the desktop as a notification. Its "Keep the
-// folders of the source" box (the program's b_MirrorFolders) writes the
-// clips of a folder add into the same sub-folders of the output folder, for
-// the next Start.
+// list (refreshed four times a second). Under the output folder it shows
+// the run's predicted size and the folder's free space, asking for them
+// (predictionWanted) when it is shown and when the folder changes. Pause
+// holds a run and Resume lets it go on (disabled with an engine that cannot
+// pause); the run's clock stands still meanwhile. A run that ends while the
+// converter is not the active window is told to the desktop as a
+// notification. Its "Keep the folders of the source" box (the program's
+// b_MirrorFolders) writes the clips of a folder add into the same
+// sub-folders of the output folder, for the next Start.
 #include "gui/tform.h"
 
 #include <cstdint>
@@ -52,6 +54,8 @@ public:
     // Where the run's clock keeps what each profile's runs cost this
     // machine (RunClock::useHistory); none by default.
     void UseRunHistory(const QString &file);
+    // The predicted size and free space under the output folder.
+    void ShowPrediction(const QString &text);
 
     QLabel *Label1;
     QLabel *Label2;
@@ -74,6 +78,7 @@ public:
     QLabel *Label_Elapsed;
     QLabel *Label_ClipLeft;
     QLabel *Label_TotalLeft;
+    QLabel *Label_Predicted;
     QLineEdit *Edit_WorkingFolder;
     QCheckBox *CB_MirrorFolders;
 
@@ -96,9 +101,12 @@ signals:
     void startRequested();            // TB_Start
     void stopRequested();             // TB_Stop
     void pauseRequested(bool paused); // TB_Pause (true), TB_Resume (false)
+    // Shown, or the output folder changed: the prediction is due again.
+    void predictionWanted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ProgramContext &m_program;

@@ -47,8 +47,8 @@ ORVO_EXPORT int _X(WindowHandle *wnd, int count, const char **argv) {
     for (int i = 0; i < count && i < 64; ++i)
         g_args[g_argCount++] = strdup(argv[i] ? argv[i] : "");
     g_window = wnd;
-    if (g_leaveOutput && count == 38) {
-        FILE *file = fopen(argv[37], "w");
+    if (g_leaveOutput && count > 0) {
+        FILE *file = fopen(argv[count - 1], "w"); /* the destination goes last */
         if (file) {
             fputs("partial", file);
             fclose(file);

@@ -1,0 +1,228 @@
+#include "sizeplan.h"
+
+#include "copyrule.h"
+#include "input.h"
+#include "orvo/orvo_api.h"
+#include "parts.h"
+#include "videosettings.h"
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace orvo::encoder {
+namespace {
+
+// The container's bytes beside the packets, as measured on files the
+// engine writes: a fixed part, and index entries per picture and per
+// sound packet.
+struct Overhead {
+    double fixed, perPicture, perSoundPacket;
+};
+constexpr Overhead kMp4Overhead{800, 5, 16};
+constexpr Overhead kWebmOverhead{600, 8, 7};
+
+int64_t overhead(const std::string &format, double pictures, double soundPackets) {
+    const Overhead &o = format == "webm" ? kWebmOverhead : kMp4Overhead;
+    return std::llround(o.fixed + o.perPicture * pictures + o.perSoundPacket * soundPackets);
+}
+
+// Pictures between key frames as each encoder is set up here.
+double keyInterval(const std::string &encoder) {
+    if (encoder == "libvpx-vp9")
+        return 128;
+    if (encoder == "libsvtav1")
+        return 161; // its default: about five seconds at 30 fps
+    return 250;
+}
+
+// The output's pictures per second, as the conversion chooses it.
+double outputRate(const Request &request, const AVStream *video) {
+    if (request.frameRate.num)
+        return double(request.frameRate.num) / request.frameRate.den;
+    const double source = usableRate(video);
+    const double ceiling =
+        request.maxRate.num ? double(request.maxRate.num) / request.maxRate.den : 0;
+    if (ceiling > 0 && (source <= 0 || source > ceiling))
+        return ceiling;
+    return source > 0 ? source : 25;
+}
+
+// Packet bytes of a file's picture stream: key frames and the others.
+struct PictureBytes {
+    double key = 0, other = 0;
+    int keys = 0, others = 0;
+};
+
+// A sample's pictures after its key frame settle only in its middle: the
+// first ones after the key frame cost next to nothing, and towards its end
+// the encoder's look-ahead sees no future and spends less than within a
+// clip (at 1080p half a second's mean came out a tenth low, its middle
+// half 4 %). The middle half of the others counts; all of them when few.
+PictureBytes pictureBytesOf(const std::string &path) {
+    PictureBytes bytes;
+    Input input;
+    if (input.open(path, nullptr, false) < 0 || input.videoStream() < 0)
+        return bytes;
+    std::vector<int> others;
+    PacketPtr packet = makePacket();
+    while (av_read_frame(input.format(), packet.get()) >= 0) {
+        if (packet->stream_index == input.videoStream()) {
+            if (packet->flags & AV_PKT_FLAG_KEY) {
+                bytes.key += packet->size;
+                ++bytes.keys;
+            } else {
+                others.push_back(packet->size);
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    const size_t skip = others.size() >= 8 ? others.size() / 4 : 0;
+    for (size_t i = skip; i < others.size() - skip; ++i) {
+        bytes.other += others[i];
+        ++bytes.others;
+    }
+    return bytes;
+}
+
+} // namespace
+
+Result SizePlan::run() {
+    Input input;
+    int error = input.open(request_.source, &stop_);
+    if (error >= 0 && input.videoStream() < 0)
+        return {Outcome::Failed, "The source has no picture"};
+    if (error < 0)
+        return {Outcome::Failed, "The source cannot be read (" + errorText(error) + ")"};
+    AVFormatContext *format = input.format();
+    const AVStream *video = format->streams[input.videoStream()];
+    const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video->index, nullptr, 0);
+    const AVStream *audio = sound >= 0 ? format->streams[sound] : nullptr;
+    const SourceRange range = scanRange(format, video, audio, request_, stop_);
+    const CopyRule rule(request_, video, audio);
+    const bool fits = rule.pictureFits(range) && (!audio || rule.soundFits(range));
+    // -copy auto copies a picture that fits; its sound too when that fits,
+    // else the sound is encoded beside it.
+    bool copy = request_.copy && rule.pictureFits(range);
+    const int64_t copied =
+        range.pictureBytes + range.soundBytes +
+        overhead(request_.format, double(range.pictures), double(range.soundPackets));
+    int64_t predicted = copied;
+    if (copy && audio && !rule.soundFits(range))
+        predicted += encodedSound(audio, range.seconds) - range.soundBytes;
+    if (!copy) {
+        // An encoded picture starts at the start point itself, not at its key frame.
+        const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+        const double lead =
+            std::max(0.0, (first + request_.start * AV_TIME_BASE - range.cut) / AV_TIME_BASE);
+        const double seconds = std::max(0.0, range.seconds - lead);
+        const double rate = outputRate(request_, video);
+        const AVCodecParameters *a = audio ? audio->codecpar : nullptr;
+        const double soundPackets =
+            !a ? 0
+            : request_.audioCodec == "libopus"
+                ? seconds * 50
+                : seconds * (request_.sampleRate ? request_.sampleRate : a->sample_rate) / 1024.0;
+        // A sound that fits is copied beside the encoded picture.
+        const int64_t sound = request_.copy && audio && rule.soundFits(range)
+                                  ? range.soundBytes
+                                  : encodedSound(audio, seconds);
+        predicted = encodedPicture(format, video, seconds, rate) + sound +
+                    overhead(request_.format, seconds * rate, soundPackets);
+        // -smaller copies what fits when the encoded file would be larger.
+        if (request_.smaller && fits && predicted > copied) {
+            copy = true;
+            predicted = copied;
+        }
+    }
+    if (stop_)
+        return {Outcome::Stopped, {}};
+    return {Outcome::Done, std::string(ORVO_INFO_PREFIX) + "plan " + (copy ? "copy" : "encode") +
+                               "\n" + ORVO_INFO_PREFIX + "predicted " + std::to_string(predicted)};
+}
+
+int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
+                                 double rate) {
+    if (request_.crf < 0) {
+        // The encoder's rate as the conversion sets it.
+        int64_t bits = request_.videoBitRate ? request_.videoBitRate : video->codecpar->bit_rate;
+        bits = bits > 0 ? std::clamp<int64_t>(bits, 32000, 40000000) : 1000000;
+        return std::llround(bits / 8.0 * seconds);
+    }
+    double keyBytes = 0, otherBytes = 0;
+    if (!sample(seconds, keyBytes, otherBytes))
+        return 0;
+    const double pictures = std::max(1.0, seconds * rate);
+    double keys = std::ceil(pictures / keyInterval(request_.videoCodec));
+    // An encoder run in parts starts each part with a key frame.
+    if (partsSuit(request_.videoCodec)) {
+        const int64_t first = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+        const int64_t from = av_rescale_q(first + std::llround(request_.start * AV_TIME_BASE),
+                                          AV_TIME_BASE_Q, video->time_base);
+        const int64_t to = request_.length > 0
+                               ? from + av_rescale_q(std::llround(request_.length * AV_TIME_BASE),
+                                                     AV_TIME_BASE_Q, video->time_base)
+                               : INT64_MAX;
+        const size_t parts =
+            partStarts(format, video, from, to, laneCount(video, av_cpu_count())).size() + 1;
+        keys = std::max(keys, double(parts));
+    }
+    keys = std::min(pictures, keys);
+    return std::llround(keys * keyBytes + (pictures - keys) * otherBytes);
+}
+
+// Samples of a few per cent of the range in all, each at least half a
+// second so that the encoder's rate control settles past its key frame.
+bool SizePlan::sample(double seconds, double &keyBytes, double &otherBytes) {
+    const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
+    const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvo-plan-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return false;
+    PictureBytes all;
+    for (int i = 0; i < count && !stop_; ++i) {
+        Request part = request_;
+        part.copy = part.plan = part.smaller = false;
+        part.hardware = false;
+        part.faststart = false;
+        part.lanes = 1;
+        part.start = request_.start + (seconds - length) * (i + 0.5) / count;
+        part.length = length;
+        part.destination = pattern + "/sample" + std::to_string(i) + "." + request_.format;
+        if (convert(part, stop_, {}).outcome != Outcome::Done)
+            continue;
+        const PictureBytes bytes = pictureBytesOf(part.destination);
+        unlink(part.destination.c_str());
+        all.key += bytes.key;
+        all.keys += bytes.keys;
+        all.other += bytes.other;
+        all.others += bytes.others;
+    }
+    rmdir(pattern.c_str());
+    if (all.keys == 0)
+        return false;
+    keyBytes = all.key / all.keys;
+    otherBytes = all.others ? all.other / all.others : keyBytes;
+    return true;
+}
+
+int64_t SizePlan::encodedSound(const AVStream *audio, double seconds) const {
+    if (!audio)
+        return 0;
+    // The encoder's rate as the conversion sets it.
+    const int64_t own = audio->codecpar->bit_rate;
+    const int64_t bits = request_.audioBitRate ? request_.audioBitRate
+                         : own > 0             ? std::clamp<int64_t>(own, 32000, 256000)
+                                               : 128000;
+    return std::llround(bits / 8.0 * seconds);
+}
+
+} // namespace orvo::encoder

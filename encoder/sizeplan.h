@@ -1,0 +1,39 @@
+#pragma once
+// A dry run (-plan 1): what a clip's conversion would write, without
+// writing it. Copied streams count the source's packets of the range; an
+// encoded picture at a bit rate counts rate times length; at constant
+// quality a few short sample encodes spread over the range (a few per cent
+// of the clip's pictures) give its bytes per picture, extrapolated with the
+// key frames the whole would have. The container's own bytes come on top.
+// Runs on the calling thread, like convert().
+#include "request.h"
+#include "streamcopy.h"
+#include "transcoder.h"
+
+#include <atomic>
+
+namespace orvo::encoder {
+
+class SizePlan {
+public:
+    SizePlan(const Request &request, const std::atomic<bool> &stop)
+        : request_(request), stop_(stop) {}
+
+    // Done with two information lines: "(i) plan copy" or "(i) plan encode"
+    // and "(i) predicted BYTES"; Failed when the source cannot be read.
+    Result run();
+
+private:
+    // Bytes of the encoded picture over seconds of the output.
+    int64_t encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
+                           double rate);
+    // Bytes per picture at constant quality, from sample encodes: of a key
+    // frame and of the others.
+    bool sample(double seconds, double &keyBytes, double &otherBytes);
+    int64_t encodedSound(const AVStream *audio, double seconds) const;
+
+    const Request &request_;
+    const std::atomic<bool> &stop_;
+};
+
+} // namespace orvo::encoder
