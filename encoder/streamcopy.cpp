@@ -214,7 +214,7 @@ Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVS
         return {Outcome::Failed, "A file named \"" + request_.destination + "\" already exists"};
     // The sound to encode goes the conversion's way (soundpath.h), its times
     // from the start point, which the copy's key frame is within half a picture of.
-    RunState run(stop_);
+    RunState run(stop_, nullptr); // a copy takes seconds: it is not held
     Muxer muxer(run);
     SourceReader reader(request_, run);
     SoundPath sound(request_, run, reader, muxer);
