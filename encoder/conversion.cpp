@@ -155,8 +155,9 @@ Result convert(const Request &request, const std::atomic<bool> &stop, const Repo
     if (soundCopied && converted.outcome == Outcome::Done)
         converted.reason += (converted.reason.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) +
                             "Copied the sound; the picture was encoded";
-    return copy && request.smaller ? keepSmaller(request, stop, report, std::move(converted))
-                                   : converted;
+    return request.smaller && request.joinList.empty()
+               ? keepSmaller(request, stop, report, std::move(converted))
+               : converted;
 }
 
 } // namespace orvo::encoder

@@ -4,6 +4,7 @@
 // main window whole on a 1366x768 screen, and the dark skin while the
 // desktop's settings portal prefers dark, on a private session bus whose
 // portal is an object of this test (none at all: the light skin).
+#include "programrun.h"
 #include "support/notificationbus.h"
 #include "support/portaldouble.h"
 #include "xscreen.h"
@@ -26,27 +27,6 @@ constexpr int kWait = 30000; // ms; the machine may be busy
 const QSize kMain(792, 566); // the main window of the 1x skin
 
 // A child process ended with the test, whatever way it leaves.
-class Child : public QProcess {
-public:
-    ~Child() override {
-        if (state() == NotRunning)
-            return;
-        terminate();
-        if (!waitForFinished(5000)) {
-            kill();
-            waitForFinished(5000);
-        }
-    }
-    bool run(const QString &program, const QStringList &arguments,
-             const QProcessEnvironment &environment) {
-        setProcessEnvironment(environment);
-        setProcessChannelMode(QProcess::ForwardedChannels);
-        setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        start(program, arguments);
-        return waitForStarted(kWait);
-    }
-};
-
 // An Xvfb of a given size on a display number nobody holds.
 class OwnScreen {
 public:
@@ -57,12 +37,12 @@ public:
                 continue;
             m_display = QString(":%1").arg(number);
             const QString screen = QString("%1x%2x24").arg(size.width()).arg(size.height());
-            if (!m_server.run("Xvfb", {m_display, "-screen", "0", screen, "-nolisten", "tcp"},
-                              QProcessEnvironment::systemEnvironment()))
+            if (!m_server.Start("Xvfb", {m_display, "-screen", "0", screen, "-nolisten", "tcp"},
+                                QProcessEnvironment::systemEnvironment()))
                 return false;
             QElapsedTimer timer;
             timer.start();
-            while (timer.elapsed() < kWait && m_server.state() == QProcess::Running) {
+            while (timer.elapsed() < kWait && m_server.process().state() == QProcess::Running) {
                 if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
                     return true;
                 QTest::qWait(50);
@@ -174,7 +154,7 @@ private slots:
         QProcessEnvironment environment = Environment(server.display(), QString());
         environment.insert("QT_SCALE_FACTOR", factor);
         Child program;
-        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {}, environment));
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {}, environment));
         qputenv("DISPLAY", server.display().toLocal8Bit());
         XScreen x;
         QVERIFY(x.ok());
@@ -217,8 +197,8 @@ private slots:
         OwnScreen server;
         QVERIFY2(server.start(QSize(1366, 768)), "Xvfb does not start");
         Child program;
-        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {},
-                            Environment(server.display(), QString())));
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {},
+                              Environment(server.display(), QString())));
         qputenv("DISPLAY", server.display().toLocal8Bit());
         XScreen x;
         QVERIFY(x.ok());
@@ -261,8 +241,8 @@ private slots:
         OwnScreen server;
         QVERIFY2(server.start(QSize(1280, 800)), "Xvfb does not start");
         Child program;
-        QVERIFY(program.run(kProgramDir + "/OrvoConverter", {},
-                            Environment(server.display(), bus.address())));
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {},
+                              Environment(server.display(), bus.address())));
         qputenv("DISPLAY", server.display().toLocal8Bit());
         XScreen x;
         QVERIFY(x.ok());

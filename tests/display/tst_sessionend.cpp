@@ -3,6 +3,7 @@
 // is open. It must be gone within 5 s, having saved its settings as its
 // close button does (the output folder is written only then), and leave a
 // run it was converting ready to take up, which --resume then finishes.
+#include "programrun.h"
 #include "support/testmedia.h"
 #include "xscreen.h"
 
@@ -28,17 +29,6 @@ const QSize kProgressSize{546, 346};
 const QSize kSplashSize{420, 260};
 
 enum class Moment { RefusedFileBox, ResumeOffer, RunningProgressWindow };
-
-template <class Condition> bool WaitFor(Condition condition, int ms = kWait) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(40);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/timetext.h"
 #include "gui/links.h"
+#include "support/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,10 +30,7 @@ class ShellServices : public QObject {
     QString configFile() const { return m_home.path() + "/config/Orvomp4/Orvomp4.ini"; }
 
 private slots:
-    void initTestCase() {
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
-    }
+    void initTestCase() { test::usePrivateHome(m_home.path()); }
 
     void init() {
         QDir(m_home.path() + "/config").removeRecursively();

@@ -69,8 +69,7 @@ class Startup : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+        test::usePrivateHome(m_home.path());
         m_log = m_home.path() + "/engine.log";
         qputenv("ORVO_TEST_ENGINE_LOG", m_log.toUtf8());
     }

@@ -12,6 +12,17 @@ ProgramContext &program() {
     return context;
 }
 
+QString builtEngine() {
+    return QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
+}
+
+void usePrivateHome(const QString &home) {
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
+    qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
+}
+
 QString builtChecker() {
     return QString(ORVO_PROGRAM_DIR) + "/orvocheck";
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/programcontext.h"
 
+#include <QFile>
 #include <QString>
 
 namespace orvo::test {
@@ -17,9 +18,24 @@ ProgramContext &program();
 QString makeProgramFolder(const QString &root, const QString &engineFile, bool withSkin = false,
                           const QString &checkerFile = {});
 
+// The build's engine, beside the program.
+QString builtEngine();
+
+// The test process's HOME is `home`, and its settings, cache and state
+// folders are under it, so that nothing of the user running the tests is
+// read or written.
+void usePrivateHome(const QString &home);
+
 // The build's checker of written clips, and the scripted one that goes with
 // the scripted engine (tests/windows/engines/scriptedcheck.sh).
 QString builtChecker();
 QString scriptedChecker();
 
 } // namespace orvo::test
+
+// Skips the calling test function when the build has no engine.
+#define ORVO_SKIP_WITHOUT_ENGINE()                                                                 \
+    do {                                                                                           \
+        if (!QFile::exists(orvo::test::builtEngine()))                                             \
+            QSKIP("the engine libEncoder.so is not built");                                        \
+    } while (false)

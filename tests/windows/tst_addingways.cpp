@@ -31,7 +31,7 @@ class AddingWaysTest : public QObject {
     QString m_media;
 
     std::unique_ptr<TMainWindow> makeWindow() {
-        test::makeProgramFolder(m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so");
+        test::makeProgramFolder(m_dir.path(), test::builtEngine());
         return std::make_unique<TMainWindow>(test::program());
     }
 
@@ -56,8 +56,7 @@ class AddingWaysTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         qputenv("TMPDIR", m_dir.path().toUtf8());
         m_media = m_dir.path() + "/media/";
         QVERIFY(QDir().mkpath(m_media + "sub"));
@@ -213,8 +212,7 @@ private slots:
     // the window still comes up with its profiles.
     void unmakeableThumbnailFolderIsReportedOnce() {
         ScriptedSeam seam;
-        const QString folder =
-            test::makeProgramFolder(m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so");
+        const QString folder = test::makeProgramFolder(m_dir.path(), test::builtEngine());
         QVERIFY(QFile::copy(QString(ORVO_PROGRAM_DIR) + "/Output.dll", folder + "Output.dll"));
         QFile blocker(folder + "Snapshot");
         QVERIFY(blocker.open(QIODevice::WriteOnly));

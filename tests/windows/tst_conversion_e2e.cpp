@@ -4,6 +4,7 @@
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
 #include "runfixture.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -21,7 +22,7 @@ using orvo::test::ScriptedSeam;
 
 namespace {
 
-const QString kEngine = QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
+const QString kEngine = test::builtEngine();
 
 using test::label;
 
@@ -80,10 +81,8 @@ class ConversionEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFile::exists(kEngine))
-            QSKIP("the engine libEncoder.so is not built");
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        ORVO_SKIP_WITHOUT_ENGINE();
+        test::usePrivateHome(m_dir.path());
         m_media = m_dir.path() + "/media/";
         QDir().mkpath(m_media);
         const QStringList mpeg4{"-c:v", "mpeg4", "-q:v", "5"};

@@ -8,6 +8,7 @@
 #include "gui/controls/imageitem.h"
 #include "runfixture.h"
 #include "support/clippanel.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
 #include <QItemSelectionModel>
@@ -77,10 +78,7 @@ class ConversionRunTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
-    }
+    void initTestCase() { test::usePrivateHome(m_dir.path()); }
 
     void clipsAreIssuedOneByOneOnTheirEndMessage() {
         ScriptedSeam seam;

@@ -5,6 +5,7 @@
 // know, and no file is lost, overwritten or left half-written.
 #include "gui/application.h"
 #include "runfixture.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -28,7 +29,7 @@ using orvo::test::ScriptedSeam;
 
 namespace {
 
-const QString kEngine = QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
+const QString kEngine = test::builtEngine();
 const QString kStopped = "Stop converting process by user!";
 const QString kFailedHead = "These clips could not be converted:\n";
 
@@ -101,6 +102,13 @@ class FaultSuite : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(label(*w.progress, "Label_CurrentTime") != "00:00:00", 60000);
         QVERIFY(w.main->queue().converting());
     }
+    // The run's predicted size passes the free space of a small tmpfs: Start
+    // asks first (the seam answers yes) and the run goes on.
+    static void takeSpaceQuestion(ScriptedSeam &seam) {
+        QVERIFY(!seam.boxes.isEmpty());
+        QVERIFY2(seam.boxes[0].text.endsWith("Convert anyway?"), qPrintable(seam.boxes[0].text));
+        seam.boxes.removeFirst();
+    }
     static void start(const test::RunWindows &w) {
         emit w.progress->TB_Start->clicked();
         QVERIFY(w.main->queue().converting());
@@ -108,10 +116,8 @@ class FaultSuite : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFile::exists(kEngine))
-            QSKIP("the engine libEncoder.so is not built");
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        ORVO_SKIP_WITHOUT_ENGINE();
+        test::usePrivateHome(m_dir.path());
         m_media = m_dir.path() + "/media/";
         QDir().mkpath(m_media);
         const QStringList mpeg4{"-c:v", "mpeg4", "-q:v", "5"};
@@ -169,6 +175,8 @@ private slots:
         test::waitForTheEnd(*w.main);
 
         QCOMPARE(folderContent(m_out), QStringList());
+        if (geteuid() == 0)
+            takeSpaceQuestion(seam);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         const QStringList lines = seam.boxes[0].text.split('\n');
@@ -212,6 +220,8 @@ private slots:
 
         QCOMPARE(folderContent(m_out), QStringList{"short.MP4"});
         QVERIFY(qAbs(duration(m_out + "short.MP4") - 2) < 0.35);
+        if (smallFileSystem)
+            takeSpaceQuestion(seam);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
         QVERIFY2(

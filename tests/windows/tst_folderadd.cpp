@@ -36,7 +36,7 @@ class FolderAddTest : public QObject {
 
     std::unique_ptr<TMainWindow> makeWindow() {
         // The skin gives the list its scroll bar.
-        test::makeProgramFolder(m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", true);
+        test::makeProgramFolder(m_dir.path(), test::builtEngine(), true);
         auto window = std::make_unique<TMainWindow>(test::program());
         if (!window->Initialise())
             qFatal("the skin did not load");
@@ -75,8 +75,7 @@ class FolderAddTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         qputenv("XDG_CACHE_HOME", (m_dir.path() + "/cache").toUtf8());
         m_roll = m_dir.path() + "/Roll/";
         QVERIFY(QDir().mkpath(m_roll + "trip/day2"));

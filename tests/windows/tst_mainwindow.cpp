@@ -67,7 +67,7 @@ class MainWindowTest : public QObject {
     std::unique_ptr<TMainWindow> makeWindow(bool realEngine,
                                             const QByteArray &catalogue = kCatalogue) {
         const QString engine = realEngine
-                                   ? QString(ORVO_PROGRAM_DIR) + "/libEncoder.so"
+                                   ? test::builtEngine()
                                    : QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so";
         const QString folder = test::makeProgramFolder(m_dir.path(), engine);
         if (!catalogue.isNull())
@@ -83,8 +83,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         m_media = m_dir.path() + "/media/";
         QDir().mkpath(m_media);
         QVERIFY(!test::makeClip(m_media + "four.avi", 4, 320, 240, true,

@@ -123,8 +123,7 @@ class PreviewTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         m_media = m_dir.path() + "/media/";
         QDir().mkpath(m_media);
         QVERIFY(!test::makeClip(m_media + "ten.mp4", 10, 320, 240).isEmpty());
@@ -136,8 +135,7 @@ private slots:
     }
 
     void init() {
-        const QString folder = test::makeProgramFolder(
-            m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", true);
+        const QString folder = test::makeProgramFolder(m_dir.path(), test::builtEngine(), true);
         QVERIFY(QFile::copy(QString(ORVO_PROGRAM_DIR) + "/Output.dll", folder + "Output.dll"));
         m_seam = std::make_unique<ScriptedSeam>();
         m_window = std::make_unique<TMainWindow>(test::program());

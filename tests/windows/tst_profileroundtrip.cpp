@@ -5,6 +5,7 @@
 #include "gui/application.h"
 #include "gui/windows/profilewindow.h"
 #include "runfixture.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
 
@@ -20,7 +21,7 @@ using orvo::test::ScriptedSeam;
 
 namespace {
 
-const QString kEngine = QString(ORVO_PROGRAM_DIR) + "/libEncoder.so";
+const QString kEngine = test::builtEngine();
 
 const QString kNormal = "PSP Normal : Video: 320x240, 500 kbps, 29.97 fps, Audio: 96 kbps, 48 "
                         "khps, 2 Channels Stereo";
@@ -116,10 +117,8 @@ class ProfileRoundTrip : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFile::exists(kEngine))
-            QSKIP("the engine libEncoder.so is not built");
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        ORVO_SKIP_WITHOUT_ENGINE();
+        test::usePrivateHome(m_dir.path());
         m_clip = m_dir.path() + "/clip.avi";
         QVERIFY(
             !test::makeClip(m_clip, 3, 320, 240, true, {"-c:v", "mpeg4", "-c:a", "mp2"}).isEmpty());

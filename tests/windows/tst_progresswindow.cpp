@@ -10,6 +10,7 @@
 #include "platform/settingsstore.h"
 #include "runfixture.h"
 #include "support/notificationbus.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
 #include <QImage>
@@ -41,10 +42,9 @@ class ProgressWindowTest : public QObject {
     test::NotificationRecorder m_notices;
 
     test::RunWindows makeWindows() {
-        return test::makeRunWindows(m_dir.path(),
-                                    QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
-                                    m_dir.path() + "/out/", {test::kProfile320},
-                                    test::scriptedChecker());
+        return test::makeRunWindows(
+            m_dir.path(), QString(ORVO_TEST_DIR) + "/engines/scripted/libEncoder.so",
+            m_dir.path() + "/out/", {test::kProfile320}, test::scriptedChecker());
     }
 
     // A clip from start lasting length seconds, shown as the run shows it.
@@ -74,8 +74,7 @@ class ProgressWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         QVERIFY2(!m_bus.address().isEmpty(), "dbus-daemon does not start");
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
         QVERIFY(m_notices.serve(m_bus.connect("notification service")));

@@ -10,6 +10,7 @@
 #include "gui/application.h"
 #include "runfixture.h"
 #include "support/privatemounts.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
 #include <QTemporaryDir>
@@ -59,8 +60,7 @@ private slots:
     void initTestCase() {
         if (!m_mounts.isEmpty())
             QSKIP(qPrintable("no file systems of the test's own: " + m_mounts));
-        qputenv("HOME", m_dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        test::usePrivateHome(m_dir.path());
         m_small = m_dir.path() + "/small";
         m_other = m_dir.path() + "/other";
         const QString small = test::mountTmpfs(m_small, 1024);

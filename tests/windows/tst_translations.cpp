@@ -4,6 +4,7 @@
 // own font against the room its window gives it).
 #include "gui/windows/profilewindow.h"
 #include "runfixture.h"
+#include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
 #include "gui/application.h"
@@ -72,8 +73,8 @@ class Translations : public QObject {
 
     QList<Shown> Texts() {
         test::ScriptedSeam seam;
-        test::RunWindows w = test::makeRunWindows(
-            m_dir.path(), QString(ORVO_PROGRAM_DIR) + "/libEncoder.so", m_dir.path() + "/out/");
+        test::RunWindows w =
+            test::makeRunWindows(m_dir.path(), test::builtEngine(), m_dir.path() + "/out/");
         TProfileWindow profile(test::program());
         // Skinned as the program skins them: the skin file gives the hints.
         const QString skin = QStringLiteral(ORVO_PROGRAM_DIR "/Skin/");
