@@ -73,15 +73,6 @@ QList<QPair<double, bool>> picturePackets(const QString &file) {
     return packets;
 }
 
-int decodedPictures(const QString &file) {
-    QByteArray out;
-    runProgram("ffprobe",
-               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
 qint64 sizeOf(const QString &file) {
     return QFileInfo(file).size();
 }

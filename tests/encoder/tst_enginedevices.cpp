@@ -61,15 +61,6 @@ QList<double> partStarts(const QString &file, int lanes) {
     return starts;
 }
 
-int decodedPictures(const QString &file) {
-    QByteArray out;
-    runProgram("ffprobe",
-               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
 } // namespace
 
 class TestEngineDevices : public QObject {

@@ -154,15 +154,6 @@ int runOf(const QByteArray &rgb, int width, int height, QColor colour) {
     return count;
 }
 
-int pictureCount(const QString &file) {
-    QByteArray out;
-    runProgram("ffprobe",
-               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
 } // namespace
 
 class TestEngineJoin : public QObject {
@@ -201,7 +192,7 @@ private slots:
         QCOMPARE(end->outcome, uintptr_t(0));
         QVERIFY2(std::abs(seconds(probeStream(out, "video")) - 3.0) <= 3 * 0.04,
                  qPrintable(QString::number(seconds(probeStream(out, "video")))));
-        QVERIFY(std::abs(pictureCount(out) - 75) <= 3);
+        QVERIFY(std::abs(decodedPictures(out) - 75) <= 3);
         const QVector<float> sound = monoSound(out);
         QVERIFY(std::abs(sound.size() / 48000.0 - 3.0) <= 3 * 0.04);
         for (double seam : {1.0, 2.0}) {
@@ -252,8 +243,8 @@ private slots:
         const QJsonObject video = probeStream(out, "video");
         QCOMPARE(video["width"].toInt(), 320);
         QCOMPARE(video["height"].toInt(), 240);
-        QVERIFY2(std::abs(pictureCount(out) - pictures) <= 2,
-                 qPrintable(QString::number(pictureCount(out))));
+        QVERIFY2(std::abs(decodedPictures(out) - pictures) <= 2,
+                 qPrintable(QString::number(decodedPictures(out))));
         const QJsonObject sound = probeStream(out, "audio");
         QCOMPARE(sound["sample_rate"].toString(), QString("48000"));
         QCOMPARE(sound["channels"].toInt(), 2);

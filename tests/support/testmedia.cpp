@@ -76,4 +76,13 @@ QByteArray probeJson(const QString &file) {
     return out;
 }
 
+int decodedPictures(const QString &file) {
+    QByteArray out;
+    runProgram("ffprobe",
+               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                "stream=nb_read_frames", "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed().toInt();
+}
+
 } // namespace orvo::test

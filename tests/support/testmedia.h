@@ -27,4 +27,8 @@ QByteArray probeJson(const QString &file);
 int runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr,
                int timeoutMs = 120000);
 
+// How many pictures the ffprobe program decodes from file's first picture
+// stream.
+int decodedPictures(const QString &file);
+
 } // namespace orvo::test
