@@ -119,7 +119,7 @@ private slots:
     }
 
     // Killed while a clip's partial file is written, right after a clip was
-    // written, between clips, and killed again while taking the run up: each
+    // written, and again while taking the run up: each
     // time the state is there to resume, and the end is the uninterrupted
     // run's, file for file.
     void killedAndResumedEqualsUninterrupted() {
@@ -136,26 +136,33 @@ private slots:
 
         const QString out = prepareOutput("resumed");
         QVERIFY(!out.isEmpty());
-        const auto partOf = [&out](const char *name) {
-            return [&out, name](const QByteArray &) {
-                return !QDir(out)
-                            .entryList({QString(".%1.*.part").arg(name)},
-                                       QDir::Hidden | QDir::Files)
-                            .isEmpty();
-            };
+        // The conditions name no clip: how far a run gets before a line is
+        // read depends on the machine's speed (a clip's check runs beside the
+        // next clip's conversion). A partial file counts only when this start
+        // wrote it, not when a killed start left it.
+        const auto parts = [&out] {
+            return QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files);
         };
-        const auto written = [](const char *name) {
-            return [name](const QByteArray &said) {
-                return said.contains(QByteArray("/") + name + "\n");
-            };
+        QStringList partsAtStart;
+        const auto newPart = [&](const QByteArray &) {
+            for (const QString &part : parts())
+                if (!partsAtStart.contains(part))
+                    return true;
+            return false;
         };
-        // One kill condition per start; the last start runs to the end.
-        const QList<std::function<bool(const QByteArray &)>> kills{
-            partOf("a.MP4"), written("a.MP4"), partOf("b1.MP4"), partOf("c.MP4"), written("c.MP4")};
+        const auto written = [](const QByteArray &said) {
+            return said.startsWith("converted\t") || said.contains("\nconverted\t");
+        };
+        // One kill condition per start; the last start runs to the end. Two
+        // kills in partial files follow the first written clip, so at least
+        // three kills happen however fast the clips convert.
+        const QList<std::function<bool(const QByteArray &)>> kills{newPart, written, newPart,
+                                                                   newPart, written};
         int killed = 0;
         for (int attempt = 0;; ++attempt) {
             QVERIFY2(attempt <= kills.size(), "the run never ended");
             QProcess process;
+            partsAtStart = parts();
             start(process, attempt == 0 ? convertArgs(out) : QStringList{"--resume"});
             QVERIFY(process.waitForStarted());
             if (!runUntil(process, attempt < kills.size() ? kills[attempt] : nullptr, &code)) {
