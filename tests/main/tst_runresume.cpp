@@ -20,7 +20,7 @@ using namespace orvo;
 
 namespace {
 
-const QStringList kSources{"a.mp4", "b.mp4", "c.mp4", "d.mp4"};
+const QStringList kSources{"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4", "f.mp4", "g.mp4"};
 // A file the user had in the output folder under the name b's output takes.
 const QByteArray kUsersFile = "the user's own file, not a clip";
 
@@ -118,8 +118,8 @@ private slots:
         QVERIFY(process.readAllStandardError().contains("no interrupted run"));
     }
 
-    // Killed while a clip's partial file is written, right after a clip was
-    // written, and again while taking the run up: each
+    // Killed at ten points: while a clip's partial file is written (also
+    // again while taking the run up) and right after a clip was written; each
     // time the state is there to resume, and the end is the uninterrupted
     // run's, file for file.
     void killedAndResumedEqualsUninterrupted() {
@@ -131,38 +131,43 @@ private slots:
         QVERIFY(runUntil(reference, {}, &code));
         QCOMPARE(code, 0);
         QVERIFY(!QFileInfo::exists(m_state));
-        const QStringList expected{"a.MP4", "b.MP4", "b1.MP4", "c.MP4", "d.MP4"};
+        const QStringList expected{"a.MP4", "b.MP4", "b1.MP4", "c.MP4",
+                                   "d.MP4", "e.MP4", "f.MP4",  "g.MP4"};
         QCOMPARE(Everything(whole), expected);
 
         const QString out = prepareOutput("resumed");
         QVERIFY(!out.isEmpty());
-        // The conditions name no clip: how far a run gets before a line is
-        // read depends on the machine's speed (a clip's check runs beside the
-        // next clip's conversion). A partial file counts only when this start
-        // wrote it, not when a killed start left it.
-        const auto parts = [&out] {
-            return QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files);
+        // The conditions name no clip, and watch the folder rather than the
+        // printed lines: how far a run gets before a line is read depends on
+        // the machine's speed (a clip's check runs beside the next clips'
+        // conversions). A file counts only when this start made it, not
+        // when a killed start left it.
+        const auto files = [&out](const QString &pattern) {
+            return QDir(out).entryList({pattern}, QDir::Hidden | QDir::Files);
         };
-        QStringList partsAtStart;
-        const auto newPart = [&](const QByteArray &) {
-            for (const QString &part : parts())
-                if (!partsAtStart.contains(part))
-                    return true;
-            return false;
+        QStringList atStart;
+        const auto appeared = [&](const QString &pattern) {
+            return [&, pattern](const QByteArray &) {
+                for (const QString &file : files(pattern))
+                    if (!atStart.contains(file))
+                        return true;
+                return false;
+            };
         };
-        const auto written = [](const QByteArray &said) {
-            return said.startsWith("converted\t") || said.contains("\nconverted\t");
-        };
-        // One kill condition per start; the last start runs to the end. Two
-        // kills in partial files follow the first written clip, so at least
-        // three kills happen however fast the clips convert.
-        const QList<std::function<bool(const QByteArray &)>> kills{newPart, written, newPart,
-                                                                   newPart, written};
+        const auto newPart = appeared(".*.part");
+        const auto written = appeared("*.MP4");
+        // One kill condition per start, ten in all; the last start runs to
+        // the end. A kill in a partial file loses that clip's work only, one
+        // at a written clip comes before the next clip is written, so seven
+        // clips leave work for every kill.
+        const QList<std::function<bool(const QByteArray &)>> kills{
+            newPart, newPart, written, newPart, newPart,
+            written, newPart, newPart, newPart, written};
         int killed = 0;
         for (int attempt = 0;; ++attempt) {
             QVERIFY2(attempt <= kills.size(), "the run never ended");
             QProcess process;
-            partsAtStart = parts();
+            atStart = files("*");
             start(process, attempt == 0 ? convertArgs(out) : QStringList{"--resume"});
             QVERIFY(process.waitForStarted());
             if (!runUntil(process, attempt < kills.size() ? kills[attempt] : nullptr, &code)) {
@@ -174,7 +179,7 @@ private slots:
             QCOMPARE(code, 0);
             break;
         }
-        QVERIFY2(killed >= 3, qPrintable(QString::number(killed)));
+        QVERIFY2(killed == kills.size(), qPrintable(QString::number(killed)));
         QCOMPARE(Everything(out), expected);
         for (const QString &name : expected) {
             if (name == "b.MP4")
