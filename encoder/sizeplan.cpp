@@ -92,6 +92,28 @@ PictureBytes pictureBytesOf(const std::string &path) {
     return bytes;
 }
 
+// Where a sample that should start at `at` (seconds into the source) starts:
+// a little after the key frame at or before it when the index knows one
+// after `earliest`, so that its encoder is not kept waiting for pictures
+// decoded from a key frame far back (a phone's clip may hold one key frame
+// in several seconds). The margin covers an index that holds decoding
+// times, before the key frame's own.
+double sampleStart(AVFormatContext *format, const AVStream *video, double at, double earliest) {
+    constexpr double kMargin = 0.1;
+    if (format->start_time == AV_NOPTS_VALUE || avformat_index_get_entries_count(video) < 1)
+        return at;
+    const int64_t first = av_rescale_q(format->start_time, AV_TIME_BASE_Q, video->time_base);
+    const int64_t wanted =
+        first + av_rescale_q(std::llround(at * AV_TIME_BASE), AV_TIME_BASE_Q, video->time_base);
+    // The index is only read; the call takes no const stream.
+    const AVIndexEntry *key = avformat_index_get_entry_from_timestamp(const_cast<AVStream *>(video),
+                                                                      wanted, AVSEEK_FLAG_BACKWARD);
+    if (!key || !(key->flags & AVINDEX_KEYFRAME))
+        return at;
+    const double keyAt = double(key->timestamp - first) * av_q2d(video->time_base) + kMargin;
+    return keyAt >= earliest && keyAt < at ? keyAt : at;
+}
+
 } // namespace
 
 Result SizePlan::run() {
@@ -157,7 +179,7 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
         return std::llround(bits / 8.0 * seconds);
     }
     double keyBytes = 0, otherBytes = 0;
-    if (!sample(seconds, keyBytes, otherBytes))
+    if (!sample(format, video, seconds, keyBytes, otherBytes))
         return 0;
     const double pictures = std::max(1.0, seconds * rate);
     double keys = std::ceil(pictures / keyInterval(request_.videoCodec));
@@ -180,7 +202,8 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
 
 // Samples of a few per cent of the range in all, each at least half a
 // second so that the encoder's rate control settles past its key frame.
-bool SizePlan::sample(double seconds, double &keyBytes, double &otherBytes) {
+bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double seconds,
+                      double &keyBytes, double &otherBytes) {
     const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
     const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
     const char *base = std::getenv("TMPDIR");
@@ -188,13 +211,19 @@ bool SizePlan::sample(double seconds, double &keyBytes, double &otherBytes) {
     if (!mkdtemp(pattern.data()))
         return false;
     PictureBytes all;
+    double previous = -1;
     for (int i = 0; i < count && !stop_; ++i) {
         Request part = request_;
         part.copy = part.plan = part.smaller = false;
         part.hardware = false;
         part.faststart = false;
         part.lanes = 1;
-        part.start = request_.start + (seconds - length) * (i + 0.5) / count;
+        const double spread = request_.start + (seconds - length) * (i + 0.5) / count;
+        // Two samples never start at one key frame.
+        part.start = sampleStart(format, video, spread, std::max(request_.start, previous));
+        if (part.start <= previous)
+            part.start = spread;
+        previous = part.start;
         part.length = length;
         part.destination = pattern + "/sample" + std::to_string(i) + "." + request_.format;
         if (convert(part, stop_, {}).outcome != Outcome::Done)

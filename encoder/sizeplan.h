@@ -29,7 +29,8 @@ private:
                            double rate);
     // Bytes per picture at constant quality, from sample encodes: of a key
     // frame and of the others.
-    bool sample(double seconds, double &keyBytes, double &otherBytes);
+    bool sample(AVFormatContext *format, const AVStream *video, double seconds, double &keyBytes,
+                double &otherBytes);
     int64_t encodedSound(const AVStream *audio, double seconds) const;
 
     const Request &request_;
