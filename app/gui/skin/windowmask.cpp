@@ -46,19 +46,23 @@ private:
 
 } // namespace
 
-void SetWindowMask(QWidget &window, const QImage &mask) {
-    SetWindowRegion(window, SkinMaskRegion(mask));
+void SetWindowShape(QWidget &window, const QRegion &logical, const QRegion &pixels, qreal ratio) {
+    SetWindowRegion(window, logical);
     auto *shape =
         window.findChild<NativeShape *>(QStringLiteral("NativeShape"), Qt::FindDirectChildrenOnly);
-    if (mask.devicePixelRatio() == 1) {
+    if (ratio == 1) {
         delete shape;
         return;
     }
-    QImage pixels = mask;
-    pixels.setDevicePixelRatio(1);
     if (!shape)
         shape = new NativeShape(window);
-    shape->Set(SkinMaskRegion(pixels));
+    shape->Set(pixels);
+}
+
+void SetWindowMask(QWidget &window, const QImage &mask) {
+    QImage pixels = mask;
+    pixels.setDevicePixelRatio(1);
+    SetWindowShape(window, SkinMaskRegion(mask), SkinMaskRegion(pixels), mask.devicePixelRatio());
 }
 
 } // namespace orvo
