@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
