@@ -1,12 +1,14 @@
 // How the real program looks on the desktop it meets, read back from an X
 // server of the test's own (Xvfb at the screen size the case needs): the
-// skin of the screen's scale drawn sharp (QT_SCALE_FACTOR 1.5 and 2), the
+// skin of the screen's scale drawn sharp (QT_SCALE_FACTOR 1.5 and 2), in
+// every part and in the windows' shapes, also under picom, the
 // main window whole on a 1366x768 screen, and the dark skin while the
 // desktop's settings portal prefers dark, on a private session bus whose
 // portal is an object of this test (none at all: the light skin).
 #include "programrun.h"
 #include "support/notificationbus.h"
 #include "support/portaldouble.h"
+#include "support/testmedia.h"
 #include "xscreen.h"
 
 #include <QDBusConnection>
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <numeric>
 #include <sys/prctl.h>
 
 using namespace orvo::test;
@@ -61,18 +65,87 @@ QImage Rgb(const QString &file) {
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
-// The mean difference per channel of two pictures of one size, 0 to 255.
+constexpr QRgb kKey = 0xffff00ff; // the skin's cut-out colour
+
+// The mean difference per channel of two pictures of one size, 0 to 255,
+// over the pixels where b is not the key colour (what lies beneath shows
+// there).
 double Difference(const QImage &a, const QImage &b) {
     if (a.size() != b.size() || a.isNull())
         return 255;
-    qint64 sum = 0;
+    qint64 sum = 0, count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if ((q | 0xff000000) == kKey)
+                continue;
             sum +=
                 qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+            ++count;
         }
-    return double(sum) / (3.0 * a.width() * a.height());
+    return count ? double(sum) / (3.0 * count) : 255;
+}
+
+// A rectangle of the 1x skin's logical pixels on the screen at a scale.
+QRect OnScreen(const QRect &logical, qreal scale) {
+    return QRect(QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale)),
+                 QSize(qRound(logical.width() * scale), qRound(logical.height() * scale)));
+}
+
+// The pixels of a picture that are taken.
+QRegion PixelsWhere(const QImage &picture, const std::function<bool(QRgb)> &taken) {
+    QRegion shape;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width();) {
+            int end = x;
+            while (end < picture.width() && taken(picture.pixel(end, y)))
+                ++end;
+            if (end > x)
+                shape += QRect(x, y, end - x, 1);
+            x = end + 1;
+        }
+    return shape;
+}
+
+// The pixels of a mask that are not the key colour.
+QRegion MaskShape(const QImage &mask) {
+    return PixelsWhere(mask, [](QRgb pixel) { return (pixel | 0xff000000) != kKey; });
+}
+
+// Where the strong changes between neighbouring pixels (a text's edges)
+// fall, by the place of the pixel boundary modulo `period`: the share of
+// each place. A picture drawn at 1x and enlarged (without smoothing) by 2,
+// period 2, or by 1.5, period 3, never changes at one of these places.
+QList<double> EdgePlaces(const QImage &picture, int period) {
+    QList<qint64> counts(period, 0);
+    const auto strong = [](QRgb p, QRgb q) {
+        return qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) >=
+               90;
+    };
+    for (int y = 1; y < picture.height(); ++y)
+        for (int x = 1; x < picture.width(); ++x) {
+            if (strong(picture.pixel(x, y), picture.pixel(x - 1, y)))
+                ++counts[x % period];
+            if (strong(picture.pixel(x, y), picture.pixel(x, y - 1)))
+                ++counts[y % period];
+        }
+    const qint64 total = std::accumulate(counts.begin(), counts.end(), qint64(0));
+    QList<double> shares;
+    for (qint64 count : counts)
+        shares.append(total ? double(count) / total : 0);
+    return shares;
+}
+
+// The share of the picture's rows that hold a dark (text) pixel.
+double InkedRows(const QImage &picture) {
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 60) {
+                ++inked;
+                break;
+            }
+    return picture.height() ? double(inked) / picture.height() : 0;
 }
 
 } // namespace
@@ -121,6 +194,17 @@ class Looks : public QObject {
             QTest::qWait(100);
         }
         return place;
+    }
+
+    // Whether the window's shape comes to cover the pixels of shape and no
+    // others; the pixels that differ are reported when it does not.
+    static bool FollowsShape(const XScreen &x, unsigned long window, const QRegion &shape) {
+        QRegion differing;
+        if (WaitFor([&] { return (differing = x.Shape(window).xored(shape)).isEmpty(); }))
+            return true;
+        qInfo() << "the shape differs in" << differing.boundingRect() << "over"
+                << differing.rectCount() << "rectangles";
+        return false;
     }
 
     void SaveScreen(const XScreen &x, const QString &what) {
@@ -190,6 +274,157 @@ private slots:
                                  kWait);
         qInfo("difference to the %s pictures %.2f, to the 1x ones enlarged %.2f", qPrintable(set),
               toSharp, toEnlarged);
+    }
+
+    // Every skinned part of the main window is drawn from the pictures of
+    // the screen's scale, as they are: the list's scroll bar, the
+    // time-line, the clip entries (with their texts at the scale) and the
+    // shapes of the window and its companion rim, which follow the pictures
+    // of the scale, not the 1x ones enlarged. Also under a compositing
+    // manager, which draws the windows from their shapes.
+    void scaledPartsAreSharp_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("compositor");
+        QTest::newRow("1.5") << 1.5 << "x1.5/" << QSize(1400, 1000) << false;
+        QTest::newRow("2") << 2.0 << "x2/" << QSize(1800, 1300) << false;
+        QTest::newRow("2 under picom") << 2.0 << "x2/" << QSize(1800, 1300) << true;
+    }
+    void scaledPartsAreSharp() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, set);
+        QFETCH(QSize, screen);
+        QFETCH(bool, compositor);
+        OwnScreen server;
+        QVERIFY2(server.start(screen), "Xvfb does not start");
+        QProcessEnvironment environment = Environment(server.display(), QString());
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+        Child picom;
+        if (compositor) {
+            QVERIFY2(!QStandardPaths::findExecutable("picom").isEmpty(), "picom is missing");
+            QVERIFY(picom.Start("picom", {"--backend", "xrender"}, environment));
+            QVERIFY2(WaitFor([&] { return x.Composited(); }), "picom never took the screen");
+        }
+        environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+        Child program;
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {}, environment));
+        const QString skin = kProgramDir + "/Skin/";
+        const QSize size = OnScreen(QRect(QPoint(), kMain), scale).size();
+        const QRect main = MainWindow(x, size);
+        if (main.isEmpty())
+            SaveScreen(x, "parts-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY2(!main.isEmpty(), "no main window of the scaled size");
+        QVERIFY(XScreen::MoveAway());
+
+        // Each part as its picture of the scale shows it (the first frame
+        // of a strip), and further from the 1x picture enlarged.
+        const struct {
+            const char *name;
+            QRect place; // in the main window, logical
+            const char *file;
+            int frames;
+            QRect within; // the part of the frame shown there, logical
+        } parts[] = {
+            {"scroll up arrow", QRect(406, 68, 12, 12), "List_Up.bmp", 3, QRect(0, 0, 12, 12)},
+            {"scroll thumb", QRect(406, 80, 12, 40), "List_Thumb.bmp", 3, QRect(0, 0, 12, 40)},
+            {"scroll down arrow", QRect(406, 322, 12, 12), "List_Down.bmp", 3, QRect(0, 0, 12, 12)},
+            // Between the knob and the stop marker.
+            {"time-line", QRect(445, 298, 264, 16), "TimeLine_Back.bmp", 1, QRect(24, 0, 264, 16)},
+            {"time-line knob", QRect(429, 298, 12, 16), "TimeLine_Thumb.bmp", 3,
+             QRect(0, 0, 12, 16)},
+            {"start marker", QRect(421, 298, 8, 16), "TimeLine_Start.bmp", 3, QRect(0, 0, 8, 16)},
+            {"stop marker", QRect(713, 298, 8, 16), "TimeLine_Stop.bmp", 3, QRect(0, 0, 8, 16)},
+        };
+        for (const auto &part : parts) {
+            const QImage sharp = Rgb(skin + set + part.file);
+            const QImage plain = Rgb(skin + part.file);
+            QVERIFY2(!sharp.isNull() && !plain.isNull(), part.file);
+            const QImage frame = sharp.copy(0, 0, sharp.width() / part.frames, sharp.height());
+            const QImage expected = frame.copy(OnScreen(part.within, scale));
+            const QImage enlarged =
+                plain.copy(0, 0, plain.width() / part.frames, plain.height())
+                    .scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .copy(OnScreen(part.within, scale));
+            const QRect area = OnScreen(part.place, scale).translated(main.topLeft());
+            double toSharp = 255, toEnlarged = 0;
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    const QImage shot = x.Root(area);
+                    toSharp = Difference(shot, expected);
+                    toEnlarged = Difference(shot, enlarged);
+                    return toSharp < 2 && toSharp * 3 < toEnlarged;
+                },
+                kWait);
+            qInfo("%s: difference to the picture of the scale %.2f, to the 1x one enlarged %.2f",
+                  part.name, toSharp, toEnlarged);
+            QVERIFY2(shown, part.name);
+        }
+
+        // The window's shape: the mask of the scale, pixel for pixel.
+        const QImage mask = Rgb(skin + set + "Main_Mask.bmp");
+        const QRegion sharpShape = MaskShape(mask);
+        QVERIFY(!sharpShape.isEmpty());
+        if (scale == 2) {
+            // The comparison tells the two apart: the 2x mask is finer.
+            QRegion enlargedShape;
+            for (const QRect &r : MaskShape(Rgb(skin + "Main_Mask.bmp")))
+                enlargedShape += QRect(r.topLeft() * 2, r.size() * 2);
+            QVERIFY(enlargedShape != sharpShape);
+        }
+        // The window itself covers its middle; the companion's rim of the
+        // same place does not.
+        unsigned long window = 0, rim = 0;
+        const bool both = WaitFor([&] {
+            window = rim = 0;
+            for (const TopLevel &top : x.Windows())
+                if (top.geometry == main)
+                    (x.Shape(top.id).contains(QRect(QPoint(), size).center()) ? window : rim) =
+                        top.id;
+            return window != 0 && rim != 0;
+        });
+        QVERIFY2(both, "no window and companion rim of the main window's place");
+        QVERIFY2(FollowsShape(x, window, sharpShape), "the window's shape is not its mask's");
+        // The rim takes the pixels of its picture of the scale that show:
+        // the mostly opaque ones, or every one a compositing manager blends.
+        const QImage rimPicture =
+            QImage(skin + set + "Main.png").convertToFormat(QImage::Format_ARGB32);
+        const int threshold = compositor ? 1 : 128;
+        const QRegion rimShape =
+            PixelsWhere(rimPicture, [&](QRgb pixel) { return qAlpha(pixel) >= threshold; });
+        QVERIFY2(FollowsShape(x, rim, rimShape), "the rim's shape is not its picture's");
+
+        // A clip handed to the running program: its entry's texts are drawn
+        // at the screen's pixels (edges at every place, not only where 1x
+        // pixels enlarged end) in a font of the scale (ink over most rows).
+        const QString clip = makeClip(m_home.filePath("entry.mp4"), 2);
+        QVERIFY(!clip.isEmpty());
+        Child second;
+        QVERIFY(second.Start(kProgramDir + "/OrvoConverter", {clip}, environment));
+        // The texts right of the thumbnail, from an even logical place, so
+        // that the 1x pixels' edges fall on fixed places of the period.
+        const QRect texts = OnScreen(QRect(18 + 90, 70 + 4, 290, 56), scale);
+        const int period = scale == 2 ? 2 : 3;
+        QList<double> places;
+        double inked = 0;
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                const QImage shot = x.Root(texts.translated(main.topLeft()));
+                places = EdgePlaces(shot, period);
+                inked = InkedRows(shot);
+                return *std::min_element(places.begin(), places.end()) > 0.15 && inked > 0.55;
+            },
+            kWait);
+        QStringList shares;
+        for (double share : places)
+            shares << QString::number(share, 'f', 2);
+        qInfo("entry: edges at the %d places %s, rows inked %.2f", period,
+              qPrintable(shares.join(' ')), inked);
+        if (!drawn)
+            SaveScreen(x, "entry-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY2(drawn, "the clip's entry is not drawn at the screen's pixels");
     }
 
     // At 1x the main window lies whole on a 1366x768 screen.

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 namespace orvo::test {
 namespace {
@@ -97,6 +98,18 @@ bool XScreen::Composited() const {
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.constData(), False);
     return XGetSelectionOwner(display, selection) != None;
+}
+
+QRegion XScreen::Shape(unsigned long window) const {
+    int count = 0, ordering = 0;
+    XRectangle *rects =
+        XShapeGetRectangles(Dpy(m_display), window, ShapeBounding, &count, &ordering);
+    QRegion shape;
+    for (int i = 0; i < count; ++i)
+        shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    if (rects)
+        XFree(rects);
+    return shape;
 }
 
 bool XScreen::Click(QPoint at) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 namespace orvo::test {
@@ -31,6 +32,9 @@ public:
     QList<TopLevel> Windows() const;
     // Whether a compositing manager owns the screen's _NET_WM_CM_S0.
     bool Composited() const;
+    // A window's bounding shape (SHAPE extension) in its own pixels: its
+    // whole rectangle when it has no shape of its own.
+    QRegion Shape(unsigned long window) const;
 
     // Real input: click at a root position, drag with the left button held,
     // a key to the window that has (or is given) the input focus.

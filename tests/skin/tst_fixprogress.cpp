@@ -33,7 +33,15 @@ struct Parts {
     int width = 300;
     int thumbWidth = 12;
     int markerWidth = 10; // 0: no markers
+    qreal scale = 1;      // the strips drawn for a screen of this scale
 };
+
+// A strip of frames w x h logical pixels drawn at a scale.
+QImage ScaledStrip(const QList<QColor> &frames, int w, int h, qreal scale) {
+    QImage strip = Strip(frames, qRound(w * scale), qRound(h * scale));
+    strip.setDevicePixelRatio(scale);
+    return strip;
+}
 
 } // namespace
 
@@ -57,14 +65,17 @@ class TimeLine : public QObject {
                          [](int which) { g_marks.append(which); });
         m_bar->move(20, 20);
         const bool markers = parts.markerWidth > 0;
+        const qreal scale = parts.scale;
         const QImage marker =
-            markers ? Strip({Qt::yellow, Qt::cyan, Qt::white}, parts.markerWidth, 16) : QImage();
-        const bool ok = m_bar->SetBackImage(Strip({Qt::darkGray}, parts.width, 20)) &&
-                        m_bar->SetRangeImage(Strip({Qt::darkGreen}, 4, 6)) &&
-                        m_bar->SetButtonImages(
-                            Strip({kThumbNormal, kThumbHover, kUnusedFrame}, parts.thumbWidth, 16),
-                            marker, marker) &&
-                        m_bar->ApplySkin();
+            markers ? ScaledStrip({Qt::yellow, Qt::cyan, Qt::white}, parts.markerWidth, 16, scale)
+                    : QImage();
+        const bool ok =
+            m_bar->SetBackImage(ScaledStrip({Qt::darkGray}, parts.width, 20, scale)) &&
+            m_bar->SetRangeImage(ScaledStrip({Qt::darkGreen}, 4, 6, scale)) &&
+            m_bar->SetButtonImages(
+                ScaledStrip({kThumbNormal, kThumbHover, kUnusedFrame}, parts.thumbWidth, 16, scale),
+                marker, marker) &&
+            m_bar->ApplySkin();
         m_bar->show();
         g_changes.clear();
         return ok;
@@ -374,6 +385,39 @@ private slots:
         QVERIFY2(m_bar->Dragging(), "a press on the keyed pixels is a press on the bar");
         QCOMPARE(ThumbLeft(), keyed.x() - 6);
         QTest::mouseRelease(m_bar, Qt::LeftButton, {}, keyed);
+    }
+
+    // Strips drawn for a screen scale give the parts their logical sizes,
+    // and the key-colour pixels of the scaled thumb (its left third) go to
+    // the bar, for the pointer and on the screen.
+    void partsOfAScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void partsOfAScale() {
+        QFETCH(qreal, scale);
+        Parts parts;
+        parts.scale = scale;
+        QVERIFY(Build(parts));
+        QCOMPARE(m_bar->size(), QSize(300, 20));
+        QCOMPARE(m_bar->ThumbRect().size(), QSize(12, 16));
+        QCOMPARE(m_bar->StartMarkerRect().size(), QSize(10, 16));
+        QCOMPARE(m_bar->MinThumbLeft(), 10);
+        QCOMPARE(m_bar->MaxThumbLeft(), 278);
+        QImage thumb = ScaledStrip({kThumbNormal, kThumbHover, kUnusedFrame}, 12, 16, scale);
+        for (int y = 0; y < thumb.height(); ++y)
+            for (int x = 0; x < qRound(4 * scale); ++x)
+                thumb.setPixel(x, y, kKeyColour);
+        QVERIFY(m_bar->SetButtonImages(thumb, QImage(), QImage()));
+        QVERIFY(m_bar->ApplySkin());
+        m_bar->SetPosition(50);
+        const QRect r = m_bar->ThumbRect();
+        const QPoint keyed(r.x() + 1, 10), solid(r.x() + 8, 10);
+        QCOMPARE(m_bar->PartAt(keyed), TFixProgress::Part::Bar);
+        QCOMPARE(m_bar->PartAt(solid), TFixProgress::Part::Thumb);
+        QCOMPARE(controlkit::PaintedAt(m_bar, keyed), QColor(Qt::darkGray));
+        QCOMPARE(controlkit::PaintedAt(m_bar, solid), kThumbNormal);
     }
 
     void buttonImageRefusals() {

@@ -403,6 +403,32 @@ private slots:
         QVERIFY(!button->ShowHoverImage());
     }
 
+    // A strip drawn for a screen scale holds frames of the button's size at
+    // that scale: each is cut whole and keeps the ratio, so that it paints
+    // at the screen's pixels.
+    void framesOfAScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void framesOfAScale() {
+        QFETCH(qreal, scale);
+        const QList<QColor> frames{Qt::cyan, Qt::yellow, Qt::white};
+        auto *button = Make<TDynamicImageButton>();
+        QVERIFY(button->SetImage(ButtonStrip(), 30, 30, false, true, true, false));
+        QImage strip = Strip(frames, qRound(30 * scale), qRound(30 * scale));
+        strip.setDevicePixelRatio(scale);
+        QVERIFY(button->SetFrames(strip, 100, 0));
+        QCOMPARE(button->FrameCount(), frames.size());
+        QTest::mouseMove(button, kCentre);
+        for (const QColor &frame : frames) {
+            Tick(*button);
+            QCOMPARE(button->CurrentImage().devicePixelRatio(), scale);
+            QCOMPARE(button->CurrentImage().deviceIndependentSize(), QSizeF(30, 30));
+            QCOMPARE(PaintedAt(button, kCentre), frame);
+        }
+    }
+
     void framesWithoutBitmap() {
         auto *button = Make<TDynamicImageButton>();
         QVERIFY(!button->SetFrames(ButtonStrip(), 50, 3000)); // no width yet

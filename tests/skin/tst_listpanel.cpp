@@ -35,7 +35,15 @@ struct Skin {
     bool down = false;
     bool bottom = false;
     int thumbHeight = kThumbHeight;
+    qreal scale = 1; // the strips drawn for a screen of this scale
 };
+
+// A strip of frames w x h logical pixels drawn at a scale.
+QImage ScaledStrip(const QList<QColor> &frames, int w, int h, qreal scale) {
+    QImage strip = Strip(frames, qRound(w * scale), qRound(h * scale));
+    strip.setDevicePixelRatio(scale);
+    return strip;
+}
 
 // Clip n of a test's list: its own path, a dark blue thumbnail.
 ClipRecord NewClip(int n) {
@@ -72,17 +80,19 @@ class ClipListPanel : public QObject {
     // A list 420 wide in the window at (10, 10), skinned as asked.
     bool Build(int height, const Skin &skin = {}) {
         m_list = NewList();
-        const QImage buttonStrip = Strip({Qt::gray, Qt::lightGray, Qt::white}, 16, kArrowHeight);
+        const qreal scale = skin.scale;
+        const QImage buttonStrip =
+            ScaledStrip({Qt::gray, Qt::lightGray, Qt::white}, 16, kArrowHeight, scale);
         bool ok = true;
         if (skin.back)
-            ok &= m_list->SetBackImage(Strip({kBack}, 10, 10));
+            ok &= m_list->SetBackImage(ScaledStrip({kBack}, 10, 10, scale));
         if (skin.bottom)
-            ok &= m_list->SetBottomImage(Strip({Qt::yellow}, 50, 12));
+            ok &= m_list->SetBottomImage(ScaledStrip({Qt::yellow}, 50, 12, scale));
         if (skin.thumb)
             ok &= m_list->SetThumbImage(
-                Strip({Qt::darkGray, Qt::gray, Qt::black}, 16, skin.thumbHeight));
+                ScaledStrip({Qt::darkGray, Qt::gray, Qt::black}, 16, skin.thumbHeight, scale));
         if (skin.track)
-            ok &= m_list->SetTrackImage(Strip({Qt::darkGreen}, 16, 10));
+            ok &= m_list->SetTrackImage(ScaledStrip({Qt::darkGreen}, 16, 10, scale));
         ok &= m_list->SetUpImage(skin.up ? buttonStrip : QImage());
         ok &= m_list->SetDownImage(skin.down ? buttonStrip : QImage());
         m_list->resize(420, height);
@@ -773,6 +783,30 @@ private slots:
         QCOMPARE(m_list->ListArea()->y(), -330);
         QCOMPARE(controlkit::PaintedAt(m_list, QPoint(1, 299)), QColor(Qt::yellow));
         QCOMPARE(controlkit::PaintedAt(m_list, QPoint(1, 287)), kBack);
+    }
+
+    // Strips drawn for a screen scale lay the scroll bar out in logical
+    // pixels, as their 1x strips would, and the bottom strip keeps its
+    // logical height.
+    void partsOfAScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void partsOfAScale() {
+        QFETCH(qreal, scale);
+        Skin skin;
+        skin.up = skin.down = skin.bottom = true;
+        skin.scale = scale;
+        QVERIFY(Build(300, skin));
+        QCOMPARE(m_list->ScrollArea()->geometry(), QRect(404, 0, 16, 300));
+        QCOMPARE(m_list->ListArea()->width(), 404);
+        QCOMPARE(m_list->Thumb()->size(), QSize(16, kThumbHeight));
+        QCOMPARE(m_list->UpButton()->size(), QSize(16, kArrowHeight));
+        QCOMPARE(m_list->MaxThumbTop(), 300 - kArrowHeight - kThumbHeight);
+        Fill(3);
+        QCOMPARE(controlkit::PaintedAt(m_list, QPoint(20, 288)), QColor(Qt::yellow));
+        QCOMPARE(controlkit::PaintedAt(m_list, QPoint(20, 287)), kBack);
     }
 
     // The wheel over the entries scrolls three entries a notch, gathering

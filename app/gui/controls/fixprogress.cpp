@@ -12,16 +12,40 @@
 
 namespace orvo {
 
+namespace {
+
+// Frame `index` of a strip of three, with the key-colour pixels of `cut`
+// (the normal frame) made transparent: a strip drawn for a screen scale is
+// cut at its own pixels and painted at them, where a clip in logical
+// pixels could not follow its edge.
+QPixmap CutOut(const QImage &frame, const QImage &cut) {
+    QImage picture = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const auto *key = reinterpret_cast<const QRgb *>(cut.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if ((key[x] & 0x00ffffff) == (kKeyColour & 0x00ffffff))
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(picture);
+}
+
+} // namespace
+
 bool TFixProgress::Button::Cut(const QImage &strip) {
     if (strip.isNull())
         return false;
+    const qreal scale = strip.devicePixelRatio();
     const int w = strip.width() / 3;
     const int h = strip.height();
-    const QImage first = strip.copy(0, 0, w, h);
-    normal = QPixmap::fromImage(first);
-    hover = QPixmap::fromImage(strip.copy(w, 0, w, h));
-    shape = QRegion(0, 0, w, h) - BitmapColorRegion(first, kKeyColour);
-    rect.setSize(QSize(w, h));
+    QImage first = strip.copy(0, 0, w, h).convertToFormat(QImage::Format_RGB32);
+    QImage second = strip.copy(w, 0, w, h);
+    first.setDevicePixelRatio(scale);
+    second.setDevicePixelRatio(scale);
+    normal = CutOut(first, first);
+    hover = CutOut(second, first);
+    shape = LogicalShape(first);
+    rect.setSize(first.deviceIndependentSize().toSize());
     present = true;
     return true;
 }
@@ -43,7 +67,7 @@ bool TFixProgress::SetRangeImage(const QImage &bitmap) {
     if (bitmap.isNull())
         return false;
     m_range = QPixmap::fromImage(bitmap);
-    m_rangeRect.setSize(bitmap.size());
+    m_rangeRect.setSize(bitmap.deviceIndependentSize().toSize());
     update();
     return true;
 }
@@ -67,7 +91,7 @@ bool TFixProgress::SetButtonImages(const QImage &thumb, const QImage &startMarke
 bool TFixProgress::ApplySkin() {
     if (!m_thumb.present || m_back.isNull() || m_range.isNull())
         return false;
-    resize(m_back.size());
+    resize(m_back.deviceIndependentSize().toSize());
     const int h = height();
     m_minThumbLeft = m_start.present ? m_start.rect.width() : 0;
     m_rangeRect.moveTo(m_minThumbLeft, (h - m_rangeRect.height()) / 2);
@@ -230,10 +254,7 @@ void TFixProgress::DrawButton(QPainter &painter, const Button &button, Part part
     // The part under the pointer shows its hover frame while nothing is
     // held; held, it shows its normal frame (the strips have no down frame).
     const bool hover = m_hovered == part && m_held == Part::None && button.enabled;
-    painter.save();
-    painter.setClipRegion(button.shape.translated(button.rect.topLeft()));
     painter.drawPixmap(button.rect.topLeft(), hover ? button.hover : button.normal);
-    painter.restore();
 }
 
 void TFixProgress::paintEvent(QPaintEvent *) {

@@ -9,10 +9,12 @@
 //
 // One control drawn in one paintEvent: background, the range picture
 // stretched between the markers, the markers, and the thumb on top, each
-// from pixmaps cut once from the skin's strips. The pointer is hit-tested
-// against the parts from the top down; a part's key-colour pixels (those of
-// its normal frame) belong to what lies beneath. The part under the pointer
-// shows its hover frame while nothing is held.
+// from pixmaps cut once from the skin's strips (drawn for the screen's
+// scale where the skin has them, and painted at the screen's pixels). The
+// pointer is hit-tested against the parts from the top down; a part's
+// key-colour pixels (those of its normal frame, in logical pixels at a
+// scale) belong to what lies beneath and are not painted. The part under
+// the pointer shows its hover frame while nothing is held.
 //
 // positionChanged is emitted on a press on the thumb or the bar (dragging
 // true), on every thumb movement while dragging (true) and at the
@@ -114,7 +116,7 @@ private:
     struct Button {
         QPixmap normal;
         QPixmap hover;
-        QRegion shape; // in the button's own coordinates
+        QRegion shape; // in the button's own logical coordinates
         QRect rect;
         bool present = false;
         bool enabled = true;

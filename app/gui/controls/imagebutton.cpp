@@ -201,7 +201,10 @@ bool TDynamicImageButton::SetFrames(const QImage &bitmap, int frameInterval, int
         SetShowHoverImage(true);
         return false;
     }
-    const int count = AnimationFrameCount(bitmap.width(), width());
+    // A strip drawn for a screen scale holds frames of the button's scaled size.
+    const qreal scale = bitmap.devicePixelRatio();
+    const int frameWidth = qRound(width() * scale);
+    const int count = AnimationFrameCount(bitmap.width(), frameWidth);
     if (count < 0)
         return false;
     m_timer->stop();
@@ -209,8 +212,11 @@ bool TDynamicImageButton::SetFrames(const QImage &bitmap, int frameInterval, int
     m_loopPause = loopPause;
     m_loop = loopPause > 0;
     m_frames.clear();
-    for (int i = 0; i < count; ++i)
-        m_frames.append(QPixmap::fromImage(bitmap.copy(i * width(), 0, width(), height())));
+    for (int i = 0; i < count; ++i) {
+        QImage frame = bitmap.copy(i * frameWidth, 0, frameWidth, qRound(height() * scale));
+        frame.setDevicePixelRatio(scale);
+        m_frames.append(QPixmap::fromImage(frame));
+    }
     SetShowHoverImage(false);
     return true;
 }

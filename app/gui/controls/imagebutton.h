@@ -143,8 +143,8 @@ public:
     // Cuts the strip into frames of the button's size; loops when
     // loopPause > 0. A null bitmap stops the animation, brings the hover
     // frame back and returns false; a strip that is not a whole multiple of
-    // the button's width (or a button without width) is refused, changing
-    // nothing.
+    // the button's width (at the strip's device pixel ratio), or a button
+    // without width, is refused, changing nothing.
     bool SetFrames(const QImage &bitmap, int frameInterval, int loopPause);
 
     int FrameInterval() const { return m_frameInterval; }

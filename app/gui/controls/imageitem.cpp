@@ -120,10 +120,11 @@ QRect Image_Item::MarkRect() {
     return QRect(64, 44, 16, 16);
 }
 
-Image_Item::Image_Item(const ClipRecord &record)
-    : m_picture(kWidth, kHeight, QImage::Format_RGB32) {
+Image_Item::Image_Item(const ClipRecord &record, qreal scale)
+    : m_picture(qRound(kWidth * scale), qRound(kHeight * scale), QImage::Format_RGB32) {
+    m_picture.setDevicePixelRatio(scale);
     QPainter painter(&m_picture);
-    painter.fillRect(m_picture.rect(), kGrey);
+    painter.fillRect(QRect(0, 0, kWidth, kHeight), kGrey);
     Outline(painter, 0, 0, kWidth, kHeight, Qt::black);
     if (!record.thumbnail.isNull()) {
         const QRect frame(QPoint(2, 2), record.thumbnail.size());

@@ -55,15 +55,17 @@ public:
 
     // Draws the entry of record: texts, the record's thumbnail at its own
     // size, the outcome's badge; its frame is still the black border until
-    // SetLook.
-    explicit Image_Item(const ClipRecord &record);
+    // SetLook. At a scale above 1 (the screen's device pixel ratio) the
+    // picture has that many pixels per logical one and carries the ratio:
+    // lines and texts are drawn at the screen's resolution, not enlarged.
+    explicit Image_Item(const ClipRecord &record, qreal scale = 1);
 
     // Draws the frame of look; Hot in highlight.
     void SetLook(Look look, const QColor &highlight);
     // None until the first SetLook.
     std::optional<Look> CurrentLook() const { return m_look; }
 
-    // The retained picture.
+    // The retained picture, kWidth x kHeight logical pixels.
     const QImage &Picture() const { return m_picture; }
 
     static QFont TextFont();

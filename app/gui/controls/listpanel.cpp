@@ -141,7 +141,9 @@ TImageButton *TListPanel::MakeScrollButton(TImageButton *button, const QImage &b
         button = new TImageButton(m_scrollArea);
     // The keyboard scrolls by moving the current entry, not through the bar.
     button->setFocusPolicy(Qt::NoFocus);
-    *ok = button->SetImage(bitmap, bitmap.width() / 3, bitmap.height(), false, true, true, false);
+    // Three frames, measured in logical pixels where the strip is drawn for a screen scale.
+    const QSize size = bitmap.deviceIndependentSize().toSize();
+    *ok = button->SetImage(bitmap, size.width() / 3, size.height(), false, true, true, false);
     return button;
 }
 
@@ -168,7 +170,7 @@ bool TListPanel::SetTrackImage(const QImage &bitmap) {
         connect(m_trackImage, &StretchedImage::pressed, this, &TListPanel::TrackPressed);
     }
     m_trackImage->SetPicture(QPixmap::fromImage(bitmap));
-    m_trackImage->resize(bitmap.width(), m_trackImage->height());
+    m_trackImage->resize(qRound(bitmap.deviceIndependentSize().width()), m_trackImage->height());
     return true;
 }
 
@@ -213,7 +215,7 @@ bool TListPanel::SetDownImage(const QImage &bitmap) {
 bool TListPanel::ApplySkin() {
     if (!m_trackImage || !m_thumb || m_background.isNull() || (!m_upButton != !m_downButton))
         return false;
-    m_scrollWidth = m_trackImage->Picture().width();
+    m_scrollWidth = qRound(m_trackImage->Picture().deviceIndependentSize().width());
     m_minThumbTop = 0;
     m_maxThumbTop = height() - m_thumb->height();
     if (m_upButton) {
@@ -398,14 +400,17 @@ Image_Item::Look TListPanel::LookOf(int row) const {
 
 void TListPanel::PaintRows(QPainter &painter, const QRect &exposed) {
     if (!m_bottomImage.isNull())
-        painter.drawPixmap(0, m_listArea->height() - m_bottomImage.height(), m_bottomImage);
+        painter.drawPixmap(
+            0, m_listArea->height() - qRound(m_bottomImage.deviceIndependentSize().height()),
+            m_bottomImage);
     const auto [first, last] = RowsAcross(exposed.top(), exposed.bottom());
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row);
         const quint64 id = index.data(ClipList::IdRole).toULongLong();
         auto picture = m_pictures.find(id);
         if (picture == m_pictures.end())
-            picture = m_pictures.emplace(id, index.data(ClipList::RecordRole).value<ClipRecord>());
+            picture = m_pictures.emplace(id, index.data(ClipList::RecordRole).value<ClipRecord>(),
+                                         devicePixelRatioF());
         if (index.data(ClipList::ThumbnailRole).value<QImage>().isNull())
             emit thumbnailWanted(index);
         const Image_Item::Look look = LookOf(row);

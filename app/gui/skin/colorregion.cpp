@@ -30,4 +30,14 @@ QRegion BitmapColorRegion(const QImage &bitmap, QRgb keyColour) {
     return region;
 }
 
+QRegion LogicalShape(const QImage &picture) {
+    if (picture.isNull())
+        return QRegion();
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    QImage sampled = picture;
+    if (logical != picture.size())
+        sampled = picture.scaled(logical, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return QRegion(QRect(QPoint(), logical)) - BitmapColorRegion(sampled, kKeyColour);
+}
+
 } // namespace orvo

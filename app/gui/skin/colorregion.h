@@ -14,4 +14,10 @@ constexpr QRgb kKeyColour = 0xffff00ff;
 // horizontal runs, which gives the same set as pixel squares.
 QRegion BitmapColorRegion(const QImage &bitmap, QRgb keyColour);
 
+// The pixels of a picture that are not the key colour, in the logical
+// pixels of its device pixel ratio: a logical pixel belongs to the shape
+// when the picture's pixel nearest its centre does (at ratio 1, every
+// pixel that is not the key colour). Empty for a null picture.
+QRegion LogicalShape(const QImage &picture);
+
 } // namespace orvo

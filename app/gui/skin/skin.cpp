@@ -8,6 +8,7 @@
 #include "gui/seam.h"
 #include "gui/skin/skinclassname.h"
 #include "gui/skin/skinfield.h"
+#include "gui/skin/windowmask.h"
 #include "gui/tform.h"
 #include "platform/inifile.h"
 
@@ -37,20 +38,20 @@ bool IsFile(const QString &path) {
     return QFileInfo(path).isFile();
 }
 
-// BMP strips and masks, JPEG pictures (by extension, through libjpeg-turbo);
-// null when the file cannot be read.
-QImage LoadSkinBitmap(const QString &path) {
-    return LoadPictureFile(path);
-}
-
-// A picture of the skin drawn for the screen's scale, carrying that ratio so
-// that it draws sharp; the 1x picture where the skin has no such set.
-QImage LoadSharpBitmap(const QString &entry, int n) {
-    const ScaledPicture picture =
-        PictureForScale(g_skinFolder, GetSkinField(entry, n), qGuiApp->devicePixelRatio());
-    QImage image = LoadSkinBitmap(picture.path);
+// A picture of the skin (BMP strips and masks, JPEG pictures, by extension)
+// drawn for the screen's scale, carrying that ratio so that it draws sharp;
+// the 1x picture where the skin has no such set. Null when the file cannot
+// be read.
+QImage LoadSharpPicture(const QString &name) {
+    const ScaledPicture picture = PictureForScale(g_skinFolder, name, qGuiApp->devicePixelRatio());
+    QImage image = LoadPictureFile(picture.path);
     image.setDevicePixelRatio(picture.scale);
     return image;
+}
+
+// The picture of field n of an entry, drawn for the screen's scale.
+QImage LoadSharpBitmap(const QString &entry, int n) {
+    return LoadSharpPicture(GetSkinField(entry, n));
 }
 
 // A hint of the skin file in the program's language; the default skin's
@@ -129,13 +130,13 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
         palette.setColor(QPalette::Highlight, highlight);
         form.setPalette(palette);
     }
-    const QString maskPath =
-        skinFolder + ini.readString(section, QStringLiteral("MaskBmp"), QStringLiteral("NoData"));
-    if (IsFile(maskPath)) {
+    const QString maskName =
+        ini.readString(section, QStringLiteral("MaskBmp"), QStringLiteral("NoData"));
+    if (IsFile(skinFolder + maskName)) {
         // An unreadable mask leaves the window rectangular, like a missing one.
-        const QImage mask = LoadSkinBitmap(maskPath);
+        const QImage mask = LoadSharpPicture(maskName);
         if (!mask.isNull())
-            SetWindowRegion(form, SkinMaskRegion(mask));
+            SetWindowMask(form, mask);
     }
     return true;
 }
@@ -245,7 +246,7 @@ bool SkinDynamicImageButton(TDynamicImageButton *button, const QString &section,
     if (!IsFile(path))
         return false;
     const bool applied =
-        button->SetFrames(LoadSkinBitmap(path), SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
+        button->SetFrames(LoadSharpBitmap(v, 2), SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
     button->setVisible(true);
     return applied;
 }
@@ -261,13 +262,13 @@ bool SkinListPanel(TListPanel *list, const QString &section, const IniFile &ini)
             return false;
     list->setVisible(true);
     // Once a part fails the rest of the skin is not applied to the list.
-    bool ok = list->SetBackImage(LoadSkinBitmap(SkinFile(v, 14)));
+    bool ok = list->SetBackImage(LoadSharpBitmap(v, 14));
     if (IsFile(SkinFile(v, 15)))
-        ok = ok && list->SetBottomImage(LoadSkinBitmap(SkinFile(v, 15)));
-    ok = ok && list->SetThumbImage(LoadSkinBitmap(SkinFile(v, 1)));
-    ok = ok && list->SetTrackImage(LoadSkinBitmap(SkinFile(v, 13)));
+        ok = ok && list->SetBottomImage(LoadSharpBitmap(v, 15));
+    ok = ok && list->SetThumbImage(LoadSharpBitmap(v, 1));
+    ok = ok && list->SetTrackImage(LoadSharpBitmap(v, 13));
     const auto arrow = [&](int n) {
-        return IsFile(SkinFile(v, n)) ? LoadSkinBitmap(SkinFile(v, n)) : QImage();
+        return IsFile(SkinFile(v, n)) ? LoadSharpBitmap(v, n) : QImage();
     };
     ok = ok && list->SetUpImage(arrow(2));
     ok = ok && list->SetDownImage(arrow(3));
@@ -288,17 +289,17 @@ bool SkinFixProgress(TFixProgress *bar, const QString &section, const IniFile &i
     for (int n : {1, 3, 2})
         if (!IsFile(SkinFile(v, n)))
             return false;
-    bool ok = bar->SetBackImage(LoadSkinBitmap(SkinFile(v, 3)));
-    ok = bar->SetRangeImage(LoadSkinBitmap(SkinFile(v, 2))) && ok;
+    bool ok = bar->SetBackImage(LoadSharpBitmap(v, 3));
+    ok = bar->SetRangeImage(LoadSharpBitmap(v, 2)) && ok;
     QImage start;
     QImage stop;
     if (IsFile(SkinFile(v, 13)) && IsFile(SkinFile(v, 14))) {
-        start = LoadSkinBitmap(SkinFile(v, 13));
-        stop = LoadSkinBitmap(SkinFile(v, 14));
+        start = LoadSharpBitmap(v, 13);
+        stop = LoadSharpBitmap(v, 14);
         // Named markers that cannot be read are a fault, not "no markers".
         ok = !start.isNull() && !stop.isNull() && ok;
     }
-    ok = bar->SetButtonImages(LoadSkinBitmap(SkinFile(v, 1)), start, stop) && ok;
+    ok = bar->SetButtonImages(LoadSharpBitmap(v, 1), start, stop) && ok;
     bar->ApplySkin();
     bar->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     bar->setVisible(SkinFieldFlag(v, 8));

@@ -3,10 +3,12 @@
 // form's section is its object name; each skinnable component is looked up
 // by its own object name, in the order the form created them, and handed to
 // the applier of its exact class (a subclass under a name of its own is not
-// skinned). An optional "MaskBmp" cuts the form to the non-magenta pixels of
-// a mask bitmap, and an optional "Highlight" colour ("#rrggbb") becomes the
-// form's QPalette::Highlight, which its controls show the keyboard focus
-// and the pointer with. Entry format: skin/skinfield.h.
+// skinned). Every picture is taken from the set of the screen's scale where
+// the skin has one (core/appearance.h). An optional "MaskBmp" cuts the form
+// to the non-magenta pixels of a mask bitmap (skin/windowmask.h), and an
+// optional "Highlight" colour ("#rrggbb") becomes the form's
+// QPalette::Highlight, which its controls show the keyboard focus and the
+// pointer with. Entry format: skin/skinfield.h.
 #include <QCoreApplication>
 #include <QString>
 

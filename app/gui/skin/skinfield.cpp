@@ -41,9 +41,7 @@ bool SkinFieldFlag(const QString &entry, int n) {
 }
 
 QRegion SkinMaskRegion(const QImage &mask) {
-    if (mask.isNull())
-        return QRegion();
-    return QRegion(mask.rect()) - BitmapColorRegion(mask, kKeyColour);
+    return LogicalShape(mask);
 }
 
 } // namespace orvo

@@ -21,7 +21,8 @@ int SkinFieldInteger(const QString &entry, int n);
 bool SkinFieldFlag(const QString &entry, int n);
 
 // The window region a mask bitmap gives: its rectangle minus every pixel of
-// the key colour. Empty for a null bitmap.
+// the key colour, in logical pixels for a mask that carries a device pixel
+// ratio (colorregion.h). Empty for a null bitmap.
 QRegion SkinMaskRegion(const QImage &mask);
 
 } // namespace orvo

@@ -1,11 +1,13 @@
 #include "gui/skin/trans.h"
 
+#include "core/appearance.h"
 #include "core/folders.h"
-#include "gui/skin/skin.h"
+#include "gui/skin/windowmask.h"
 #include "gui/tform.h"
 #include "platform/compositing.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,14 +76,26 @@ void TTrans::SetImageFile(const QString &fileName, TForm *ownerForm) {
 }
 
 bool TTrans::UpdateLayer(const QString &fileName, int opacityPercent) {
-    const QImage loaded(fileName);
+    // The picture drawn for the screen's scale, shown at the 1x one's size.
+    const QFileInfo file(fileName);
+    const ScaledPicture sharp =
+        PictureForScale(file.path() + '/', file.fileName(), qGuiApp->devicePixelRatio());
+    const QImage loaded(sharp.path);
     m_picture = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    resize(m_picture.size());
+    m_picture.setDevicePixelRatio(sharp.scale);
+    const QSize logical = m_picture.deviceIndependentSize().toSize();
+    resize(logical);
     if (opacityPercent < 0 || opacityPercent > 100)
         opacityPercent = 100;
     FBlend.SourceConstantAlpha = uint8_t(opacityPercent * 255 / 100);
-    SetWindowRegion(*this,
-                    OpaqueRegion(m_picture, FBlend.SourceConstantAlpha, m_blended ? 1 : 128));
+    const int threshold = m_blended ? 1 : 128;
+    const QRegion pixels = OpaqueRegion(m_picture, FBlend.SourceConstantAlpha, threshold);
+    const QRegion shape =
+        logical == m_picture.size()
+            ? pixels
+            : OpaqueRegion(m_picture.scaled(logical, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                           FBlend.SourceConstantAlpha, threshold);
+    SetWindowShape(*this, shape, pixels, sharp.scale);
     if (!m_blended) {
         // The window is cut to the pixels it shows: paint them solid.
         m_solid = m_picture.convertToFormat(QImage::Format_ARGB32);

@@ -1,7 +1,9 @@
 #pragma once
 // The translucent companion of a skinned window: a frameless tool window
-// showing one PNG with its per-pixel alpha at the picture's own size, above
-// its owner. Only pixels whose alpha is not 0 take the pointer; presses
+// showing one PNG with its per-pixel alpha at the picture's own size (the
+// copy drawn for the screen's scale, x1.5/ or x2/ beside it, where there is
+// one, at the 1x picture's size and cut in the screen's pixels), above its
+// owner. Only pixels whose alpha is not 0 take the pointer; presses
 // there drag the owner, which moves the companion with it at every step.
 // The companion shows when its owner shows and closes when its owner hides
 // (closes, ends its modal display, is minimised); closed on its own, it
