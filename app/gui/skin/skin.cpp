@@ -1,11 +1,13 @@
 #include "gui/skin/skin.h"
 
 #include "core/appearance.h"
+#include "core/controlrules.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
 #include "gui/seam.h"
+#include "gui/skin/captions.h"
 #include "gui/skin/skinclassname.h"
 #include "gui/skin/skinfield.h"
 #include "gui/tform.h"
@@ -20,6 +22,32 @@ namespace orvo {
 namespace {
 
 QString g_skinFolder;
+QList<SkinCaption> g_captions; // of g_skinFolder
+
+// The captions of a component, in its window's section.
+QList<SkinCaption> CaptionsFor(const QObject *component, const QString &section) {
+    return CaptionsOf(g_captions, section, component->objectName());
+}
+
+// The states of a strip's frames as the button cuts them.
+QList<CaptionState> StripStates(bool hasHover, bool hasDown, bool hasDisabled) {
+    const StripLayout layout = CutStrip(hasHover, hasDown, hasDisabled);
+    QList<CaptionState> states(layout.count, CaptionState::Normal);
+    if (layout.hover >= 0)
+        states[layout.hover] = CaptionState::Hover;
+    if (layout.down >= 0)
+        states[layout.down] = CaptionState::Down;
+    if (layout.disabled >= 0)
+        states[layout.disabled] = CaptionState::Disabled;
+    return states;
+}
+
+// A button's strip with the button's captions drawn into each frame.
+QImage CaptionedButtonStrip(const QImage &strip, const QObject *button, const QString &section,
+                            QSize frame, const QList<CaptionState> &states) {
+    return CaptionedStrip(strip, frame.width(), frame.height(), states,
+                          CaptionsFor(button, section), g_skinFolder);
+}
 
 const QString kInvisible = QStringLiteral("Invisible");
 const QString kClear = QStringLiteral("Clear");
@@ -111,6 +139,7 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
     if (!IsFile(iniPath))
         return false;
     g_skinFolder = skinFolder;
+    g_captions = ReadCaptions(skinFolder);
     const IniFile ini(iniPath);
     const QString section = form.objectName();
     // Indexed on the live list: a component destroyed meanwhile drops out.
@@ -158,7 +187,7 @@ bool SkinImage(TImage *image, const QString &section, const IniFile &ini) {
         return false;
     // The format follows the extension; an unreadable file fails the entry
     // and leaves the picture as it was.
-    const QImage picture = LoadSharpBitmap(v, 1);
+    const QImage picture = CaptionedPicture(LoadSharpBitmap(v, 1), CaptionsFor(image, section));
     if (picture.isNull())
         return false;
     image->setPicture(QPixmap::fromImage(picture));
@@ -191,10 +220,14 @@ bool SkinImageButton(TImageButton *button, const QString &section, const IniFile
     const QString path = SkinFile(v, 1);
     if (!IsFile(path))
         return false;
-    const bool applied =
-        button->SetImage(LoadSharpBitmap(v, 1), SkinFieldInteger(v, 6), SkinFieldInteger(v, 7),
-                         SkinFieldFlag(v, 10), forceHover || SkinFieldFlag(v, 13),
-                         forceDown || SkinFieldFlag(v, 14), forceDisabled || SkinFieldFlag(v, 15));
+    const QSize frame(SkinFieldInteger(v, 6), SkinFieldInteger(v, 7));
+    const bool hasHover = forceHover || SkinFieldFlag(v, 13);
+    const bool hasDown = forceDown || SkinFieldFlag(v, 14);
+    const bool hasDisabled = forceDisabled || SkinFieldFlag(v, 15);
+    const QImage strip = CaptionedButtonStrip(LoadSharpBitmap(v, 1), button, section, frame,
+                                              StripStates(hasHover, hasDown, hasDisabled));
+    const bool applied = button->SetImage(strip, frame.width(), frame.height(),
+                                          SkinFieldFlag(v, 10), hasHover, hasDown, hasDisabled);
     button->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     button->setVisible(SkinFieldFlag(v, 8));
     button->SetButtonEnabled(SkinFieldFlag(v, 9));
@@ -219,8 +252,13 @@ bool SkinCheckImageButton(TCheckImageButton *button, const QString &section, con
     const QString path = SkinFile(v, 2);
     if (!IsFile(path))
         return false;
-    const bool applied = button->SetCheckedImage(LoadSharpBitmap(v, 2), SkinFieldFlag(v, 13),
-                                                 SkinFieldFlag(v, 14), SkinFieldFlag(v, 15));
+    const bool hasHover = SkinFieldFlag(v, 13);
+    const bool hasDown = SkinFieldFlag(v, 14);
+    const bool hasDisabled = SkinFieldFlag(v, 15);
+    const QImage strip =
+        CaptionedButtonStrip(LoadSharpBitmap(v, 2), button, section, button->size(),
+                             StripStates(hasHover, hasDown, hasDisabled));
+    const bool applied = button->SetCheckedImage(strip, hasHover, hasDown, hasDisabled);
     button->SetHints(SkinHint(v));
     button->SetChecked(button->Checked());
     button->setVisible(true);
@@ -244,8 +282,12 @@ bool SkinDynamicImageButton(TDynamicImageButton *button, const QString &section,
     const QString path = SkinFile(v, 2);
     if (!IsFile(path))
         return false;
-    const bool applied =
-        button->SetFrames(LoadSkinBitmap(path), SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
+    // The hover animation: every frame shows the caption in its hover colour.
+    const QImage frames = LoadSkinBitmap(path);
+    const int count = button->width() > 0 ? frames.width() / button->width() : 0;
+    const QImage strip = CaptionedButtonStrip(frames, button, section, button->size(),
+                                              QList<CaptionState>(count, CaptionState::Hover));
+    const bool applied = button->SetFrames(strip, SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
     button->setVisible(true);
     return applied;
 }
