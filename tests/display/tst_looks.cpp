@@ -3,22 +3,27 @@
 // skin of the screen's scale drawn sharp (QT_SCALE_FACTOR 1.5 and 2), the
 // main window whole on a 1366x768 screen, and the dark skin while the
 // desktop's settings portal prefers dark, on a private session bus whose
-// portal is an object of this test (none at all: the light skin).
+// portal is an object of this test (none at all: the light skin); the skin's
+// captions in the language of the user's locale.
 #include "programrun.h"
+#include "skin/defaultskin.h"
 #include "support/notificationbus.h"
 #include "support/portaldouble.h"
 #include "xscreen.h"
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/prctl.h>
 
 using namespace orvo::test;
+using defaultskin::CaptionedBackground;
 
 namespace {
 
@@ -59,6 +64,27 @@ private:
 
 QImage Rgb(const QString &file) {
     return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+const QString kSkinDir = kProgramDir + "/Skin/";
+
+// The main window's background of a set of the light skin as the program
+// shows it: its captions drawn in, in the language this test has installed.
+QImage ShownBackground(const QString &set, qreal scale) {
+    return CaptionedBackground(kSkinDir, set, "Main_Back.bmp", scale)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A main window button's normal frame as the program shows it, likewise.
+QImage ShownButton(const QString &set, qreal scale, const QString &file, const QString &control,
+                   QSize size) {
+    QImage strip(kSkinDir + set + file);
+    strip.setDevicePixelRatio(scale);
+    const QImage shown = orvo::CaptionedStrip(
+        strip, size.width(), size.height(), {orvo::CaptionState::Normal},
+        orvo::CaptionsOf(orvo::ReadCaptions(kSkinDir), "MainWindow", control), kSkinDir);
+    return shown.copy(QRect(0, 0, qRound(size.width() * scale), qRound(size.height() * scale)))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The mean difference per channel of two pictures of one size, 0 to 255.
@@ -159,7 +185,7 @@ private slots:
         XScreen x;
         QVERIFY(x.ok());
 
-        const QImage sharp = Rgb(kProgramDir + "/Skin/" + set + "Main_Back.bmp");
+        const QImage sharp = ShownBackground(set, factor.toDouble());
         QVERIFY(!sharp.isNull());
         const QRect main = MainWindow(x, sharp.size());
         if (main.isEmpty())
@@ -172,7 +198,7 @@ private slots:
         const QRect area(QPoint(qRound(title.x() * scale), qRound(title.y() * scale)),
                          QSize(qRound(title.width() * scale), qRound(title.height() * scale)));
         const QImage enlarged =
-            Rgb(kProgramDir + "/Skin/Main_Back.bmp")
+            ShownBackground(QString(), 1)
                 .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double toSharp = 255, toEnlarged = 0;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -181,7 +207,7 @@ private slots:
              toSharp < 2 && toSharp * 3 < toEnlarged),
             kWait);
         // A skinned button too: Add clips, from its own strip of the scale.
-        const QImage strip = Rgb(kProgramDir + "/Skin/" + set + "Main_AddFile.bmp");
+        const QImage strip = ShownButton(set, scale, "Main_AddFile.bmp", "TB_AddFile", {96, 68});
         const QRect button(qRound(28 * scale), qRound(406 * scale), qRound(96 * scale),
                            qRound(68 * scale));
         QVERIFY(XScreen::MoveAway());
@@ -272,7 +298,92 @@ private slots:
         }
         QDBusConnection::disconnectFromBus(connection);
     }
+
+    // A start in the user's language shows the skin's captions in it: the
+    // screen shows what the skin loader draws in that language, which is
+    // not what it shows in English, nor the caption-free picture.
+    void captionsInUsersLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << "de";
+        QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8"
+                                              << "pt_BR";
+    }
+    void captionsInUsersLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, translation);
+        QTranslator translator;
+        QVERIFY(translator.load(kProgramDir + "/translations/orvo_" + translation));
+        const struct {
+            const char *control;
+            const char *file;
+            QRect place;   // in the window
+            QRect caption; // in the button
+        } buttons[] = {{"TB_AddFile", "Main_AddFile.bmp", {28, 406, 96, 68}, {3, 38, 90, 28}},
+                       {"TB_Convert", "Main_Convert.bmp", {586, 406, 180, 68}, {4, 0, 172, 68}}};
+        const QRect label(16, 48, 200, 18); // "Clip list" over the list
+        QList<QImage> seen[2];
+        for (const bool translated : {false, true}) {
+            OwnScreen server;
+            QVERIFY2(server.start(QSize(1280, 800)), "Xvfb does not start");
+            QProcessEnvironment environment = Environment(server.display(), QString());
+            environment.insert("LANG", translated ? locale : "C.UTF-8");
+            Child program;
+            QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {}, environment));
+            qputenv("DISPLAY", server.display().toLocal8Bit());
+            XScreen x;
+            QVERIFY(x.ok());
+            const QRect main = MainWindow(x, kMain);
+            QVERIFY2(!main.isEmpty(), "no main window");
+            QVERIFY(XScreen::MoveAway());
+            if (translated)
+                QCoreApplication::installTranslator(&translator);
+            QList<std::pair<QRect, QImage>> expected;
+            for (const auto &b : buttons)
+                expected.append(
+                    {b.place, ShownButton(QString(), 1, b.file, b.control, b.place.size())});
+            expected.append({label, ShownBackground(QString(), 1).copy(label)});
+            QCoreApplication::removeTranslator(&translator);
+            for (const auto &[place, picture] : expected) {
+                double difference = 255;
+                const bool shown = QTest::qWaitFor(
+                    [&] {
+                        difference = Difference(x.Root(place.translated(main.topLeft())), picture);
+                        return difference < 1;
+                    },
+                    kWait);
+                if (!shown)
+                    SaveScreen(x, "captions-" + translation);
+                QVERIFY2(shown, qPrintable(QString("%1 at %2,%3 differs by %4")
+                                               .arg(translated ? translation : "English")
+                                               .arg(place.x())
+                                               .arg(place.y())
+                                               .arg(difference)));
+                seen[translated] << x.Root(place.translated(main.topLeft()));
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            const QRect caption = buttons[i].caption;
+            const QImage bare =
+                Rgb(kSkinDir + buttons[i].file).copy(QRect(QPoint(), buttons[i].place.size()));
+            const double languages = Difference(seen[0][i].copy(caption), seen[1][i].copy(caption));
+            const double toBare = Difference(seen[1][i].copy(caption), bare.copy(caption));
+            qInfo("%s: English to %s %.2f, %s to the bare picture %.2f", buttons[i].control,
+                  qPrintable(translation), languages, qPrintable(translation), toBare);
+            QVERIFY(languages > 3);
+            QVERIFY(toBare > 3);
+        }
+        QVERIFY(Difference(seen[0][2], seen[1][2]) > 3);
+    }
 };
 
-QTEST_GUILESS_MAIN(Looks)
+int main(int argc, char **argv) {
+    // The captions compared with are drawn here: fonts, and no display of
+    // this test's own (the program runs on the Xvfb each case starts).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Looks test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_looks.moc"
