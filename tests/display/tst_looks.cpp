@@ -4,11 +4,15 @@
 // main window whole on a 1366x768 screen, and the dark skin while the
 // desktop's settings portal prefers dark, on a private session bus whose
 // portal is an object of this test (none at all: the light skin); the skin's
-// captions in the language of the user's locale.
+// captions in the language of the user's locale, and what the program
+// paints itself (the clip list's entries, the profile editor's group boxes)
+// in the skin's colours.
+#include "platform/inifile.h"
 #include "programrun.h"
 #include "skin/defaultskin.h"
 #include "support/notificationbus.h"
 #include "support/portaldouble.h"
+#include "support/testmedia.h"
 #include "xscreen.h"
 
 #include <QDBusConnection>
@@ -67,6 +71,19 @@ QImage Rgb(const QString &file) {
 }
 
 const QString kSkinDir = kProgramDir + "/Skin/";
+
+// The share of an area's pixels within `tolerance` per channel of a colour.
+double Share(const QImage &area, const QColor &colour, int tolerance) {
+    int near = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb p = area.pixel(x, y);
+            near += qAbs(qRed(p) - colour.red()) <= tolerance &&
+                    qAbs(qGreen(p) - colour.green()) <= tolerance &&
+                    qAbs(qBlue(p) - colour.blue()) <= tolerance;
+        }
+    return area.isNull() ? 0 : double(near) / (area.width() * area.height());
+}
 
 // The main window's background of a set of the light skin as the program
 // shows it: its captions drawn in, in the language this test has installed.
@@ -296,6 +313,69 @@ private slots:
                 SaveScreen(x, QString("scheme-%1-changed").arg(scheme));
             QVERIFY2(followed, "the window does not follow the desktop's change");
         }
+        QDBusConnection::disconnectFromBus(connection);
+    }
+
+    // The clip list's entries and the profile editor's group boxes take the
+    // skin's colours: filled with them (the light skin's are those they
+    // always had) and written in its text colour, on the screen.
+    void ownFillsTakeSkinColours_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void ownFillsTakeSkinColours() {
+        QFETCH(bool, dark);
+        const QString clip = orvo::test::makeClip(
+            m_home.filePath(QString("fills-%1.mp4").arg(QTest::currentDataTag())), 2);
+        QVERIFY(!clip.isEmpty());
+        PrivateBus bus;
+        QVERIFY2(!bus.address().isEmpty(), "dbus-daemon does not start");
+        PortalDouble fake;
+        fake.scheme = dark ? 1 : 2;
+        const QString connection = QString("fills %1").arg(QTest::currentDataTag());
+        QVERIFY(fake.serve(bus.connect(connection)));
+        OwnScreen server;
+        QVERIFY2(server.start(QSize(1280, 800)), "Xvfb does not start");
+        Child program;
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {clip},
+                              Environment(server.display(), bus.address())));
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+        const QRect main = MainWindow(x, kMain);
+        QVERIFY2(!main.isEmpty(), "no main window");
+        QVERIFY(XScreen::MoveAway());
+        const orvo::IniFile skin(kProgramDir + (dark ? "/SkinDark/" : "/Skin/") + "Skin.ini");
+        const auto colour = [&](const char *section, const char *key) {
+            return QColor(skin.readString(section, key, {}));
+        };
+        // Mostly the fill, with text in the text colour: an area of the first
+        // entry right of its thumbnail, then of the editor's first group box.
+        const auto filled = [&](const QRect &area, const QColor &fill, const QColor &text) {
+            const QImage shown = x.Root(area);
+            return Share(shown, fill, 3) > 0.5 && Share(shown, text, 48) > 0.005;
+        };
+        const QColor entry = colour("MainWindow", "ListEntry");
+        const QColor entryText = colour("MainWindow", "ListEntryText");
+        QVERIFY(entry.isValid() && entryText.isValid());
+        const QRect entryArea = QRect(16 + 2 + 86, 68 + 2 + 3, 296, 58).translated(main.topLeft());
+        if (!WaitFor([&] { return filled(entryArea, entry, entryText); }))
+            SaveScreen(x, QString("fills-entry-%1").arg(QTest::currentDataTag()));
+        QVERIFY2(filled(entryArea, entry, entryText),
+                 "the clip's entry is not in the skin's colours");
+
+        QVERIFY(XScreen::Click(main.topLeft() + QPoint(288, 440)) && XScreen::MoveAway());
+        const QRect profile = MainWindow(x, QSize(480, 366));
+        QVERIFY2(!profile.isEmpty(), "no profile editor");
+        const QColor group = colour("ProfileWindow", "GroupFill");
+        const QColor groupText = colour("ProfileWindow", "GroupText");
+        QVERIFY(group.isValid() && groupText.isValid());
+        const QRect groupArea = QRect(44, 84, 393, 97).translated(profile.topLeft());
+        if (!WaitFor([&] { return filled(groupArea, group, groupText); }))
+            SaveScreen(x, QString("fills-group-%1").arg(QTest::currentDataTag()));
+        QVERIFY2(filled(groupArea, group, groupText),
+                 "the editor's group box is not in the skin's colours");
         QDBusConnection::disconnectFromBus(connection);
     }
 

@@ -216,7 +216,7 @@ private slots:
     }
 
     // The dark skin's file holds the light one's sections, keys and values;
-    // only the highlight colour is each skin's own.
+    // only the colours (highlight, list entries, group boxes) are each skin's own.
     void darkSkinPlacesAlike_data() {
         QTest::addColumn<QString>("section");
         for (const Window &window : Windows())
@@ -228,13 +228,24 @@ private slots:
         QVERIFY(light.keys(section).size() >= WindowOf(section).controls.size());
         QCOMPARE(dark.keys(section), light.keys(section));
         for (const QString &key : light.keys(section)) {
-            if (key == "Highlight") {
+            // The colours each skin hands its windows for what they paint themselves.
+            if (QStringList{"Highlight", "ListEntry", "ListEntryText", "GroupFill", "GroupText"}
+                    .contains(key)) {
                 QVERIFY(QColor(light.readString(section, key, {})).isValid());
                 QVERIFY(QColor(dark.readString(section, key, {})).isValid());
                 continue;
             }
             QCOMPARE(dark.readString(section, key, {}), light.readString(section, key, {}));
         }
+        // Texts read on the fills the skins hand out.
+        for (const orvo::IniFile *ini : {&light, &dark})
+            for (const auto &[fill, text] :
+                 {std::pair{"ListEntry", "ListEntryText"}, std::pair{"GroupFill", "GroupText"}}) {
+                const QColor a(ini->readString(section, fill, {}));
+                const QColor b(ini->readString(section, text, {}));
+                if (a.isValid() || b.isValid())
+                    QVERIFY2(Contrast(a.rgb(), b.rgb()) >= 4.5, fill);
+            }
     }
 
     void drawnAtTheScale_data() {

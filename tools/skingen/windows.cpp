@@ -346,6 +346,8 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
 
 void MainWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "MainWindow");
+    skin.Set(QStringLiteral("ListEntry"), skin.variant().pal.entry.name());
+    skin.Set(QStringLiteral("ListEntryText"), skin.variant().pal.entryText.name());
     const QImage background = MainBackground(skin);
     Mask(skin, "Main", 792, 566);
     ListParts(skin);
@@ -493,6 +495,8 @@ void ProgressWindowSkin(SkinSet &skin) {
 
 void ProfileWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "ProfileWindow");
+    skin.Set(QStringLiteral("GroupFill"), skin.variant().pal.group.name());
+    skin.Set(QStringLiteral("GroupText"), skin.variant().pal.groupText.name());
     const Variant &v = skin.variant();
     QImage background = WindowBase(skin, 480, 366, QT_TRANSLATE_NOOP("Skin", "Output Profile"));
     {

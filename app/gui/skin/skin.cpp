@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -85,6 +86,11 @@ QImage LoadSharpBitmap(const QString &entry, int n) {
 // hints are translated under "Skin" (a "#" parts a two-state button's pair).
 QString SkinHint(const QString &entry) {
     return QCoreApplication::translate("Skin", GetSkinField(entry, 12).toUtf8().constData());
+}
+
+// A colour of the section, invalid when absent.
+QColor SectionColour(const IniFile &ini, const QString &section, const char *key) {
+    return QColor(ini.readString(section, QLatin1String(key), QString()));
 }
 
 bool IsStatic(const QString &entry) {
@@ -158,6 +164,16 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
         palette.setColor(QPalette::Highlight, highlight);
         form.setPalette(palette);
     }
+    // The group boxes the window lays its settings out in, and the labels in them.
+    const QColor groupFill = SectionColour(ini, section, "GroupFill");
+    const QColor groupText = SectionColour(ini, section, "GroupText");
+    if (groupFill.isValid() && groupText.isValid())
+        for (QGroupBox *box : form.findChildren<QGroupBox *>()) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Window, groupFill);
+            palette.setColor(QPalette::WindowText, groupText);
+            box->setPalette(palette);
+        }
     const QString maskPath =
         skinFolder + ini.readString(section, QStringLiteral("MaskBmp"), QStringLiteral("NoData"));
     if (IsFile(maskPath)) {
@@ -311,6 +327,10 @@ bool SkinListPanel(TListPanel *list, const QString &section, const IniFile &ini)
     const auto arrow = [&](int n) {
         return IsFile(SkinFile(v, n)) ? LoadSkinBitmap(SkinFile(v, n)) : QImage();
     };
+    const QColor entry = SectionColour(ini, section, "ListEntry");
+    const QColor entryText = SectionColour(ini, section, "ListEntryText");
+    list->SetEntryColours(entry.isValid() && entryText.isValid() ? EntryColours{entry, entryText}
+                                                                 : EntryColours{});
     ok = ok && list->SetUpImage(arrow(2));
     ok = ok && list->SetDownImage(arrow(3));
     list->resize(list->width(), SkinFieldInteger(v, 7));
