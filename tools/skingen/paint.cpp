@@ -361,7 +361,6 @@ namespace {
 
 struct Chrome {
     QColor icon;
-    QColor label;
     int shift = 0;
 };
 
@@ -421,36 +420,28 @@ Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style
         break;
     }
     }
-    chrome.label = LabelColour(pal, style, state);
     return chrome;
 }
 
-// The icon, and unless iconOnly the label.
-void PaintContent(QPainter &p, const QSize &size, const ButtonLook &look, const Chrome &chrome,
-                  bool iconOnly = false) {
+// The icon, where the layout and the label place it. The label itself is
+// the program's to draw, in the user's language (see CaptionedLook).
+void PaintIcon(QPainter &p, const QSize &size, const ButtonLook &look, const Chrome &chrome) {
+    if (!look.icon)
+        return;
     const int s = look.iconSize;
-    const LabelPlace label = ButtonLabel(look, size);
-    QRectF textBox = label.box;
-    QRectF iconBox;
+    QRectF box;
     switch (look.layout) {
     case Layout::IconOnly:
     case Layout::IconTop:
-        iconBox = QRectF((size.width() - s) / 2,
-                         look.layout == Layout::IconTop ? 9 : (size.height() - s) / 2, s, s);
+        box = QRectF((size.width() - s) / 2,
+                     look.layout == Layout::IconTop ? 9 : (size.height() - s) / 2, s, s);
         break;
     case Layout::IconLeft:
-    case Layout::IconLeftAligned: {
-        const int x = LeadX(label, look.label);
-        iconBox = QRectF(x, (size.height() - s) / 2, s, s);
-        textBox = QRectF(x + label.lead, 0, size.width() - x - label.lead, size.height());
+    case Layout::IconLeftAligned:
+        box = QRectF(LeadX(ButtonLabel(look, size), look.label), (size.height() - s) / 2, s, s);
         break;
     }
-    }
-    const QPointF shift(chrome.shift, chrome.shift);
-    if (look.icon)
-        look.icon(p, iconBox.translated(shift), chrome.icon);
-    if (!look.label.isEmpty() && !iconOnly)
-        Text(p, textBox.translated(shift), label.align, look.label, label.font, chrome.label);
+    look.icon(p, box.translated(chrome.shift, chrome.shift), chrome.icon);
 }
 
 } // namespace
@@ -468,7 +459,7 @@ QImage ButtonFrame(const Palette &pal, const QImage &backdrop, const ButtonLook 
     {
         QPainter lp(&layer);
         Smooth(lp);
-        PaintContent(lp, area.size().toSize(), look, chrome);
+        PaintIcon(lp, area.size().toSize(), look, chrome);
     }
     p.drawImage(0, 0, layer);
     if (sheen >= 0) {
@@ -523,7 +514,7 @@ QImage ButtonIconStrip(const Palette &pal, const QImage &backdrop, const ButtonL
         QImage scratch = Blank(backdrop);
         QPainter aside(&scratch);
         const Chrome chrome = PaintChrome(aside, pal, Area(scratch), look.style, state);
-        PaintContent(p, Area(layer).size().toSize(), look, chrome, true);
+        PaintIcon(p, Area(layer).size().toSize(), look, chrome);
         p.end();
         frames << layer;
     }

@@ -78,7 +78,7 @@ struct ButtonLook {
     Style style = Style::Tool;
     Layout layout = Layout::IconOnly;
     Icon icon;
-    QString label;
+    QString label; // a caption the program draws; it places a centred icon
     int iconSize = 16;
     int fontSize = 0; // 0: the layout's own size
 };
