@@ -4,18 +4,94 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+74"/>
-        <location line="+249"/>
+        <location filename="../tools/skingen/windows.cpp" line="+111"/>
+        <location line="+261"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-229"/>
+        <source>Video converter for portable players</source>
+        <translation>Videokonverter für tragbare Player</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Clip list</source>
+        <translation>Clipliste</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right-click a clip for more</source>
+        <translation>Mehr mit Rechtsklick auf einen Clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Drag the markers to trim</source>
+        <translation>Zum Kürzen die Marker ziehen</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Output profile</source>
+        <translation>Ausgabeprofil</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Choose a device and an output profile above, then press Convert.</source>
+        <translation>Wählen Sie oben ein Gerät und ein Ausgabeprofil und drücken Sie dann Konvertieren.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add your clips</source>
+        <translation>Clips hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pick video files with Add clips</source>
+        <translation>Videos mit „Clips hinzufügen“</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose a profile</source>
+        <translation>Profil wählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frame size, rate and quality</source>
+        <translation>Bildgröße, Bildrate und Qualität</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+206"/>
+        <source>Convert</source>
+        <translation>Konvertieren</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <source>Files go to your output folder</source>
+        <translation>Die Dateien landen im Zielordner</translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>Drag to move through the clip</source>
         <translation>Ziehen, um sich im Clip zu bewegen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+13"/>
+        <source>Keep aspect ratio</source>
+        <translation>Proportionen halten</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
         <translation>Bild auf das Profil strecken # Seitenverhältnis mit schwarzen Balken beibehalten</translation>
     </message>
@@ -26,16 +102,18 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+111"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-110"/>
+        <location line="+117"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-115"/>
         <source>Set the stop point here</source>
         <translation>Endpunkt hier setzen</translation>
     </message>
@@ -56,66 +134,161 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Add clips</source>
+        <translation>Clips hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Add video clips to the list</source>
         <translation>Videoclips zur Liste hinzufügen</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Remove the selected clips</source>
         <translation>Ausgewählte Clips entfernen</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Edit profile</source>
+        <translation>Profil bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Look at or change the selected profile</source>
         <translation>Ausgewähltes Profil ansehen oder ändern</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Convert every clip of the list</source>
         <translation>Alle Clips der Liste konvertieren</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+12"/>
+        <source>Converting</source>
+        <translation>Konvertierung läuft</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Output folder:</source>
+        <translation>Zielordner:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>This clip</source>
+        <translation>Dieser Clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Whole list</source>
+        <translation>Ganze Liste</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Start converting the list</source>
         <translation>Konvertierung der Liste starten</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Stop after this clip</source>
         <translation>Nach diesem Clip anhalten</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Pause the run</source>
         <translation>Den Lauf anhalten</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Go on converting</source>
         <translation>Weiter umwandeln</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Browse...</source>
+        <translation>Wählen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Choose the output folder</source>
         <translation>Ausgabeordner wählen</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+7"/>
+        <source>Output Profile</source>
+        <translation>Ausgabeprofil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Profile name:</source>
+        <translation>Profilname:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Save the profile</source>
         <translation>Profil speichern</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Close without saving</source>
         <translation>Schließen ohne zu speichern</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.</source>
+        <translation>Konvertiert Videoclips für 3GP-Handys, PSP, iPod, PDA und MP4-Player.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Home</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Visit our web site</source>
         <translation>Unsere Website besuchen</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Write to our support</source>
         <translation>An unseren Support schreiben</translation>
     </message>
@@ -123,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Kein Clip zum Konvertieren!
@@ -138,6 +311,11 @@ Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</tran
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Diese Clips konnten nicht konvertiert werden:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Diese Clips wurden geschrieben, konnten aber nicht geprüft werden:</translation>
     </message>
 </context>
 <context>
@@ -155,7 +333,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Auflösung : </translation>
@@ -191,7 +369,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
         <translation>Endpunkt : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Konvertiert</translation>
     </message>
@@ -289,7 +467,7 @@ Bitte installieren Sie das Programm neu!
 ENDE!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
         <source>Add my profile...</source>
         <translation>Eigenes Profil hinzufügen...</translation>
     </message>
@@ -311,7 +489,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Unterstützte Mediendateien|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -421,7 +599,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Der Ausgabeordner kann nicht erstellt werden!</translation>
     </message>
@@ -494,7 +672,7 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>Vergangen :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Ordner der Quelle beibehalten</translation>
     </message>
@@ -509,12 +687,12 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>Fortschritt der Liste</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Bitte wählen Sie den &quot;Ausgabeordner&quot; :</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Konvertierung angehalten</translation>
     </message>

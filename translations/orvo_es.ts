@@ -4,18 +4,94 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+74"/>
-        <location line="+249"/>
+        <location filename="../tools/skingen/windows.cpp" line="+111"/>
+        <location line="+261"/>
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-229"/>
+        <source>Video converter for portable players</source>
+        <translation>Conversor de vídeo para reproductores portátiles</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Clip list</source>
+        <translation>Lista de clips</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right-click a clip for more</source>
+        <translation>Clic derecho en un clip para más</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Drag the markers to trim</source>
+        <translation>Recorte con las marcas</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Output profile</source>
+        <translation>Perfil de salida</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Choose a device and an output profile above, then press Convert.</source>
+        <translation>Elija arriba un dispositivo y un perfil de salida y pulse Convertir.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add your clips</source>
+        <translation>Añada sus clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pick video files with Add clips</source>
+        <translation>Elija vídeos con Añadir clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose a profile</source>
+        <translation>Elija un perfil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frame size, rate and quality</source>
+        <translation>Tamaño, velocidad y calidad</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+206"/>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <source>Files go to your output folder</source>
+        <translation>Los archivos van a su carpeta</translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>Drag to move through the clip</source>
         <translation>Arrastre para desplazarse por el clip</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+13"/>
+        <source>Keep aspect ratio</source>
+        <translation>Mantener aspecto</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
         <translation>Estirar la imagen al perfil # Mantener la proporción con franjas negras</translation>
     </message>
@@ -26,16 +102,18 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+111"/>
         <source>Stop</source>
         <translation>Detener</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-110"/>
+        <location line="+117"/>
         <source>Pause</source>
         <translation>Pausa</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-115"/>
         <source>Set the stop point here</source>
         <translation>Fijar aquí el punto final</translation>
     </message>
@@ -56,66 +134,161 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Add clips</source>
+        <translation>Añadir clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Add video clips to the list</source>
         <translation>Añadir clips de vídeo a la lista</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Remove the selected clips</source>
         <translation>Quitar los clips seleccionados</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Edit profile</source>
+        <translation>Editar perfil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Look at or change the selected profile</source>
         <translation>Ver o cambiar el perfil seleccionado</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Convert every clip of the list</source>
         <translation>Convertir todos los clips de la lista</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+12"/>
+        <source>Converting</source>
+        <translation>Convirtiendo</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Output folder:</source>
+        <translation>Carpeta:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>This clip</source>
+        <translation>Este clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Whole list</source>
+        <translation>Toda la lista</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Start converting the list</source>
         <translation>Empezar a convertir la lista</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Stop after this clip</source>
         <translation>Detener tras este clip</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Pause the run</source>
         <translation>Pausar la conversión</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Go on converting</source>
         <translation>Seguir convirtiendo</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Browse...</source>
+        <translation>Buscar...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Choose the output folder</source>
         <translation>Elegir la carpeta de salida</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+7"/>
+        <source>Output Profile</source>
+        <translation>Perfil de salida</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Profile name:</source>
+        <translation>Nombre:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Save the profile</source>
         <translation>Guardar el perfil</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Close without saving</source>
         <translation>Cerrar sin guardar</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.</source>
+        <translation>Convierte clips de vídeo para móviles 3GP, PSP, iPod, PDA y reproductores MP4.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Visit our web site</source>
         <translation>Visitar nuestro sitio web</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Contact</source>
+        <translation>Contacto</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Write to our support</source>
         <translation>Escribir a nuestro soporte</translation>
     </message>
@@ -123,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>¡No hay ningún clip que convertir!
@@ -138,6 +311,11 @@ Añada un clip a la lista y luego conviértalo.</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Estos clips no se pudieron convertir:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Estos clips se escribieron pero no se pudieron verificar:</translation>
     </message>
 </context>
 <context>
@@ -155,7 +333,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolución : </translation>
@@ -191,7 +369,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -289,7 +467,7 @@ EXIT!</source>
 ¡SALIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
         <source>Add my profile...</source>
         <translation>Añadir mi perfil...</translation>
     </message>
@@ -311,7 +489,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Archivos multimedia compatibles|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos los archivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -421,7 +599,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>¡No se puede crear la carpeta de salida!</translation>
     </message>
@@ -494,7 +672,7 @@ Please stop it first!</source>
         <translation>Pasado :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Mantener las carpetas del origen</translation>
     </message>
@@ -509,12 +687,12 @@ Please stop it first!</source>
         <translation>Progreso de la lista</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Seleccione la &quot;carpeta de salida&quot;:</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversión detenida</translation>
     </message>

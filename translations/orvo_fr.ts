@@ -4,18 +4,94 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+74"/>
-        <location line="+249"/>
+        <location filename="../tools/skingen/windows.cpp" line="+111"/>
+        <location line="+261"/>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-229"/>
+        <source>Video converter for portable players</source>
+        <translation>Convertisseur vidéo pour lecteurs portables</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Clip list</source>
+        <translation>Liste des clips</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right-click a clip for more</source>
+        <translation>Clic droit sur un clip pour plus</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Drag the markers to trim</source>
+        <translation>Coupez avec les repères</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Output profile</source>
+        <translation>Profil de sortie</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Choose a device and an output profile above, then press Convert.</source>
+        <translation>Choisissez un appareil et un profil de sortie ci-dessus, puis appuyez sur Convertir.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add your clips</source>
+        <translation>Ajoutez vos clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pick video files with Add clips</source>
+        <translation>Des vidéos avec Ajouter des clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose a profile</source>
+        <translation>Choisissez un profil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frame size, rate and quality</source>
+        <translation>Taille, cadence et qualité</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+206"/>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <source>Files go to your output folder</source>
+        <translation>Les fichiers vont au dossier choisi</translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>Drag to move through the clip</source>
         <translation>Faites glisser pour parcourir le clip</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+13"/>
+        <source>Keep aspect ratio</source>
+        <translation>Garder le format</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
         <translation>Étirer l&apos;image au format du profil # Garder les proportions avec des bandes noires</translation>
     </message>
@@ -26,16 +102,18 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+111"/>
         <source>Stop</source>
         <translation>Arrêt</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-110"/>
+        <location line="+117"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-115"/>
         <source>Set the stop point here</source>
         <translation>Placer le point de fin ici</translation>
     </message>
@@ -56,66 +134,161 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Add clips</source>
+        <translation>Ajouter des clips</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Add video clips to the list</source>
         <translation>Ajouter des clips vidéo à la liste</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Remove the selected clips</source>
         <translation>Retirer les clips sélectionnés</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Edit profile</source>
+        <translation>Modifier le profil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Look at or change the selected profile</source>
         <translation>Voir ou modifier le profil sélectionné</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Convert every clip of the list</source>
         <translation>Convertir tous les clips de la liste</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+12"/>
+        <source>Converting</source>
+        <translation>Conversion en cours</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Output folder:</source>
+        <translation>Dossier :</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>This clip</source>
+        <translation>Ce clip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Whole list</source>
+        <translation>Toute la liste</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Start converting the list</source>
         <translation>Lancer la conversion de la liste</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Stop after this clip</source>
         <translation>Arrêter après ce clip</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Pause the run</source>
         <translation>Mettre la conversion en pause</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Go on converting</source>
         <translation>Reprendre la conversion</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Browse...</source>
+        <translation>Choisir...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Choose the output folder</source>
         <translation>Choisir le dossier de sortie</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+7"/>
+        <source>Output Profile</source>
+        <translation>Profil de sortie</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Profile name:</source>
+        <translation>Nom du profil :</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Save the profile</source>
         <translation>Enregistrer le profil</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Close without saving</source>
         <translation>Fermer sans enregistrer</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.</source>
+        <translation>Convertit des clips vidéo pour téléphones 3GP, PSP, iPod, PDA et lecteurs MP4.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Visit our web site</source>
         <translation>Visiter notre site web</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Contact</source>
+        <translation>Contacter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Write to our support</source>
         <translation>Écrire à notre assistance</translation>
     </message>
@@ -123,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Aucun clip à convertir !
@@ -138,6 +311,11 @@ Ajoutez un clip à la liste, puis convertissez-le !</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Ces clips n&apos;ont pas pu être convertis :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Ces clips ont été écrits mais n’ont pas pu être vérifiés :</translation>
     </message>
 </context>
 <context>
@@ -155,7 +333,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Résolution : </translation>
@@ -191,7 +369,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Converti</translation>
     </message>
@@ -289,7 +467,7 @@ Veuillez réinstaller le programme !
 FIN !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
         <source>Add my profile...</source>
         <translation>Ajouter mon profil...</translation>
     </message>
@@ -311,7 +489,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Fichiers multimédias pris en charge|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -421,7 +599,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Impossible de créer le dossier de sortie !</translation>
     </message>
@@ -494,7 +672,7 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>Écoulé :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Garder les dossiers de la source</translation>
     </message>
@@ -509,12 +687,12 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>Progression de la liste</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Choisissez le « dossier de sortie » :</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversion arrêtée</translation>
     </message>

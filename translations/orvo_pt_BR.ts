@@ -4,18 +4,94 @@
 <context>
     <name>Skin</name>
     <message>
-        <location filename="../tools/skingen/windows.cpp" line="+74"/>
-        <location line="+249"/>
+        <location filename="../tools/skingen/windows.cpp" line="+111"/>
+        <location line="+261"/>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-229"/>
+        <source>Video converter for portable players</source>
+        <translation>Conversor de vídeo para players portáteis</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Clip list</source>
+        <translation>Lista de clipes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right-click a clip for more</source>
+        <translation>Clique direito num clipe para mais</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preview</source>
+        <translation>Prévia</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Drag the markers to trim</source>
+        <translation>Arraste as marcas para cortar</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Output profile</source>
+        <translation>Perfil de saída</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Choose a device and an output profile above, then press Convert.</source>
+        <translation>Escolha acima um dispositivo e um perfil de saída e clique em Converter.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add your clips</source>
+        <translation>Adicione seus clipes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pick video files with Add clips</source>
+        <translation>Escolha vídeos com Adicionar clipes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose a profile</source>
+        <translation>Escolha um perfil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frame size, rate and quality</source>
+        <translation>Tamanho, taxa e qualidade</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+206"/>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <source>Files go to your output folder</source>
+        <translation>Os arquivos vão para a pasta</translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>Drag to move through the clip</source>
         <translation>Arraste para percorrer o clipe</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+13"/>
+        <source>Keep aspect ratio</source>
+        <translation>Manter proporção</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Stretch the picture to the profile # Keep the aspect ratio with black bars</source>
         <translation>Esticar a imagem para o perfil # Manter a proporção com barras pretas</translation>
     </message>
@@ -26,16 +102,18 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+111"/>
         <source>Stop</source>
         <translation>Parar</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-110"/>
+        <location line="+117"/>
         <source>Pause</source>
         <translation>Pausar</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-115"/>
         <source>Set the stop point here</source>
         <translation>Definir o ponto final aqui</translation>
     </message>
@@ -56,66 +134,161 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Add clips</source>
+        <translation>Adicionar clipes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Add video clips to the list</source>
         <translation>Adicionar clipes de vídeo à lista</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Remove the selected clips</source>
         <translation>Remover os clipes selecionados</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>Edit profile</source>
+        <translation>Editar perfil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Look at or change the selected profile</source>
         <translation>Ver ou alterar o perfil selecionado</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Convert every clip of the list</source>
         <translation>Converter todos os clipes da lista</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+12"/>
+        <source>Converting</source>
+        <translation>Convertendo</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Output folder:</source>
+        <translation>Pasta:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>This clip</source>
+        <translation>Este clipe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Whole list</source>
+        <translation>Lista inteira</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Start converting the list</source>
         <translation>Iniciar a conversão da lista</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Stop after this clip</source>
         <translation>Parar após este clipe</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Pause the run</source>
         <translation>Pausar a conversão</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Go on converting</source>
         <translation>Continuar convertendo</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Browse...</source>
+        <translation>Procurar...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Choose the output folder</source>
         <translation>Escolher a pasta de saída</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+7"/>
+        <source>Output Profile</source>
+        <translation>Perfil de saída</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Profile name:</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Save the profile</source>
         <translation>Salvar o perfil</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Close without saving</source>
         <translation>Fechar sem salvar</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Version</source>
+        <translation>Versão</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.</source>
+        <translation>Converte clipes de vídeo para celulares 3GP, PSP, iPod, PDA e players MP4.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Home</source>
+        <translation>Início</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Visit our web site</source>
         <translation>Visitar nosso site</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Contact</source>
+        <translation>Contato</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Write to our support</source>
         <translation>Escrever para o nosso suporte</translation>
     </message>
@@ -123,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Nenhum clipe para converter!
@@ -138,6 +311,11 @@ Adicione um clipe à lista e depois converta-o!</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Estes clipes não puderam ser convertidos:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Estes clipes foram gravados, mas não puderam ser verificados:</translation>
     </message>
 </context>
 <context>
@@ -155,7 +333,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolução : </translation>
@@ -191,7 +369,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
         <translation>Fim : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -289,7 +467,7 @@ Reinstale o programa!
 SAIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
         <source>Add my profile...</source>
         <translation>Adicionar meu perfil...</translation>
     </message>
@@ -311,7 +489,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Arquivos de mídia suportados|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos os arquivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>Clips</source>
         <translation>Clipes</translation>
     </message>
@@ -421,7 +599,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Não é possível criar a pasta de saída!</translation>
     </message>
@@ -494,7 +672,7 @@ Interrompa a conversão primeiro!</translation>
         <translation>Decorrido :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Manter as pastas da origem</translation>
     </message>
@@ -509,12 +687,12 @@ Interrompa a conversão primeiro!</translation>
         <translation>Progresso da lista</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Selecione a &quot;pasta de saída&quot;:</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversão interrompida</translation>
     </message>

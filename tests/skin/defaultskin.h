@@ -1,8 +1,10 @@
 #pragma once
 // What the default skins' tests know of them: the controls each window
 // creates with their classes, which pictures are strips of how many frames,
-// and how far two pictures differ.
+// and how far two pictures differ; a window's background as the program
+// shows it, captions drawn in.
 #include "gui/controls/timage.h"
+#include "gui/skin/captions.h"
 #include "gui/skin/skinfield.h"
 #include "platform/inifile.h"
 
@@ -123,6 +125,21 @@ inline double MeanDifference(const QImage &a, const QImage &b, const QRect &area
                 qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
         }
     return double(sum) / (3.0 * area.width() * area.height());
+}
+
+// The background picture `file` of the set `set` (beside "Skin.ini" or in
+// its x1.5/ or x2/) of a skin folder, at its scale, with the captions the
+// skin lists for its window drawn in as the skin loader draws them: "Main_"
+// is the main window's, "Progress_" the progress window's, and so on.
+inline QImage CaptionedBackground(const QString &skin, const QString &set, const QString &file,
+                                  qreal scale) {
+    QImage picture = orvo::LoadPictureFile(skin + set + file);
+    picture.setDevicePixelRatio(scale);
+    const QString window = file.section('_', 0, 0) + "Window";
+    picture = orvo::CaptionedPicture(
+        picture, orvo::CaptionsOf(orvo::ReadCaptions(skin), window, "Img_Background"));
+    picture.setDevicePixelRatio(1);
+    return picture;
 }
 
 } // namespace defaultskin

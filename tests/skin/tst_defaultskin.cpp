@@ -381,7 +381,8 @@ private slots:
     void mainBackgroundCaptions() {
         QFETCH(QRect, place);
         QFETCH(bool, caption);
-        const QImage background = Load(GetSkinField(Entry("MainWindow", "Img_Background"), 1));
+        const QImage background = CaptionedBackground(
+            kSkin, QString(), GetSkinField(Entry("MainWindow", "Img_Background"), 1), 1);
         QCOMPARE(background.size(), QSize(792, 566));
         const Ink ink = InkIn(background, place);
         if (!caption) {

@@ -50,6 +50,7 @@ QRect Scaled(const QRect &r, qreal scale) {
 QStringList Pictures() {
     QStringList files = QDir(kProgram + "Skin/").entryList(QDir::Files, QDir::Name);
     files.removeOne("Skin.ini");
+    files.removeOne("Captions.txt");
     return files;
 }
 
@@ -58,12 +59,15 @@ QImage Raw(const QString &folder, const QString &file) {
 }
 
 // A picture over mid grey, so that a companion's alpha counts too.
-QImage Load(const QString &folder, const QString &file) {
-    const QImage picture = Raw(folder, file);
+QImage Flat(const QImage &picture) {
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(QColor(128, 128, 128));
     QPainter(&flat).drawImage(0, 0, picture);
     return flat;
+}
+
+QImage Load(const QString &folder, const QString &file) {
+    return Flat(Raw(folder, file));
 }
 
 bool IsKey(QRgb pixel) {
@@ -188,7 +192,8 @@ private slots:
         QFETCH(qreal, scale);
         QStringList files = Pictures();
         if (scale == 1)
-            files << "Skin.ini";
+            files << "Skin.ini"
+                  << "Captions.txt";
         files.sort();
         QCOMPARE(QDir(kProgram + folder).entryList(QDir::Files, QDir::Name), files);
         const QHash<QString, int> frames = StripFrames(kProgram + "Skin/");
@@ -211,7 +216,7 @@ private slots:
     }
 
     // The dark skin's file holds the light one's sections, keys and values;
-    // only the highlight colour is each skin's own.
+    // only the colours (highlight, list entries, group boxes) are each skin's own.
     void darkSkinPlacesAlike_data() {
         QTest::addColumn<QString>("section");
         for (const Window &window : Windows())
@@ -223,13 +228,24 @@ private slots:
         QVERIFY(light.keys(section).size() >= WindowOf(section).controls.size());
         QCOMPARE(dark.keys(section), light.keys(section));
         for (const QString &key : light.keys(section)) {
-            if (key == "Highlight") {
+            // The colours each skin hands its windows for what they paint themselves.
+            if (QStringList{"Highlight", "ListEntry", "ListEntryText", "GroupFill", "GroupText"}
+                    .contains(key)) {
                 QVERIFY(QColor(light.readString(section, key, {})).isValid());
                 QVERIFY(QColor(dark.readString(section, key, {})).isValid());
                 continue;
             }
             QCOMPARE(dark.readString(section, key, {}), light.readString(section, key, {}));
         }
+        // Texts read on the fills the skins hand out.
+        for (const orvo::IniFile *ini : {&light, &dark})
+            for (const auto &[fill, text] :
+                 {std::pair{"ListEntry", "ListEntryText"}, std::pair{"GroupFill", "GroupText"}}) {
+                const QColor a(ini->readString(section, fill, {}));
+                const QColor b(ini->readString(section, text, {}));
+                if (a.isValid() || b.isValid())
+                    QVERIFY2(Contrast(a.rgb(), b.rgb()) >= 4.5, fill);
+            }
     }
 
     void drawnAtTheScale_data() {
@@ -390,7 +406,9 @@ private slots:
         QFETCH(qreal, scale);
         QFETCH(QString, file);
         QFETCH(QRect, place);
-        const QImage picture = Load(folder, file);
+        // As the program shows it: the captions are drawn over the picture.
+        const QString skin = kProgram + folder.section('/', 0, 0) + '/';
+        const QImage picture = Flat(CaptionedBackground(skin, folder.section('/', 1), file, scale));
         const QRect area = Scaled(place, scale);
         QHash<QRgb, int> counts;
         for (int y = area.top(); y <= area.bottom(); ++y)

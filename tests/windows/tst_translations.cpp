@@ -1,7 +1,8 @@
 // The windows in each shipped language: every text a window shows is
 // translated (compared with the same window in English; a few texts are the
 // same in every language) and fits its place (measured with the control's
-// own font against the room its window gives it).
+// own font against the room its window gives it). The captions the skins
+// draw over their pictures likewise, each in its own box and font.
 #include "gui/windows/profilewindow.h"
 #include "runfixture.h"
 #include "support/programfolder.h"
@@ -9,6 +10,7 @@
 
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
+#include "gui/skin/captions.h"
 #include "gui/skin/skin.h"
 
 #include <QGroupBox>
@@ -21,8 +23,8 @@ using namespace orvo;
 namespace {
 
 // Texts that read the same in these languages.
-const QStringList kSameEverywhere = {"%",           "0",       "100",  "00:00:00",
-                                     "KB / Second", " Audio ", "Pause"};
+const QStringList kSameEverywhere = {"%",       "0",     "100", "00:00:00", "KB / Second",
+                                     " Audio ", "Pause", "OK",  "Version"};
 
 struct Shown {
     QString name; // object name of the control
@@ -63,6 +65,14 @@ QList<Shown> TextsOf(QWidget &window) {
         if (!control->toolTip().isEmpty())
             shown.append({control->objectName() + " hint", control->toolTip(), 1000, 0});
     return shown;
+}
+
+// The caption as a picture drawn at twice the size places it.
+SkinCaption Doubled(SkinCaption caption) {
+    caption.box = QRect(caption.box.topLeft() * 2, caption.box.size() * 2);
+    caption.font.setPixelSize(caption.font.pixelSize() * 2);
+    caption.lead *= 2;
+    return caption;
 }
 
 } // namespace
@@ -134,6 +144,42 @@ private slots:
                                .arg(t.width)
                                .arg(t.room);
         }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join('\n')));
+    }
+
+    // English too: the skins' boxes hold the English captions.
+    void skinCaptionsAreTranslatedAndFit_data() {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "de", "fr", "es", "pt_BR"})
+            QTest::newRow(language) << language;
+    }
+    void skinCaptionsAreTranslatedAndFit() {
+        QFETCH(QString, language);
+        QTranslator translator;
+        if (language != "en") {
+            QVERIFY(translator.load(QString(ORVO_PROGRAM_DIR) + "/translations/orvo_" + language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QStringList untranslated, tooWide;
+        for (const QString skin : {"Skin", "SkinDark"}) {
+            const QList<SkinCaption> captions =
+                ReadCaptions(QString(ORVO_PROGRAM_DIR) + '/' + skin + '/');
+            // Every window's title and every labelled button at least.
+            QVERIFY2(captions.size() >= 30, qPrintable(skin + " has too few captions"));
+            for (const SkinCaption &caption : captions) {
+                const QString text = CaptionText(caption);
+                const QString where =
+                    QString("%1 %2 %3: \"%4\"").arg(skin, caption.window, caption.control, text);
+                if (language != "en" && text == caption.text && !kSameEverywhere.contains(text))
+                    untranslated << where;
+                if (!CaptionFits(caption, text))
+                    tooWide << where;
+                else if (!CaptionFits(Doubled(caption), text))
+                    tooWide << where + " at 2x";
+            }
+        }
+        QCoreApplication::removeTranslator(&translator);
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join('\n')));
     }

@@ -311,11 +311,56 @@ void Logo(QPainter &p, const QRectF &b) {
 
 } // namespace icon
 
+QColor LabelColour(const Palette &pal, Style style, State state) {
+    const ButtonColours *c = style == Style::Tool      ? &pal.tool[int(state)]
+                             : style == Style::Primary ? &pal.primary[int(state)]
+                             : style == Style::Flat    ? &pal.flat[int(state)]
+                                                       : nullptr;
+    if (!c)
+        return state == State::Disabled ? QColor(255, 255, 255, 90)
+                                        : QColor(255, 255, 255, state == State::Normal ? 210 : 255);
+    return c->label.isValid() ? c->label : c->icon;
+}
+
+LabelPlace ButtonLabel(const ButtonLook &look, const QSize &size) {
+    const int s = look.iconSize;
+    const int pixels = look.fontSize ? look.fontSize : look.layout == Layout::IconTop ? 11 : 12;
+    LabelPlace place;
+    place.font = Font(pixels, look.style == Style::Primary);
+    const int w = size.width(), h = size.height();
+    switch (look.layout) {
+    case Layout::IconOnly:
+        break;
+    case Layout::IconTop:
+        // Below the icon, with a little room each side; a long label wraps.
+        place.box = QRect(3, 9 + s + 3, w - 6, h - 9 - s - 5);
+        place.align = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        break;
+    case Layout::IconLeft:
+        // Icon and label centred together, within a margin each side.
+        place.box = QRect(4, 0, w - 8, h);
+        place.lead = s + 7;
+        place.centred = true;
+        break;
+    case Layout::IconLeftAligned:
+        place.box = QRect(6, 0, w - 10, h);
+        place.lead = s + 7;
+        break;
+    }
+    return place;
+}
+
+int LeadX(const LabelPlace &place, const QString &label) {
+    if (!place.centred)
+        return place.box.x();
+    const qreal width = label.isEmpty() ? 0 : QFontMetricsF(place.font).horizontalAdvance(label);
+    return place.box.x() + int((place.box.width() - place.lead - width) / 2);
+}
+
 namespace {
 
 struct Chrome {
     QColor icon;
-    QColor label;
     int shift = 0;
 };
 
@@ -334,8 +379,8 @@ Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style
             p.fillPath(path, close ? colours::Red : QColor(255, 255, 255, 46));
         if (down)
             p.fillPath(path, close ? colours::Red.darker(125) : QColor(0, 0, 0, 70));
-        chrome.icon = disabled ? QColor(255, 255, 255, 90)
-                               : QColor(255, 255, 255, state == State::Normal ? 210 : 255);
+        // Title buttons carry no label: their icon has the label's colour.
+        chrome.icon = LabelColour(pal, style, state);
         break;
     }
     case Style::Tool: {
@@ -348,7 +393,6 @@ Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style
         if (!down && !disabled)
             p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 4), pal.toolGloss);
         chrome.icon = c.icon;
-        chrome.label = c.label;
         break;
     }
     case Style::Primary: {
@@ -361,7 +405,6 @@ Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style
         if (!down)
             p.fillPath(Rounded(r.adjusted(1, 1, -1, -r.height() / 2), 5), pal.primaryGloss);
         chrome.icon = c.icon;
-        chrome.label = c.label;
         break;
     }
     case Style::Flat: {
@@ -374,48 +417,31 @@ Chrome PaintChrome(QPainter &p, const Palette &pal, const QRectF &r, Style style
             p.drawPath(path);
         }
         chrome.icon = c.icon;
-        chrome.label = c.label;
         break;
     }
     }
-    if (!chrome.label.isValid())
-        chrome.label = chrome.icon;
     return chrome;
 }
 
-void PaintContent(QPainter &p, const QSize &size, const ButtonLook &look, const Chrome &chrome) {
+// The icon, where the layout and the label place it. The label itself is
+// the program's to draw, in the user's language (see CaptionedLook).
+void PaintIcon(QPainter &p, const QSize &size, const ButtonLook &look, const Chrome &chrome) {
+    if (!look.icon)
+        return;
     const int s = look.iconSize;
-    const int pixels = look.fontSize ? look.fontSize : look.layout == Layout::IconTop ? 11 : 12;
-    const QFont font = Font(pixels, look.style == Style::Primary);
-    const qreal textWidth =
-        look.label.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(look.label);
-    QRectF iconBox;
-    QRectF textBox;
+    QRectF box;
     switch (look.layout) {
     case Layout::IconOnly:
-        iconBox = QRectF((size.width() - s) / 2, (size.height() - s) / 2, s, s);
+    case Layout::IconTop:
+        box = QRectF((size.width() - s) / 2,
+                     look.layout == Layout::IconTop ? 9 : (size.height() - s) / 2, s, s);
         break;
     case Layout::IconLeft:
-    case Layout::IconLeftAligned: {
-        const qreal group = s + 7 + textWidth;
-        const int x = look.layout == Layout::IconLeft ? int((size.width() - group) / 2) : 6;
-        iconBox = QRectF(x, (size.height() - s) / 2, s, s);
-        textBox = QRectF(x + s + 7, 0, size.width() - x - s - 7, size.height());
+    case Layout::IconLeftAligned:
+        box = QRectF(LeadX(ButtonLabel(look, size), look.label), (size.height() - s) / 2, s, s);
         break;
     }
-    case Layout::IconTop:
-        iconBox = QRectF((size.width() - s) / 2, 9, s, s);
-        textBox = QRectF(0, 9 + s + 3, size.width(), size.height() - 9 - s - 5);
-        break;
-    }
-    const QPointF shift(chrome.shift, chrome.shift);
-    if (look.icon)
-        look.icon(p, iconBox.translated(shift), chrome.icon);
-    if (!look.label.isEmpty()) {
-        const int align = look.layout == Layout::IconTop ? Qt::AlignHCenter | Qt::AlignTop
-                                                         : Qt::AlignLeft | Qt::AlignVCenter;
-        Text(p, textBox.translated(shift), align, look.label, font, chrome.label);
-    }
+    look.icon(p, box.translated(chrome.shift, chrome.shift), chrome.icon);
 }
 
 } // namespace
@@ -433,7 +459,7 @@ QImage ButtonFrame(const Palette &pal, const QImage &backdrop, const ButtonLook 
     {
         QPainter lp(&layer);
         Smooth(lp);
-        PaintContent(lp, area.size().toSize(), look, chrome);
+        PaintIcon(lp, area.size().toSize(), look, chrome);
     }
     p.drawImage(0, 0, layer);
     if (sheen >= 0) {
@@ -475,6 +501,23 @@ QImage ButtonStrip(const Palette &pal, const QImage &backdrop, const ButtonLook 
     QList<QImage> frames;
     for (State state : {State::Normal, State::Hover, State::Down, State::Disabled})
         frames << ButtonFrame(pal, backdrop, look, state);
+    return Strip(frames);
+}
+
+QImage ButtonIconStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look) {
+    QList<QImage> frames;
+    for (State state : {State::Normal, State::Hover, State::Down, State::Disabled}) {
+        QImage layer = Blank(backdrop);
+        QPainter p(&layer);
+        Smooth(p);
+        // The chrome is painted aside: only its colours and its shift count.
+        QImage scratch = Blank(backdrop);
+        QPainter aside(&scratch);
+        const Chrome chrome = PaintChrome(aside, pal, Area(scratch), look.style, state);
+        PaintIcon(p, Area(layer).size().toSize(), look, chrome);
+        p.end();
+        frames << layer;
+    }
     return Strip(frames);
 }
 

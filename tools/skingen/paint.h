@@ -78,10 +78,26 @@ struct ButtonLook {
     Style style = Style::Tool;
     Layout layout = Layout::IconOnly;
     Icon icon;
-    QString label;
+    QString label; // a caption the program draws; it places a centred icon
     int iconSize = 16;
     int fontSize = 0; // 0: the layout's own size
 };
+
+// Where a button's label goes in its frame, and in what font. A label
+// with a lead follows an icon of that width plus its gap; centred, the
+// icon and the label are centred together in the box.
+struct LabelPlace {
+    QRect box;
+    int align = Qt::AlignLeft | Qt::AlignVCenter;
+    QFont font;
+    int lead = 0;
+    bool centred = false;
+};
+LabelPlace ButtonLabel(const ButtonLook &look, const QSize &size);
+// Where the icon (or, without one, the label) of a lead starts for a label.
+int LeadX(const LabelPlace &place, const QString &label);
+// The colour of a button's label in a state.
+QColor LabelColour(const Palette &pal, Style style, State state);
 
 // One frame of a button drawn over the window picture it sits on. A sheen
 // in [0, 1] lays a light band across the hover frame at that point.
@@ -92,6 +108,9 @@ QImage ButtonFrame(const Palette &pal, const QImage &backdrop, const ButtonLook 
 QImage Strip(const QList<QImage> &frames);
 // Normal, hover, down and disabled frames of a button.
 QImage ButtonStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look);
+// The icon alone on clear frames, in the four states, where the look's
+// label places it: the layer a caption of another width moves.
+QImage ButtonIconStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look);
 // The hover animation: a light band sweeping once across the button.
 QImage SheenStrip(const Palette &pal, const QImage &backdrop, const ButtonLook &look, int frames);
 

@@ -70,6 +70,11 @@ const Palette &LightPalette() {
         .stageNote = Hex(0x9fb6cf),
         .rim = QColor(0x0b, 0x1c, 0x30, 235),
         .rimLight = White(70),
+        // As the program painted them before skins handed out these colours.
+        .entry = Hex(0x808080),
+        .entryText = Qt::black,
+        .group = colours::Ice,
+        .groupText = Qt::black,
     };
     return palette;
 }
@@ -134,6 +139,10 @@ const Palette &DarkPalette() {
         .stageNote = Hex(0x9fb6cf),
         .rim = QColor(0, 0, 0, 235),
         .rimLight = White(40),
+        .entry = Hex(0x2a3440),
+        .entryText = ink,
+        .group = Hex(0x28313d),
+        .groupText = ink,
     };
     return palette;
 }

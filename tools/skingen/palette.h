@@ -61,6 +61,9 @@ struct Palette {
     QColor stageLight, stageDark, stageNote;
     // The companion's antialiased rim and its inner highlight.
     QColor rim, rimLight;
+    // What the program paints itself in the skin's colours: the clip list's
+    // entries and the profile editor's group boxes, each a fill and its text.
+    QColor entry, entryText, group, groupText;
 };
 
 const Palette &LightPalette();

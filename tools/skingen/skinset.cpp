@@ -30,6 +30,43 @@ void SkinSet::Set(const QString &key, const QString &value) {
     m_sections.last().keys.append({key, value});
 }
 
+namespace {
+
+QString AlignWords(int align) {
+    QStringList words;
+    const std::pair<int, const char *> names[] = {
+        {Qt::AlignLeft, "left"},   {Qt::AlignRight, "right"},     {Qt::AlignHCenter, "hcenter"},
+        {Qt::AlignTop, "top"},     {Qt::AlignVCenter, "vcenter"}, {Qt::AlignBottom, "bottom"},
+        {Qt::TextWordWrap, "wrap"}};
+    for (const auto &[flag, name] : names)
+        if (align & flag)
+            words << QLatin1String(name);
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void SkinSet::Caption(const QString &control, const QString &text, const LabelPlace &place,
+                      const QList<QColor> &colours, const QString &iconLayer) {
+    QStringList names;
+    for (const QColor &colour : colours)
+        names << colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+    const QRect &b = place.box;
+    m_captions
+        << QStringList{m_sections.last().name,
+                       control,
+                       QString("%1 %2 %3 %4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()),
+                       QString::number(place.font.pixelSize()),
+                       place.font.bold() ? "bold" : "normal",
+                       AlignWords(place.align),
+                       names.join(QLatin1Char(' ')),
+                       place.centred ? QString("centred %1").arg(place.lead)
+                                     : QString::number(place.lead),
+                       iconLayer.isEmpty() ? QStringLiteral("-") : iconLayer,
+                       text}
+               .join(QLatin1Char('\t'));
+}
+
 // Plain writes: "Skin.ini", written last through a save file, marks a
 // complete run, and a run that fails fails the build, which draws again. A
 // new file each time: a file system may flush a truncated one on closing.
@@ -59,6 +96,18 @@ bool SkinSet::Finish() {
         return false;
     if (m_variant.scale != 1)
         return true;
+    const QByteArray captions =
+        "; The captions of the default skin, drawn by the program over its pictures in\n"
+        "; the user's language. One a line, fields parted by tabs: window, control,\n"
+        "; box (x y width height), font pixels, weight, alignment, colours (one, or\n"
+        "; normal hover down disabled), lead, icon layer (or -), English text.\n" +
+        m_captions.join(QLatin1Char('\n')).toUtf8() + '\n';
+    QSaveFile captionFile(m_folder + QStringLiteral("/Captions.txt"));
+    if (!captionFile.open(QIODevice::WriteOnly) || captionFile.write(captions) != captions.size() ||
+        !captionFile.commit()) {
+        std::fprintf(stderr, "skingen: cannot write Captions.txt\n");
+        return false;
+    }
     QByteArray text = "; The default skin, written by skingen. One section per window, one key\n"
                       "; per control; fields as the skin loader reads them.\n";
     for (const Section &section : std::as_const(m_sections)) {

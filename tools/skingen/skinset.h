@@ -1,7 +1,9 @@
 #pragma once
-// The skin being written: picture files and the sections of "Skin.ini".
-// A set drawn at another scale than 1 writes its pictures only: the 1x
-// "Skin.ini" places every picture in logical pixels at every scale.
+// The skin being written: picture files, the sections of "Skin.ini" and
+// the captions the program draws over the pictures in the user's language
+// ("Captions.txt", read by app/gui/skin/captions.h). A set drawn at another
+// scale than 1 writes its pictures only: the 1x files place everything in
+// logical pixels at every scale.
 #include "paint.h"
 
 #include <QImage>
@@ -24,6 +26,13 @@ public:
     void Begin(const QString &section);
     void Set(const QString &key, const QString &value);
 
+    // A caption of a control of the current section: its English text
+    // (marked for translation under "Skin"), drawn by the program in the
+    // label's box and font, in one colour or one per button state (normal,
+    // hover, down, disabled). An icon layer moves with a centred lead.
+    void Caption(const QString &control, const QString &text, const LabelPlace &place,
+                 const QList<QColor> &colours, const QString &iconLayer = QString());
+
     // 24-bit BMP, so that the key colour survives exactly.
     void Bmp(const QString &name, const QImage &image);
     void Jpeg(const QString &name, const QImage &image);
@@ -44,6 +53,7 @@ private:
     QString m_folder;
     Variant m_variant;
     QList<Section> m_sections;
+    QStringList m_captions;
     bool m_ok = true;
 };
 

@@ -26,6 +26,38 @@ struct Button {
     bool animated = true;
 };
 
+// A caption of the window's background picture, drawn by the program.
+void BackCaption(SkinSet &skin, const QRectF &box, int align, const char *text, const QFont &font,
+                 const QColor &colour) {
+    skin.Caption(QStringLiteral("Img_Background"), QString::fromUtf8(text),
+                 {box.toRect(), align, font}, {colour});
+}
+
+// The look a button's pictures keep when the program draws its label: the
+// label goes, and so does an icon centred with it, which moves to a layer of
+// its own (named after the button) so that it can follow a label of another
+// width. The caption is recorded for the control `key`.
+ButtonLook CaptionedLook(SkinSet &skin, const QString &key, const QString &name,
+                         const QImage &backdrop, const ButtonLook &look) {
+    if (look.label.isEmpty())
+        return look;
+    const Palette &pal = skin.variant().pal;
+    const LabelPlace place = ButtonLabel(look, Area(backdrop).size().toSize());
+    QList<QColor> colours;
+    for (State state : {State::Normal, State::Hover, State::Down, State::Disabled})
+        colours << LabelColour(pal, look.style, state);
+    ButtonLook bare = look;
+    bare.label.clear();
+    QString layer;
+    if (place.centred) {
+        layer = name + "_Icon.png";
+        skin.Png(layer, ButtonIconStrip(pal, backdrop, look));
+        bare.icon = nullptr;
+    }
+    skin.Caption(key, look.label, place, colours, layer);
+    return bare;
+}
+
 // A dynamic button drawn over the picture beneath it: normal, hover, down
 // and disabled frames, and the hover sheen (or "static").
 void DynamicButton(SkinSet &skin, const QImage &background, const QString &prefix,
@@ -33,11 +65,12 @@ void DynamicButton(SkinSet &skin, const QImage &background, const QString &prefi
     const Palette &pal = skin.variant().pal;
     const QImage backdrop = Cut(background, b.place);
     const QString name = prefix + QLatin1Char('_') + b.key.mid(3);
-    skin.Bmp(name + ".bmp", ButtonStrip(pal, backdrop, b.look));
+    const ButtonLook look = CaptionedLook(skin, b.key, name, backdrop, b.look);
+    skin.Bmp(name + ".bmp", ButtonStrip(pal, backdrop, look));
     QString second = QStringLiteral("static");
     if (b.animated) {
         second = name + "_Hover.bmp";
-        skin.Bmp(second, SheenStrip(pal, backdrop, b.look, 6));
+        skin.Bmp(second, SheenStrip(pal, backdrop, look, 6));
     }
     const QRect &r = b.place;
     // Frame interval 40 ms, played once per entry; a disabled frame is present.
@@ -58,12 +91,16 @@ void Mask(SkinSet &skin, const QString &prefix, int width, int height) {
     skin.Set("MaskBmp", prefix + "_Mask.bmp");
 }
 
-QImage WindowBase(const Variant &v, int width, int height, const QString &title) {
+// The title goes beside the band's close button.
+QImage WindowBase(SkinSet &skin, int width, int height, const char *title) {
+    const Variant &v = skin.variant();
     QImage picture = Canvas(width, height, v.scale, v.pal.body);
     QPainter p(&picture);
     Smooth(p);
     p.fillRect(Area(picture), Vertical(Area(picture), v.pal.body, v.pal.bodyEnd));
-    TitleBand(p, v.pal, width, 28, title, 14);
+    TitleBand(p, v.pal, width, 28, QString(), 14);
+    BackCaption(skin, QRectF(14, 0, width - 14 - 40, 28), Qt::AlignVCenter | Qt::AlignLeft, title,
+                Font(13, true), v.pal.bandText);
     return picture;
 }
 
@@ -85,7 +122,8 @@ const int kScroll = 12;
 const QRect kDeviceBox(24, 358, 160, 22);
 const QRect kProfileBox(192, 358, 329, 22);
 
-QImage MainBackground(const Variant &v) {
+QImage MainBackground(SkinSet &skin) {
+    const Variant &v = skin.variant();
     const Palette &pal = v.pal;
     QImage picture = Canvas(792, 566, v.scale, pal.body);
     QPainter p(&picture);
@@ -101,20 +139,21 @@ QImage MainBackground(const Variant &v) {
     icon::Logo(p, QRectF(14, 7, 30, 30));
     Text(p, QRectF(54, 4, 400, 22), Qt::AlignLeft | Qt::AlignVCenter, "Orvo PSP Converter",
          Font(16, true), pal.bandText);
-    Text(p, QRectF(54, 24, 400, 16), Qt::AlignLeft | Qt::AlignVCenter,
-         "Video converter for portable players", Font(11), pal.bandNote);
+    BackCaption(skin, QRectF(54, 24, 400, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Video converter for portable players"), Font(11),
+                pal.bandNote);
 
     // Captions over the list and the preview.
     const QFont caption = Font(12, true);
     const QFont note = Font(11);
-    Text(p, QRectF(16, 48, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, "Clip list", caption,
-         pal.ink);
-    Text(p, QRectF(200, 48, 206, 18), Qt::AlignRight | Qt::AlignVCenter,
-         "Right-click a clip for more", note, pal.muted);
-    Text(p, QRectF(421, 48, 150, 18), Qt::AlignLeft | Qt::AlignVCenter, "Preview", caption,
-         pal.ink);
-    Text(p, QRectF(541, 48, 180, 18), Qt::AlignRight | Qt::AlignVCenter, "Drag the markers to trim",
-         note, pal.muted);
+    BackCaption(skin, QRectF(16, 48, 200, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Clip list"), caption, pal.ink);
+    BackCaption(skin, QRectF(200, 48, 206, 18), Qt::AlignRight | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Right-click a clip for more"), note, pal.muted);
+    BackCaption(skin, QRectF(421, 48, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Preview"), caption, pal.ink);
+    BackCaption(skin, QRectF(541, 48, 180, 18), Qt::AlignRight | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Drag the markers to trim"), note, pal.muted);
 
     // Frames around the list and the preview panel.
     p.setPen(Qt::NoPen);
@@ -129,33 +168,40 @@ QImage MainBackground(const Variant &v) {
     p.fillRect(kPreview, Qt::black);
 
     const auto above = [](const QRect &box) { return QRectF(box.left(), 338, box.width(), 18); };
-    Text(p, above(kDeviceBox), Qt::AlignLeft | Qt::AlignVCenter, "Device", caption, pal.ink);
-    Text(p, above(kProfileBox), Qt::AlignLeft | Qt::AlignVCenter, "Output profile", caption,
-         pal.ink);
+    BackCaption(skin, above(kDeviceBox), Qt::AlignLeft | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Device"), caption, pal.ink);
+    BackCaption(skin, above(kProfileBox), Qt::AlignLeft | Qt::AlignVCenter,
+                QT_TRANSLATE_NOOP("Skin", "Output profile"), caption, pal.ink);
 
     // The command card and the three steps along the foot.
     CardPanel(p, pal, QRectF(16, 396, 760, 88), 8);
     p.setPen(QPen(pal.line, 1));
     p.drawLine(QPointF(350.5, 410), QPointF(350.5, 470));
-    Text(p, QRectF(366, 404, 200, 72), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-         "Choose a device and an output profile above, then press Convert.", note, pal.muted);
+    BackCaption(skin, QRectF(366, 404, 200, 72),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                QT_TRANSLATE_NOOP(
+                    "Skin", "Choose a device and an output profile above, then press Convert."),
+                note, pal.muted);
 
     const QRectF foot(0, 498, 792, 68);
     p.fillRect(foot, pal.foot);
     p.fillRect(QRectF(0, 498, 792, 1), pal.line);
-    const char *steps[3][2] = {{"Add your clips", "Pick video files with Add clips"},
-                               {"Choose a profile", "Frame size, rate and quality"},
-                               {"Convert", "Files go to your output folder"}};
+    const char *steps[3][2] = {{QT_TRANSLATE_NOOP("Skin", "Add your clips"),
+                                QT_TRANSLATE_NOOP("Skin", "Pick video files with Add clips")},
+                               {QT_TRANSLATE_NOOP("Skin", "Choose a profile"),
+                                QT_TRANSLATE_NOOP("Skin", "Frame size, rate and quality")},
+                               {QT_TRANSLATE_NOOP("Skin", "Convert"),
+                                QT_TRANSLATE_NOOP("Skin", "Files go to your output folder")}};
     for (int i = 0; i < 3; ++i) {
         const qreal x = 24 + i * 256;
         p.setPen(Qt::NoPen);
         p.setBrush(pal.accent);
         p.drawEllipse(QRectF(x, 512, 24, 24));
         Text(p, QRectF(x, 512, 24, 24), Qt::AlignCenter, N(i + 1), Font(13, true), Qt::white);
-        Text(p, QRectF(x + 34, 508, 210, 17), Qt::AlignLeft | Qt::AlignVCenter, steps[i][0],
-             caption, pal.ink);
-        Text(p, QRectF(x + 34, 525, 210, 16), Qt::AlignLeft | Qt::AlignVCenter, steps[i][1], note,
-             pal.muted);
+        BackCaption(skin, QRectF(x + 34, 508, 214, 17), Qt::AlignLeft | Qt::AlignVCenter,
+                    steps[i][0], caption, pal.ink);
+        BackCaption(skin, QRectF(x + 34, 525, 214, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                    steps[i][1], note, pal.muted);
     }
     return picture;
 }
@@ -280,7 +326,10 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
     const Icon box = [fill](QPainter &p, const QRectF &b, const QColor &c) {
         icon::CheckOff(p, b, c, fill);
     };
-    ButtonLook off{Style::Flat, Layout::IconLeftAligned, box, "Keep aspect ratio", 14};
+    ButtonLook off{Style::Flat, Layout::IconLeftAligned, box,
+                   QT_TRANSLATE_NOOP("Skin", "Keep aspect ratio"), 14};
+    // One caption for both states: the box beside it stays where it is.
+    off = CaptionedLook(skin, "TB_AS_Keep", "Main_Keep", backdrop, off);
     ButtonLook on = off;
     on.icon = icon::CheckOn;
     skin.Bmp("Main_Keep.bmp", ButtonStrip(pal, backdrop, off));
@@ -297,7 +346,9 @@ void KeepRatio(SkinSet &skin, const QImage &background) {
 
 void MainWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "MainWindow");
-    const QImage background = MainBackground(skin.variant());
+    skin.Set(QStringLiteral("ListEntry"), skin.variant().pal.entry.name());
+    skin.Set(QStringLiteral("ListEntryText"), skin.variant().pal.entryText.name());
+    const QImage background = MainBackground(skin);
     Mask(skin, "Main", 792, 566);
     ListParts(skin);
     Background(skin, "Main", background);
@@ -332,18 +383,22 @@ void MainWindowSkin(SkinSet &skin) {
         return ButtonLook{Style::Tool, Layout::IconTop, i, label, 26};
     };
     DynamicButton(skin, background, "Main",
-                  {"TB_AddFile", QRect(28, 406, 96, 68), command(icon::AddClip, "Add clips"),
+                  {"TB_AddFile", QRect(28, 406, 96, 68),
+                   command(icon::AddClip, QT_TRANSLATE_NOOP("Skin", "Add clips")),
                    QT_TRANSLATE_NOOP("Skin", "Add video clips to the list")});
     DynamicButton(skin, background, "Main",
-                  {"TB_DelFile", QRect(134, 406, 96, 68), command(icon::Delete, "Remove"),
+                  {"TB_DelFile", QRect(134, 406, 96, 68),
+                   command(icon::Delete, QT_TRANSLATE_NOOP("Skin", "Remove")),
                    QT_TRANSLATE_NOOP("Skin", "Remove the selected clips")});
     DynamicButton(skin, background, "Main",
-                  {"TB_Edit", QRect(240, 406, 96, 68), command(icon::Edit, "Edit profile"),
+                  {"TB_Edit", QRect(240, 406, 96, 68),
+                   command(icon::Edit, QT_TRANSLATE_NOOP("Skin", "Edit profile")),
                    QT_TRANSLATE_NOOP("Skin", "Look at or change the selected profile")});
     DynamicButton(skin, background, "Main",
                   {"TB_Convert",
                    QRect(586, 406, 180, 68),
-                   {Style::Primary, Layout::IconLeft, icon::Convert, "Convert", 26, 17},
+                   {Style::Primary, Layout::IconLeft, icon::Convert,
+                    QT_TRANSLATE_NOOP("Skin", "Convert"), 26, 17},
                    QT_TRANSLATE_NOOP("Skin", "Convert every clip of the list")});
 
     // The device picture fills the preview panel until a clip plays.
@@ -356,20 +411,20 @@ void ProgressWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "ProgressWindow");
     const Variant &v = skin.variant();
     const Palette &pal = v.pal;
-    QImage background = WindowBase(v, 546, 346, "Converting");
+    QImage background = WindowBase(skin, 546, 346, QT_TRANSLATE_NOOP("Skin", "Converting"));
     {
         QPainter p(&background);
         Smooth(p);
-        Text(p, QRectF(20, 34, 90, 19), Qt::AlignLeft | Qt::AlignVCenter,
-             "Output folder:", Font(11, true), pal.ink);
+        BackCaption(skin, QRectF(20, 34, 92, 19), Qt::AlignLeft | Qt::AlignVCenter,
+                    QT_TRANSLATE_NOOP("Skin", "Output folder:"), Font(11, true), pal.ink);
         CardPanel(p, pal, QRectF(20, 70, 506, 140));
         p.setPen(QPen(pal.divider, 1));
         p.drawLine(QPointF(32, 145.5), QPointF(514, 145.5));
         CardPanel(p, pal, QRectF(20, 224, 506, 66));
-        Text(p, QRectF(32, 240, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "This clip",
-             Font(11, true), pal.ink);
-        Text(p, QRectF(32, 262, 100, 13), Qt::AlignLeft | Qt::AlignVCenter, "Whole list",
-             Font(11, true), pal.ink);
+        BackCaption(skin, QRectF(32, 240, 100, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                    QT_TRANSLATE_NOOP("Skin", "This clip"), Font(11, true), pal.ink);
+        BackCaption(skin, QRectF(32, 262, 100, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                    QT_TRANSLATE_NOOP("Skin", "Whole list"), Font(11, true), pal.ink);
     }
     Mask(skin, "Progress", 546, 346);
     Background(skin, "Progress", background);
@@ -406,58 +461,67 @@ void ProgressWindowSkin(SkinSet &skin) {
     DynamicButton(skin, background, "Progress",
                   {"TB_Start",
                    QRect(218, 300, 110, 34),
-                   {Style::Primary, Layout::IconLeft, icon::Start, "Start", 16, 13},
+                   {Style::Primary, Layout::IconLeft, icon::Start,
+                    QT_TRANSLATE_NOOP("Skin", "Start"), 16, 13},
                    QT_TRANSLATE_NOOP("Skin", "Start converting the list")});
-    DynamicButton(skin, background, "Progress",
-                  {"TB_Stop",
-                   QRect(218, 300, 110, 34),
-                   {Style::Tool, Layout::IconLeft, icon::Stop, "Stop", 16, 13},
-                   QT_TRANSLATE_NOOP("Skin", "Stop after this clip")});
+    DynamicButton(
+        skin, background, "Progress",
+        {"TB_Stop",
+         QRect(218, 300, 110, 34),
+         {Style::Tool, Layout::IconLeft, icon::Stop, QT_TRANSLATE_NOOP("Skin", "Stop"), 16, 13},
+         QT_TRANSLATE_NOOP("Skin", "Stop after this clip")});
     // Pause and Resume share a place beside Stop; one shows during a run.
-    DynamicButton(skin, background, "Progress",
-                  {"TB_Pause",
-                   QRect(336, 300, 110, 34),
-                   {Style::Tool, Layout::IconLeft, icon::Pause, "Pause", 16, 13},
-                   QT_TRANSLATE_NOOP("Skin", "Pause the run")});
-    DynamicButton(skin, background, "Progress",
-                  {"TB_Resume",
-                   QRect(336, 300, 110, 34),
-                   {Style::Tool, Layout::IconLeft, icon::Start, "Resume", 16, 13},
-                   QT_TRANSLATE_NOOP("Skin", "Go on converting")});
+    DynamicButton(
+        skin, background, "Progress",
+        {"TB_Pause",
+         QRect(336, 300, 110, 34),
+         {Style::Tool, Layout::IconLeft, icon::Pause, QT_TRANSLATE_NOOP("Skin", "Pause"), 16, 13},
+         QT_TRANSLATE_NOOP("Skin", "Pause the run")});
+    DynamicButton(
+        skin, background, "Progress",
+        {"TB_Resume",
+         QRect(336, 300, 110, 34),
+         {Style::Tool, Layout::IconLeft, icon::Start, QT_TRANSLATE_NOOP("Skin", "Resume"), 16, 13},
+         QT_TRANSLATE_NOOP("Skin", "Go on converting")});
     DynamicButton(skin, background, "Progress", TitleClose(QRect(516, 4, 22, 20)));
-    DynamicButton(skin, background, "Progress",
-                  {"TB_Browse",
-                   QRect(416, 31, 96, 24),
-                   {Style::Tool, Layout::IconLeft, icon::Folder, "Browse...", 14},
-                   QT_TRANSLATE_NOOP("Skin", "Choose the output folder")});
+    DynamicButton(
+        skin, background, "Progress",
+        {"TB_Browse",
+         QRect(416, 31, 96, 24),
+         {Style::Tool, Layout::IconLeft, icon::Folder, QT_TRANSLATE_NOOP("Skin", "Browse..."), 14},
+         QT_TRANSLATE_NOOP("Skin", "Choose the output folder")});
     skin.Png("Process.png", CompanionRim(v, 546, 346, kCorner));
 }
 
 void ProfileWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "ProfileWindow");
+    skin.Set(QStringLiteral("GroupFill"), skin.variant().pal.group.name());
+    skin.Set(QStringLiteral("GroupText"), skin.variant().pal.groupText.name());
     const Variant &v = skin.variant();
-    QImage background = WindowBase(v, 480, 366, "Output Profile");
+    QImage background = WindowBase(skin, 480, 366, QT_TRANSLATE_NOOP("Skin", "Output Profile"));
     {
         QPainter p(&background);
         Smooth(p);
-        Text(p, QRectF(40, 34, 94, 19), Qt::AlignLeft | Qt::AlignVCenter,
-             "Profile name:", Font(11, true), v.pal.ink);
+        BackCaption(skin, QRectF(40, 34, 94, 19), Qt::AlignLeft | Qt::AlignVCenter,
+                    QT_TRANSLATE_NOOP("Skin", "Profile name:"), Font(11, true), v.pal.ink);
         // Soft shadows under the two setting groups.
         for (int top : {64, 200})
             p.fillPath(Rounded(QRectF(40, top + 2, 401, 121), 4), Faint(v.pal.shade, 22));
     }
     Mask(skin, "Profile", 480, 366);
     Background(skin, "Profile", background);
-    DynamicButton(skin, background, "Profile",
-                  {"TB_Ok",
-                   QRect(257, 329, 88, 28),
-                   {Style::Primary, Layout::IconLeft, icon::Tick, "OK", 14},
-                   QT_TRANSLATE_NOOP("Skin", "Save the profile")});
-    DynamicButton(skin, background, "Profile",
-                  {"TB_Cancel",
-                   QRect(353, 329, 88, 28),
-                   {Style::Tool, Layout::IconLeft, icon::Close, "Cancel", 10},
-                   QT_TRANSLATE_NOOP("Skin", "Close without saving")});
+    DynamicButton(
+        skin, background, "Profile",
+        {"TB_Ok",
+         QRect(257, 329, 88, 28),
+         {Style::Primary, Layout::IconLeft, icon::Tick, QT_TRANSLATE_NOOP("Skin", "OK"), 14},
+         QT_TRANSLATE_NOOP("Skin", "Save the profile")});
+    DynamicButton(
+        skin, background, "Profile",
+        {"TB_Cancel",
+         QRect(353, 329, 88, 28),
+         {Style::Tool, Layout::IconLeft, icon::Close, QT_TRANSLATE_NOOP("Skin", "Cancel"), 10},
+         QT_TRANSLATE_NOOP("Skin", "Close without saving")});
     DynamicButton(skin, background, "Profile", TitleClose(QRect(450, 4, 22, 20)));
     skin.Png("Profile.png", CompanionRim(v, 480, 366, kCorner));
 }
@@ -465,31 +529,35 @@ void ProfileWindowSkin(SkinSet &skin) {
 void AboutWindowSkin(SkinSet &skin) {
     BeginWindow(skin, "AboutWindow");
     const Palette &pal = skin.variant().pal;
-    QImage background = WindowBase(skin.variant(), 392, 216, "About");
+    QImage background = WindowBase(skin, 392, 216, QT_TRANSLATE_NOOP("Skin", "About"));
     {
         QPainter p(&background);
         Smooth(p);
         icon::Logo(p, QRectF(312, 46, 60, 60));
-        Text(p, QRectF(120, 88, 60, 13), Qt::AlignRight | Qt::AlignVCenter, "Version", Font(11),
-             pal.muted);
-        Text(p, QRectF(37, 110, 250, 44), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-             "Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players.", Font(11),
-             pal.muted);
+        BackCaption(skin, QRectF(120, 88, 60, 13), Qt::AlignRight | Qt::AlignVCenter,
+                    QT_TRANSLATE_NOOP("Skin", "Version"), Font(11), pal.muted);
+        BackCaption(
+            skin, QRectF(37, 110, 250, 44), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+            QT_TRANSLATE_NOOP(
+                "Skin", "Converts video clips for 3GP phones, PSP, iPod, PDA and MP4 players."),
+            Font(11), pal.muted);
         p.setPen(QPen(pal.line, 1));
         p.drawLine(QPointF(20, 160.5), QPointF(372, 160.5));
     }
     Mask(skin, "About", 392, 216);
     Background(skin, "About", background);
-    DynamicButton(skin, background, "About",
-                  {"TB_Home",
-                   QRect(200, 170, 84, 28),
-                   {Style::Tool, Layout::IconLeft, icon::Home, "Home", 14},
-                   QT_TRANSLATE_NOOP("Skin", "Visit our web site")});
-    DynamicButton(skin, background, "About",
-                  {"TB_Contact",
-                   QRect(292, 170, 88, 28),
-                   {Style::Tool, Layout::IconLeft, icon::Mail, "Contact", 14},
-                   QT_TRANSLATE_NOOP("Skin", "Write to our support")});
+    DynamicButton(
+        skin, background, "About",
+        {"TB_Home",
+         QRect(200, 170, 84, 28),
+         {Style::Tool, Layout::IconLeft, icon::Home, QT_TRANSLATE_NOOP("Skin", "Home"), 14},
+         QT_TRANSLATE_NOOP("Skin", "Visit our web site")});
+    DynamicButton(
+        skin, background, "About",
+        {"TB_Contact",
+         QRect(292, 170, 88, 28),
+         {Style::Tool, Layout::IconLeft, icon::Mail, QT_TRANSLATE_NOOP("Skin", "Contact"), 14},
+         QT_TRANSLATE_NOOP("Skin", "Write to our support")});
     DynamicButton(skin, background, "About", TitleClose(QRect(362, 4, 22, 20)));
 }
 

@@ -14,7 +14,6 @@ namespace orvo {
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
 const QColor kLime(0, 255, 0);
 // The outcome badges take the default skin's green, red and amber.
 const QColor kConvertedColour(0x3b, 0xa7, 0x5a);
@@ -120,11 +119,12 @@ QRect Image_Item::MarkRect() {
     return QRect(64, 44, 16, 16);
 }
 
-Image_Item::Image_Item(const ClipRecord &record, qreal scale)
-    : m_picture(qRound(kWidth * scale), qRound(kHeight * scale), QImage::Format_RGB32) {
+Image_Item::Image_Item(const ClipRecord &record, qreal scale, const EntryColours &colours)
+    : m_picture(qRound(kWidth * scale), qRound(kHeight * scale), QImage::Format_RGB32),
+      m_fill(colours.fill) {
     m_picture.setDevicePixelRatio(scale);
     QPainter painter(&m_picture);
-    painter.fillRect(QRect(0, 0, kWidth, kHeight), kGrey);
+    painter.fillRect(QRect(0, 0, kWidth, kHeight), m_fill);
     Outline(painter, 0, 0, kWidth, kHeight, Qt::black);
     if (!record.thumbnail.isNull()) {
         const QRect frame(QPoint(2, 2), record.thumbnail.size());
@@ -135,13 +135,13 @@ Image_Item::Image_Item(const ClipRecord &record, qreal scale)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
     painter.setFont(TextFont());
-    painter.setPen(Qt::black);
+    painter.setPen(colours.text);
     const QList<EntryText> texts = LayOutTexts(record);
     for (int i = 0; i < 5; ++i)
         Text(painter, texts[i]);
     // The point row sits on a band of its own: what a grey 2-pixel
     // rectangle (90,46)-(385,61) covers.
-    painter.fillRect(QRect(QPoint(89, 45), QPoint(384, 60)), kGrey);
+    painter.fillRect(QRect(QPoint(89, 45), QPoint(384, 60)), m_fill);
     Text(painter, texts[5]);
     Text(painter, texts[6]);
     painter.end();
@@ -228,7 +228,7 @@ QRect Image_Item::ThumbnailRect(QSize frameSize, int width, int height) {
 }
 
 void Image_Item::SetLook(Look look, const QColor &highlight) {
-    const QColor colour = look == Look::Hot ? highlight : look == Look::Selected ? kLime : kGrey;
+    const QColor colour = look == Look::Hot ? highlight : look == Look::Selected ? kLime : m_fill;
     QPainter painter(&m_picture);
     Outline(painter, 1, 1, kWidth, kHeight, colour);
     m_look = look;

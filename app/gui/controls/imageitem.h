@@ -4,14 +4,14 @@
 // listpanel.h). The record itself lives in the clip list model; an entry
 // holds only its picture.
 //
-// The picture is a grey field with a black border, the thumbnail at (2, 2)
+// The picture is a field (grey, or the skin's colour) with a black border, the thumbnail at (2, 2)
 // and seven labelled values on four rows: file name, duration, frame size,
 // formats and the range [StartPoint, StopPoint] to convert, in whole
 // seconds. The thumbnail keeps the clip's shape: the engine's picture fills
 // its frame, so it is drawn back at the clip's frame proportions, centred
 // on black. The entry's frame, two pixels wide over the border, shows its
-// look: grey (not selected), lime (selected) or the skin's highlight colour
-// (pointer over it).
+// look: the field's colour (not selected), lime (selected) or the skin's
+// highlight colour (pointer over it). Texts are black, or the skin's colour.
 // Texts use "Tahoma" at 11 pixels, the 8 points of the 96 dots-per-inch
 // layout the rows were made for (a condensed face stands in where Tahoma is
 // not installed). Every text stays inside its box: a long path is
@@ -25,6 +25,7 @@
 // copied, a question mark for written but not verified, a cross for failed,
 // a square for stopped) and a line under the path in the hover text (with
 // the reason of a failed or unverified clip). Outcome None has no badge.
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -33,10 +34,15 @@
 
 #include "core/cliplist.h"
 
-class QColor;
 class QFont;
 
 namespace orvo {
+
+// The field and the texts of an entry; the skin may hand out others.
+struct EntryColours {
+    QColor fill{128, 128, 128};
+    QColor text{Qt::black};
+};
 
 // One text of the entry as drawn: its box (the text never reaches beyond
 // it) and the text, shortened where it did not fit.
@@ -58,7 +64,8 @@ public:
     // SetLook. At a scale above 1 (the screen's device pixel ratio) the
     // picture has that many pixels per logical one and carries the ratio:
     // lines and texts are drawn at the screen's resolution, not enlarged.
-    explicit Image_Item(const ClipRecord &record, qreal scale = 1);
+    explicit Image_Item(const ClipRecord &record, qreal scale = 1,
+                        const EntryColours &colours = {});
 
     // Draws the frame of look; Hot in highlight.
     void SetLook(Look look, const QColor &highlight);
@@ -86,6 +93,7 @@ private:
     void DrawMark(ClipOutcome outcome);
 
     QImage m_picture;
+    QColor m_fill;
     std::optional<Look> m_look;
 };
 

@@ -212,6 +212,12 @@ bool TListPanel::SetDownImage(const QImage &bitmap) {
     return ok;
 }
 
+void TListPanel::SetEntryColours(const EntryColours &colours) {
+    m_entryColours = colours;
+    m_pictures.clear();
+    m_listArea->update();
+}
+
 bool TListPanel::ApplySkin() {
     if (!m_trackImage || !m_thumb || m_background.isNull() || (!m_upButton != !m_downButton))
         return false;
@@ -410,7 +416,7 @@ void TListPanel::PaintRows(QPainter &painter, const QRect &exposed) {
         auto picture = m_pictures.find(id);
         if (picture == m_pictures.end())
             picture = m_pictures.emplace(id, index.data(ClipList::RecordRole).value<ClipRecord>(),
-                                         devicePixelRatioF());
+                                         devicePixelRatioF(), m_entryColours);
         if (index.data(ClipList::ThumbnailRole).value<QImage>().isNull())
             emit thumbnailWanted(index);
         const Image_Item::Look look = LookOf(row);

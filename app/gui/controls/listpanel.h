@@ -96,6 +96,8 @@ public:
     // Lays the scroll bar out; refused without track, thumb or background,
     // or with only one arrow.
     bool ApplySkin();
+    // The entries' field and texts; entries are drawn again in them.
+    void SetEntryColours(const EntryColours &colours);
 
     int ItemCount() const;
     bool Selected(int row) const;
@@ -231,6 +233,7 @@ private:
     bool m_hot = false;
     // The pictures of the entries in view, by record id.
     QHash<quint64, Image_Item> m_pictures;
+    EntryColours m_entryColours;
     FocusFrame m_focusFrame;
 };
 

@@ -1,11 +1,13 @@
 #include "gui/skin/skin.h"
 
 #include "core/appearance.h"
+#include "core/controlrules.h"
 #include "gui/controls/fixprogress.h"
 #include "gui/controls/imagebutton.h"
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
 #include "gui/seam.h"
+#include "gui/skin/captions.h"
 #include "gui/skin/skinclassname.h"
 #include "gui/skin/skinfield.h"
 #include "gui/skin/windowmask.h"
@@ -14,6 +16,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -21,6 +24,32 @@ namespace orvo {
 namespace {
 
 QString g_skinFolder;
+QList<SkinCaption> g_captions; // of g_skinFolder
+
+// The captions of a component, in its window's section.
+QList<SkinCaption> CaptionsFor(const QObject *component, const QString &section) {
+    return CaptionsOf(g_captions, section, component->objectName());
+}
+
+// The states of a strip's frames as the button cuts them.
+QList<CaptionState> StripStates(bool hasHover, bool hasDown, bool hasDisabled) {
+    const StripLayout layout = CutStrip(hasHover, hasDown, hasDisabled);
+    QList<CaptionState> states(layout.count, CaptionState::Normal);
+    if (layout.hover >= 0)
+        states[layout.hover] = CaptionState::Hover;
+    if (layout.down >= 0)
+        states[layout.down] = CaptionState::Down;
+    if (layout.disabled >= 0)
+        states[layout.disabled] = CaptionState::Disabled;
+    return states;
+}
+
+// A button's strip with the button's captions drawn into each frame.
+QImage CaptionedButtonStrip(const QImage &strip, const QObject *button, const QString &section,
+                            QSize frame, const QList<CaptionState> &states) {
+    return CaptionedStrip(strip, frame.width(), frame.height(), states,
+                          CaptionsFor(button, section), g_skinFolder);
+}
 
 const QString kInvisible = QStringLiteral("Invisible");
 const QString kClear = QStringLiteral("Clear");
@@ -58,6 +87,11 @@ QImage LoadSharpBitmap(const QString &entry, int n) {
 // hints are translated under "Skin" (a "#" parts a two-state button's pair).
 QString SkinHint(const QString &entry) {
     return QCoreApplication::translate("Skin", GetSkinField(entry, 12).toUtf8().constData());
+}
+
+// A colour of the section, invalid when absent.
+QColor SectionColour(const IniFile &ini, const QString &section, const char *key) {
+    return QColor(ini.readString(section, QLatin1String(key), QString()));
 }
 
 bool IsStatic(const QString &entry) {
@@ -112,6 +146,7 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
     if (!IsFile(iniPath))
         return false;
     g_skinFolder = skinFolder;
+    g_captions = ReadCaptions(skinFolder);
     const IniFile ini(iniPath);
     const QString section = form.objectName();
     // Indexed on the live list: a component destroyed meanwhile drops out.
@@ -130,6 +165,16 @@ bool SkinForm(TForm &form, const QString &skinFolder) {
         palette.setColor(QPalette::Highlight, highlight);
         form.setPalette(palette);
     }
+    // The group boxes the window lays its settings out in, and the labels in them.
+    const QColor groupFill = SectionColour(ini, section, "GroupFill");
+    const QColor groupText = SectionColour(ini, section, "GroupText");
+    if (groupFill.isValid() && groupText.isValid())
+        for (QGroupBox *box : form.findChildren<QGroupBox *>()) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Window, groupFill);
+            palette.setColor(QPalette::WindowText, groupText);
+            box->setPalette(palette);
+        }
     const QString maskName =
         ini.readString(section, QStringLiteral("MaskBmp"), QStringLiteral("NoData"));
     if (IsFile(skinFolder + maskName)) {
@@ -159,7 +204,7 @@ bool SkinImage(TImage *image, const QString &section, const IniFile &ini) {
         return false;
     // The format follows the extension; an unreadable file fails the entry
     // and leaves the picture as it was.
-    const QImage picture = LoadSharpBitmap(v, 1);
+    const QImage picture = CaptionedPicture(LoadSharpBitmap(v, 1), CaptionsFor(image, section));
     if (picture.isNull())
         return false;
     image->setPicture(QPixmap::fromImage(picture));
@@ -192,10 +237,14 @@ bool SkinImageButton(TImageButton *button, const QString &section, const IniFile
     const QString path = SkinFile(v, 1);
     if (!IsFile(path))
         return false;
-    const bool applied =
-        button->SetImage(LoadSharpBitmap(v, 1), SkinFieldInteger(v, 6), SkinFieldInteger(v, 7),
-                         SkinFieldFlag(v, 10), forceHover || SkinFieldFlag(v, 13),
-                         forceDown || SkinFieldFlag(v, 14), forceDisabled || SkinFieldFlag(v, 15));
+    const QSize frame(SkinFieldInteger(v, 6), SkinFieldInteger(v, 7));
+    const bool hasHover = forceHover || SkinFieldFlag(v, 13);
+    const bool hasDown = forceDown || SkinFieldFlag(v, 14);
+    const bool hasDisabled = forceDisabled || SkinFieldFlag(v, 15);
+    const QImage strip = CaptionedButtonStrip(LoadSharpBitmap(v, 1), button, section, frame,
+                                              StripStates(hasHover, hasDown, hasDisabled));
+    const bool applied = button->SetImage(strip, frame.width(), frame.height(),
+                                          SkinFieldFlag(v, 10), hasHover, hasDown, hasDisabled);
     button->move(SkinFieldInteger(v, 4), SkinFieldInteger(v, 5));
     button->setVisible(SkinFieldFlag(v, 8));
     button->SetButtonEnabled(SkinFieldFlag(v, 9));
@@ -220,8 +269,13 @@ bool SkinCheckImageButton(TCheckImageButton *button, const QString &section, con
     const QString path = SkinFile(v, 2);
     if (!IsFile(path))
         return false;
-    const bool applied = button->SetCheckedImage(LoadSharpBitmap(v, 2), SkinFieldFlag(v, 13),
-                                                 SkinFieldFlag(v, 14), SkinFieldFlag(v, 15));
+    const bool hasHover = SkinFieldFlag(v, 13);
+    const bool hasDown = SkinFieldFlag(v, 14);
+    const bool hasDisabled = SkinFieldFlag(v, 15);
+    const QImage strip =
+        CaptionedButtonStrip(LoadSharpBitmap(v, 2), button, section, button->size(),
+                             StripStates(hasHover, hasDown, hasDisabled));
+    const bool applied = button->SetCheckedImage(strip, hasHover, hasDown, hasDisabled);
     button->SetHints(SkinHint(v));
     button->SetChecked(button->Checked());
     button->setVisible(true);
@@ -245,8 +299,13 @@ bool SkinDynamicImageButton(TDynamicImageButton *button, const QString &section,
     const QString path = SkinFile(v, 2);
     if (!IsFile(path))
         return false;
-    const bool applied =
-        button->SetFrames(LoadSharpBitmap(v, 2), SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
+    // The hover animation: every frame shows the caption in its hover colour.
+    const QImage frames = LoadSharpBitmap(v, 2);
+    const int count =
+        button->width() > 0 ? qRound(frames.deviceIndependentSize().width()) / button->width() : 0;
+    const QImage strip = CaptionedButtonStrip(frames, button, section, button->size(),
+                                              QList<CaptionState>(count, CaptionState::Hover));
+    const bool applied = button->SetFrames(strip, SkinFieldInteger(v, 13), SkinFieldInteger(v, 14));
     button->setVisible(true);
     return applied;
 }
@@ -270,6 +329,10 @@ bool SkinListPanel(TListPanel *list, const QString &section, const IniFile &ini)
     const auto arrow = [&](int n) {
         return IsFile(SkinFile(v, n)) ? LoadSharpBitmap(v, n) : QImage();
     };
+    const QColor entry = SectionColour(ini, section, "ListEntry");
+    const QColor entryText = SectionColour(ini, section, "ListEntryText");
+    list->SetEntryColours(entry.isValid() && entryText.isValid() ? EntryColours{entry, entryText}
+                                                                 : EntryColours{});
     ok = ok && list->SetUpImage(arrow(2));
     ok = ok && list->SetDownImage(arrow(3));
     list->resize(list->width(), SkinFieldInteger(v, 7));

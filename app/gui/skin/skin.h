@@ -8,7 +8,10 @@
 // to the non-magenta pixels of a mask bitmap (skin/windowmask.h), and an
 // optional "Highlight" colour ("#rrggbb") becomes the form's
 // QPalette::Highlight, which its controls show the keyboard focus and the
-// pointer with. Entry format: skin/skinfield.h.
+// pointer with. Optional "GroupFill" and "GroupText" colours fill the form's
+// group boxes and write their texts; "ListEntry" and "ListEntryText" do the
+// same for the clip list's entries (without them the entries keep their grey
+// and black). Entry format: skin/skinfield.h.
 #include <QCoreApplication>
 #include <QString>
 
