@@ -290,7 +290,7 @@ private slots:
             return error.value_or(1e9);
         };
         const double without = firstEstimateError(false);
-        QVERIFY(!RunHistory(history).secondsPerUnit("phone/Phone 720p"));
+        QVERIFY(!RunHistory(history).speed("phone/Phone 720p"));
         // A steady run of that speed teaches the history.
         {
             SimulatedRun teacher({60});
@@ -299,9 +299,10 @@ private slots:
             teacher.convert(0, [](int) { return 1.0; });
             teacher.clock.endRun(false);
         }
-        const std::optional<double> taught = RunHistory(history).secondsPerUnit("phone/Phone 720p");
+        const std::optional<MachineSpeed> taught = RunHistory(history).speed("phone/Phone 720p");
         QVERIFY(taught);
-        QCOMPARE_LE(qAbs(*taught - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(qAbs(taught->secondsPerUnit - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(taught->secondsPerClip, 1e-9); // its progress began at once
         const double with = firstEstimateError(true);
         QVERIFY2(with < without / 2, qPrintable(QString("%1 against %2").arg(with).arg(without)));
     }
