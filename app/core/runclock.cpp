@@ -93,10 +93,11 @@ void RunClock::startClip(int index, double lengthSeconds) {
     m_index = index;
     m_current = m_clips.index(index);
     const ClipRecord *clip = m_clips.at(index);
-    m_clipRate = clip ? ClipCostRate(*clip) : 1;
+    const ClipCost cost = clip ? CostOf(*clip) : ClipCost();
+    m_clipRate = cost.rate();
     m_clipLength = std::max(0.0, lengthSeconds);
     m_inClip = 0;
-    m_cost.startClip(m_clipRate, now());
+    m_cost.startClip(cost, now());
     m_clipLeft.reset();
 }
 
@@ -168,8 +169,7 @@ RunTimes RunClock::read() {
     double run = clip;
     for (int i = nextRow(); i < m_clips.count(); ++i) {
         const ClipRecord *next = m_clips.at(i);
-        run += m_cost.clipSeconds(ClipCostRate(*next),
-                                  std::max(0, next->stopPoint - next->startPoint));
+        run += m_cost.clipSeconds(CostOf(*next), std::max(0, next->stopPoint - next->startPoint));
     }
     const double seconds = at / 1000.0;
     times.clipLeft = m_clipLeft.step(seconds, clip - sinceSample);
