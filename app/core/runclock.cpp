@@ -79,7 +79,6 @@ void RunClock::startRun(const QString &profile) {
     m_pausedFromMs = -1;
     m_running = true;
     m_startMs = now();
-    m_sampleMs = m_startMs;
     m_index = -1;
     m_current = QPersistentModelIndex();
     m_clipLength = 0;
@@ -103,15 +102,13 @@ void RunClock::startClip(int index, double lengthSeconds) {
 
 void RunClock::reach(double secondsIntoClip) {
     m_inClip = std::clamp(secondsIntoClip, m_inClip, m_clipLength);
-    m_sampleMs = now();
-    m_cost.reach(m_clipRate * m_inClip, m_sampleMs);
+    m_cost.reach(m_clipRate * m_inClip, now());
 }
 
 void RunClock::endClip(bool written) {
     if (written) {
         m_done += m_clipLength;
-        m_sampleMs = now();
-        m_cost.reach(m_clipRate * m_clipLength, m_sampleMs);
+        m_cost.reach(m_clipRate * m_clipLength, now());
     } else {
         m_done += m_inClip;
     }
@@ -162,18 +159,15 @@ RunTimes RunClock::read() {
     times.elapsedMs = at - m_startMs;
     if (times.elapsedMs < m_warmUpMs || !m_cost.measured())
         return times;
-    // The finish foretold from the last report of progress: the moments
-    // since that report are not taken for moments without progress.
-    const double sinceSample = (at - m_sampleMs) / 1000.0;
-    const double clip = m_cost.currentSeconds(clipRemaining() * m_clipRate);
+    const double clip = m_cost.currentSeconds(clipRemaining() * m_clipRate, at);
     double run = clip;
     for (int i = nextRow(); i < m_clips.count(); ++i) {
         const ClipRecord *next = m_clips.at(i);
         run += m_cost.clipSeconds(CostOf(*next), std::max(0, next->stopPoint - next->startPoint));
     }
     const double seconds = at / 1000.0;
-    times.clipLeft = m_clipLeft.step(seconds, clip - sinceSample);
-    times.runLeft = m_runLeft.step(seconds, run - sinceSample);
+    times.clipLeft = m_clipLeft.step(seconds, clip);
+    times.runLeft = m_runLeft.step(seconds, run);
     return times;
 }
 

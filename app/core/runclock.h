@@ -108,7 +108,6 @@ private:
     int64_t m_endMs = 0;
     int64_t m_pausedMs = 0;          // paused time before the pause going on
     int64_t m_pausedFromMs = -1;     // the clock's time the pause began, -1 when running
-    int64_t m_sampleMs = 0;          // when the seconds done last grew
     int m_index = -1;                // the current clip's row at its start
     QPersistentModelIndex m_current; // the current clip while it is listed
     double m_clipLength = 0;

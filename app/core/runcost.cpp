@@ -35,6 +35,9 @@ constexpr double kSame = 0.02;
 // rates: a run that measured a few seconds each of 480p and 1080p moves
 // the size exponent most of the way to what they show.
 constexpr double kExponentWeight = 0.5;
+// The same where earlier runs measured them: a run's few seconds of a size
+// do not outweigh them in its estimates, only in what it adds to them.
+constexpr double kPriorExponentWeight = 20.0;
 // The exponents stay within this of the units' own growth.
 constexpr double kMostExponent = 0.6;
 // The size and rate the seconds per unit are given at.
@@ -258,18 +261,18 @@ std::optional<MachineSpeed> RunCost::runSpeed() const {
     const std::vector<Work> work = classes();
     if (work.empty())
         return std::nullopt;
-    MachineSpeed speed = fit(work);
+    MachineSpeed speed = fit(work, kExponentWeight);
     speed.startFrames = startFrames(false);
     return speed;
 }
 
-MachineSpeed RunCost::fit(const std::vector<Work> &work) const {
+MachineSpeed RunCost::fit(const std::vector<Work> &work, double exponentWeight) const {
     // Least squares of the logarithm of each size and rate's seconds per
     // unit, weighed by its seconds of work; the exponents hold to the
     // prior's (or none) with kExponentWeight.
     const MachineSpeed prior = m_prior.value_or(MachineSpeed{});
-    double a[3][3] = {{0, 0, 0}, {0, kExponentWeight, 0}, {0, 0, kExponentWeight}};
-    double b[3] = {0, kExponentWeight * prior.rateExponent, kExponentWeight * prior.sizeExponent};
+    double a[3][3] = {{0, 0, 0}, {0, exponentWeight, 0}, {0, 0, exponentWeight}};
+    double b[3] = {0, exponentWeight * prior.rateExponent, exponentWeight * prior.sizeExponent};
     for (const Work &w : work) {
         if (!(w.units > 0 && w.seconds > 0))
             continue;
@@ -310,7 +313,7 @@ MachineSpeed RunCost::withPrior(MachineSpeed own, const std::vector<Work> &work)
 
 double RunCost::perUnit(const ClipCost &cost) const {
     const std::vector<Work> work = classes();
-    const MachineSpeed own = fit(work);
+    const MachineSpeed own = fit(work, m_prior ? kPriorExponentWeight : kExponentWeight);
     const MachineSpeed law = withPrior(own, work);
     const auto same =
         std::find_if(work.begin(), work.end(), [&](const Work &w) { return w.cost.sameAs(cost); });
@@ -334,16 +337,22 @@ double RunCost::startFrames(bool withPrior) const {
     return count > 0 ? sum / count : 0;
 }
 
-double RunCost::currentSeconds(double unitsLeft) const {
+double RunCost::currentSeconds(double unitsLeft, int64_t ms) const {
     if (!m_current)
         return 0;
     const double ofCost = perUnit(m_current->cost);
-    if (m_current->firstMs < 0)
-        return (unitsLeft + startFrames(true) * m_current->cost.rate() / m_current->cost.fps) *
-               ofCost;
-    // Its own speed, which leads once it has run a little.
+    if (m_current->firstMs < 0) {
+        // Its start goes on as long as no progress is reported, but what
+        // it converts waits for it.
+        const double start = startFrames(true) * m_current->cost.rate() / m_current->cost.fps;
+        return unitsLeft * ofCost +
+               std::max(0.0, start * ofCost - (ms - m_current->startMs) / 1000.0);
+    }
+    // Its own speed, which leads once it has run a little; the moments
+    // since its last report are not taken for moments without progress.
     const Work own = m_current->work();
-    return unitsLeft * (own.seconds + kOwnSeconds) / (own.units + kOwnSeconds / ofCost);
+    return unitsLeft * (own.seconds + kOwnSeconds) / (own.units + kOwnSeconds / ofCost) -
+           (ms - m_current->lastMs) / 1000.0;
 }
 
 double RunCost::clipSeconds(const ClipCost &cost, double seconds) const {

@@ -79,9 +79,9 @@ public:
     // This run's own measure and the units behind it, for the history.
     std::optional<MachineSpeed> runSpeed() const;
     double measuredUnits() const;
-    // Seconds the current clip takes, from its last report, for units left
-    // (its fixed part too while it has not reported).
-    double currentSeconds(double unitsLeft) const;
+    // Seconds the current clip still takes at ms, with units left (and its
+    // start while it has not reported).
+    double currentSeconds(double unitsLeft, int64_t ms) const;
     // Seconds a clip not started takes.
     double clipSeconds(const ClipCost &cost, double seconds) const;
 
@@ -110,7 +110,7 @@ private:
     // counted in.
     std::vector<Work> classes() const;
     // The law fitted to the run's work.
-    MachineSpeed fit(const std::vector<Work> &work) const;
+    MachineSpeed fit(const std::vector<Work> &work, double exponentWeight) const;
     // The run's own law drawn towards the prior's level while the run has
     // measured little.
     MachineSpeed withPrior(MachineSpeed own, const std::vector<Work> &work) const;
