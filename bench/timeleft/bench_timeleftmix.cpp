@@ -135,14 +135,15 @@ public:
                          });
     }
     // Each clip's seconds, and its cost per source second against the
-    // first clip's, in processor time.
+    // first clip's in processor time beside its pixels per second against
+    // the first clip's.
     void print(const ClipList &clips) const {
         const double base = m_clips[0].processorMs / double(kMix[0].seconds);
         for (size_t i = 0; i < m_clips.size(); ++i) {
             const MixClip &mix = kMix[i];
             std::printf("  %-6s %4dx%-4d %2d fps %d s: processor %5.2f s, wall %5.2f s, "
-                        "%4.1fx the first per second; model %4.1fx; first report %.2f s, 100 %% at "
-                        "%.2f s\n",
+                        "%4.1fx the first per second, pixel rate %4.1fx; wall to the first report "
+                        "%.2f s, to 100 %% %.2f s\n",
                         mix.name, mix.width, mix.height, mix.rate, mix.seconds,
                         m_clips[i].processorMs / 1000.0, m_clips[i].wallMs / 1000.0,
                         m_clips[i].processorMs / double(mix.seconds) / base,
