@@ -20,10 +20,6 @@ constexpr double kFreshWeight = 0.5;
 // A smaller rise is noise of the status lines: the shown time holds.
 constexpr double kHeldRise = 0.5;
 
-// The prior counts as this much work measured: it leads while the run has
-// measured less, and gives way as the run measures more.
-constexpr double kPriorSeconds = 20.0;
-
 // How far the shown time left may rise in one step: a second, or 2 % of a
 // long wait.
 double riseTolerance(double shown) {
@@ -74,18 +70,15 @@ void RunClock::follow(const ConversionQueue &queue) {
 
 void RunClock::startRun(const QString &profile) {
     m_profile = profile;
-    m_prior.reset();
+    std::optional<MachineSpeed> prior;
     if (!m_historyFile.isEmpty() && !profile.isEmpty())
-        m_prior = RunHistory(m_historyFile).secondsPerUnit(profile);
-    m_doneUnits = 0;
-    m_rateFromUnits = 0;
+        prior = RunHistory(m_historyFile).speed(profile);
+    m_cost.start(prior);
     m_clipRate = 1;
     m_pausedMs = 0;
     m_pausedFromMs = -1;
     m_running = true;
     m_startMs = now();
-    m_sampleMs = m_startMs;
-    m_rateFromMs = -1;
     m_index = -1;
     m_current = QPersistentModelIndex();
     m_clipLength = 0;
@@ -99,29 +92,25 @@ void RunClock::startClip(int index, double lengthSeconds) {
     m_index = index;
     m_current = m_clips.index(index);
     const ClipRecord *clip = m_clips.at(index);
-    m_clipRate = clip ? ClipCostRate(*clip) : 1;
+    const ClipCost cost = clip ? CostOf(*clip) : ClipCost();
+    m_clipRate = cost.rate();
     m_clipLength = std::max(0.0, lengthSeconds);
     m_inClip = 0;
+    m_cost.startClip(cost, now());
     m_clipLeft.reset();
 }
 
 void RunClock::reach(double secondsIntoClip) {
     m_inClip = std::clamp(secondsIntoClip, m_inClip, m_clipLength);
-    m_sampleMs = now();
-    if (m_rateFromMs < 0) {
-        m_rateFromMs = m_sampleMs;
-        m_rateFromUnits = doneUnits();
-    }
+    m_cost.reach(m_clipRate * m_inClip, now());
 }
 
 void RunClock::endClip(bool written) {
     if (written) {
         m_done += m_clipLength;
-        m_doneUnits += m_clipRate * m_clipLength;
-        m_sampleMs = now();
+        m_cost.reach(m_clipRate * m_clipLength, now());
     } else {
         m_done += m_inClip;
-        m_doneUnits += m_clipRate * m_inClip;
     }
     m_clipLength = 0;
     m_inClip = 0;
@@ -133,38 +122,23 @@ void RunClock::endRun(bool stopped) {
     m_running = false;
     m_stopped = stopped;
     m_endMs = now();
-    const std::optional<double> measured = measuredSecondsPerUnit();
+    const std::optional<MachineSpeed> measured = m_cost.runSpeed();
     if (!m_historyFile.isEmpty() && !m_profile.isEmpty() && measured)
-        RunHistory(m_historyFile).record(m_profile, *measured, doneUnits() - m_rateFromUnits);
-}
-
-std::optional<double> RunClock::measuredSecondsPerUnit() const {
-    const double units = doneUnits() - m_rateFromUnits;
-    const int64_t measured = m_sampleMs - m_rateFromMs;
-    if (m_rateFromMs < 0 || units <= 0 || measured <= 0)
-        return std::nullopt;
-    return measured / 1000.0 / units;
+        RunHistory(m_historyFile).record(m_profile, *measured, m_cost.measuredUnits());
 }
 
 double RunClock::clipRemaining() const {
     return m_clipLength - m_inClip;
 }
 
-double RunClock::remainingUnits() const {
-    double left = clipRemaining() * m_clipRate;
-    const int first = m_current.isValid() ? m_current.row() + 1 : m_index;
-    for (int i = std::max(first, 0); i < m_clips.count(); ++i) {
-        const ClipRecord *clip = m_clips.at(i);
-        left += std::max(0, clip->stopPoint - clip->startPoint) * ClipCostRate(*clip);
-    }
-    return left;
+int RunClock::nextRow() const {
+    // A current clip that was removed leaves its row to the clip after it.
+    return std::max(m_current.isValid() ? m_current.row() + 1 : m_index, 0);
 }
 
 double RunClock::remainingSeconds() const {
     double left = clipRemaining();
-    // A current clip that was removed leaves its row to the clip after it.
-    const int first = m_current.isValid() ? m_current.row() + 1 : m_index;
-    for (int i = std::max(first, 0); i < m_clips.count(); ++i) {
+    for (int i = nextRow(); i < m_clips.count(); ++i) {
         const ClipRecord *clip = m_clips.at(i);
         left += std::max(0, clip->stopPoint - clip->startPoint);
     }
@@ -183,21 +157,17 @@ RunTimes RunClock::read() {
     }
     const int64_t at = now();
     times.elapsedMs = at - m_startMs;
-    const std::optional<double> measured = measuredSecondsPerUnit();
-    if (times.elapsedMs < m_warmUpMs || !measured)
+    if (times.elapsedMs < m_warmUpMs || !m_cost.measured())
         return times;
-    // The speed up to the last report of progress, and the finish it
-    // foretells from there: the moments since that report are not taken
-    // for moments without progress.
-    double perUnit = *measured;
-    if (m_prior) {
-        const double wall = (m_sampleMs - m_rateFromMs) / 1000.0;
-        perUnit = (wall + kPriorSeconds) / (wall / *measured + kPriorSeconds / *m_prior);
+    const double clip = m_cost.currentSeconds(clipRemaining() * m_clipRate, at);
+    double run = clip;
+    for (int i = nextRow(); i < m_clips.count(); ++i) {
+        const ClipRecord *next = m_clips.at(i);
+        run += m_cost.clipSeconds(CostOf(*next), std::max(0, next->stopPoint - next->startPoint));
     }
-    const double sinceSample = (at - m_sampleMs) / 1000.0;
     const double seconds = at / 1000.0;
-    times.clipLeft = m_clipLeft.step(seconds, clipRemaining() * m_clipRate * perUnit - sinceSample);
-    times.runLeft = m_runLeft.step(seconds, remainingUnits() * perUnit - sinceSample);
+    times.clipLeft = m_clipLeft.step(seconds, clip);
+    times.runLeft = m_runLeft.step(seconds, run);
     return times;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The clock of a conversion run: the wall time elapsed and the time left
-// for the current clip and for the whole list. Work is counted in units of
-// cost (runcost.h: a clip's source seconds weighed by its pixels per second
-// and format); the speed is the one measured on this run (wall seconds per
-// unit, from the engine's first report of progress to its last), drawn
-// towards what earlier runs of the profile measured while this run has
-// measured little. What is left is the rest of the current clip's range
-// and the ranges of the clips after it in the list. UI thread only, no
-// widget.
+// for the current clip and for the whole list. What is left is the rest of
+// the current clip's range and the ranges of the clips after it in the
+// list, each clip costing the time runcost.h foretells from its pixels per
+// second: a fixed part and seconds per unit of cost, as measured on this
+// run (from each clip's first report of progress), drawn towards what
+// earlier runs of the profile measured while this run has measured
+// little; the current clip goes at its own measured speed once it has
+// run a little. UI thread only, no widget.
 //
 // Fed by a queue's signals (follow) or by the plain calls. read() is one
 // step of the display: a view calls it a few times a second, and each call
@@ -15,6 +15,8 @@
 // nor swings back and forth. There is no estimate before warmUpMs of a run
 // and some converted seconds. The clock is given as a function returning
 // monotonic milliseconds, so tests drive it with simulated time.
+#include "core/runcost.h"
+
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <cstdint>
@@ -65,8 +67,6 @@ public:
     // Where the seconds per unit of each profile are read and kept; none by
     // default (tests, benches).
     void useHistory(const QString &file) { m_historyFile = file; }
-    // The run's own seconds per unit of cost so far; none before a measure.
-    std::optional<double> measuredSecondsPerUnit() const;
     // The clip at row index of the list, lengthSeconds of source to convert.
     // The clips after it are the ones after that clip, wherever it moves.
     void startClip(int index, double lengthSeconds);
@@ -87,8 +87,6 @@ public:
     double clipRemaining() const;
     double remainingSeconds() const;
     // The same in units of cost.
-    double doneUnits() const { return m_doneUnits + m_clipRate * m_inClip; }
-    double remainingUnits() const;
 
     // One display step. After the run the elapsed time stays as it ended;
     // 0 is left after a run that was not stopped, nothing known after a
@@ -98,6 +96,8 @@ public:
 private:
     // The clock's milliseconds less the time spent paused.
     int64_t now() const;
+    // The first row after the current clip.
+    int nextRow() const;
 
     const ClipList &m_clips;
     Clock m_clock;
@@ -106,24 +106,17 @@ private:
     bool m_stopped = false;
     int64_t m_startMs = 0;
     int64_t m_endMs = 0;
-    int64_t m_pausedMs = 0;      // paused time before the pause going on
-    int64_t m_pausedFromMs = -1; // the clock's time the pause began, -1 when running
-    int64_t m_sampleMs = 0;      // when the seconds done last grew
-    // The run's first report of progress: the speed is measured from there,
-    // as the engine's start before it (opening, encoder set-up) is paid once
-    // and would make every later estimate too long.
-    int64_t m_rateFromMs = -1;
+    int64_t m_pausedMs = 0;          // paused time before the pause going on
+    int64_t m_pausedFromMs = -1;     // the clock's time the pause began, -1 when running
     int m_index = -1;                // the current clip's row at its start
     QPersistentModelIndex m_current; // the current clip while it is listed
     double m_clipLength = 0;
     double m_inClip = 0;
     double m_done = 0;
-    double m_clipRate = 1;      // units per source second of the current clip
-    double m_doneUnits = 0;     // of the clips ended
-    double m_rateFromUnits = 0; // done at the first report of progress
+    double m_clipRate = 1; // units per source second of the current clip
+    RunCost m_cost;
     QString m_historyFile;
     QString m_profile;
-    std::optional<double> m_prior; // seconds per unit of earlier runs
     SmoothedLeft m_clipLeft;
     SmoothedLeft m_runLeft;
 };

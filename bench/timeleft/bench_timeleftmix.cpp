@@ -6,6 +6,9 @@
 // other work on the machine does not count) and in wall time. The target:
 // within 10 % of the truth from 10 % of the run on.
 //
+// The first run is a fresh machine's; each later one starts from what the
+// runs before it learned (kept as the program keeps it, per clock).
+//
 // Run by hand: bench_timeleftmix [runs, default 2]
 #include "core/catalogue.h"
 #include "core/cliplist.h"
@@ -15,6 +18,7 @@
 #include "core/outputprofile.h"
 #include "core/profiletext.h"
 #include "core/runclock.h"
+#include "core/runcost.h"
 #include "support/cliprecords.h"
 #include "support/testmedia.h"
 
@@ -55,8 +59,11 @@ int64_t processorMs() {
 // Every display step of one clock: when, and the list's time left then.
 class Trace {
 public:
-    Trace(const ClipList &clips, RunClock::Clock clock, const ConversionQueue &queue)
+    // What the clock learns is kept in history, from run to run.
+    Trace(const ClipList &clips, RunClock::Clock clock, const ConversionQueue &queue,
+          const QString &history)
         : m_clock(clock), m_run(clips, clock, 500) {
+        m_run.useHistory(history);
         m_run.follow(queue);
     }
     void tick() {
@@ -83,6 +90,20 @@ public:
         }
         return found;
     }
+    // The largest relative error from 10 % of the run to 90 % (after
+    // that a display step is a large part of what is left).
+    double worstError() const {
+        const int64_t end = m_clock();
+        double worst = 0;
+        for (const auto &[ms, left] : m_steps) {
+            const double share = double(ms - m_start) / (end - m_start);
+            if (share < 0.1 || share > 0.9)
+                continue;
+            const double truth = (end - ms) / 1000.0;
+            worst = std::max(worst, left ? std::fabs(*left - truth) / truth : INFINITY);
+        }
+        return worst;
+    }
 
 private:
     RunClock::Clock m_clock;
@@ -91,14 +112,73 @@ private:
     std::vector<std::pair<int64_t, std::optional<double>>> m_steps;
 };
 
-void printErrors(const char *what, const std::vector<double> &errors) {
-    std::printf("  %-15s", what);
-    bool met = true;
-    for (size_t i = 0; i < errors.size(); ++i) {
-        std::printf("  at %2.0f %%: %+5.1f %%", 100 * kShares[i], 100 * errors[i]);
-        met = met && std::fabs(errors[i]) <= 0.10;
+// What each clip took, from its start to its end, in both clocks: what the
+// cost model must follow.
+class ClipTimes {
+public:
+    explicit ClipTimes(const ConversionQueue &queue, const QElapsedTimer &wall) {
+        QObject::connect(&queue, &ConversionQueue::clipStarted, [this, &wall](int) {
+            m_clips.push_back({processorMs(), wall.elapsed(), 0, 0, -1, -1});
+        });
+        QObject::connect(&queue, &ConversionQueue::progress, [this, &wall](int percent, int) {
+            Times &times = m_clips.back();
+            if (times.firstReportMs < 0)
+                times.firstReportMs = wall.elapsed() - times.startWallMs;
+            if (percent >= 100 && times.fullMs < 0)
+                times.fullMs = wall.elapsed() - times.startWallMs;
+        });
+        QObject::connect(&queue, &ConversionQueue::clipFinished,
+                         [this, &wall](int, int, const QString &) {
+                             Times &times = m_clips.back();
+                             times.processorMs = processorMs() - times.startProcessorMs;
+                             times.wallMs = wall.elapsed() - times.startWallMs;
+                         });
     }
-    std::printf("  (target within 10 %%: %s)\n", met ? "met" : "NOT met");
+    // Each clip's seconds, and its cost per source second against the
+    // first clip's in processor time beside its pixels per second against
+    // the first clip's.
+    void print(const ClipList &clips) const {
+        const double base = m_clips[0].processorMs / double(kMix[0].seconds);
+        for (size_t i = 0; i < m_clips.size(); ++i) {
+            const MixClip &mix = kMix[i];
+            std::printf("  %-6s %4dx%-4d %2d fps %d s: processor %5.2f s, wall %5.2f s, "
+                        "%4.1fx the first per second, pixel rate %4.1fx; wall to the first report "
+                        "%.2f s, to 100 %% %.2f s\n",
+                        mix.name, mix.width, mix.height, mix.rate, mix.seconds,
+                        m_clips[i].processorMs / 1000.0, m_clips[i].wallMs / 1000.0,
+                        m_clips[i].processorMs / double(mix.seconds) / base,
+                        ClipCostRate(*clips.at(int(i))) / ClipCostRate(*clips.at(0)),
+                        m_clips[i].firstReportMs / 1000.0, m_clips[i].fullMs / 1000.0);
+        }
+    }
+
+private:
+    struct Times {
+        int64_t startProcessorMs, startWallMs, processorMs, wallMs;
+        int64_t firstReportMs, fullMs; // wall, from the clip's start
+    };
+    std::vector<Times> m_clips;
+};
+
+void printErrors(const char *what, const Trace &trace) {
+    std::printf("  %-15s", what);
+    const std::vector<double> errors = trace.errors();
+    for (size_t i = 0; i < errors.size(); ++i)
+        std::printf("  at %2.0f %%: %+5.1f %%", 100 * kShares[i], 100 * errors[i]);
+    const double worst = trace.worstError();
+    std::printf("  worst from 10 to 90 %%: %.1f %% (target within 10 %%: %s)\n", 100 * worst,
+                worst <= 0.10 ? "met" : "NOT met");
+}
+
+// The machine's load average over the last minute.
+double loadAverage() {
+    double load = NAN;
+    if (FILE *file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = NAN;
+        std::fclose(file);
+    }
+    return load;
 }
 
 } // namespace
@@ -131,7 +211,7 @@ int main(int argc, char **argv) {
                                  .arg(clip.height)
                                  .arg(clip.rate)
                                  .arg(clip.seconds),
-                             "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"})
+                             "-c:v", "mpeg4", "-q:v", "3", "-pix_fmt", "yuv420p"})
                 .isEmpty())
             return 1;
 
@@ -144,9 +224,11 @@ int main(int argc, char **argv) {
                 test::probeClip(binding, dir.filePath(QString(clip.name) + ".mp4"), clip.seconds));
         QElapsedTimer wall;
         wall.start();
-        Trace byProcessor(clips, processorMs, queue);
+        Trace byProcessor(clips, processorMs, queue, dir.filePath("processor.ini"));
         Trace byWall(
-            clips, [&wall] { return wall.elapsed(); }, queue);
+            clips, [&wall] { return wall.elapsed(); }, queue, dir.filePath("wall.ini"));
+        const double loadBefore = loadAverage();
+        ClipTimes clipTimes(queue, wall);
         QTimer display;
         display.setInterval(250);
         QObject::connect(&display, &QTimer::timeout, [&] {
@@ -168,9 +250,12 @@ int main(int argc, char **argv) {
             std::printf("run %d: a clip failed\n", run);
             continue;
         }
-        std::printf("run %d (%.0f s):\n", run, wall.elapsed() / 1000.0);
-        printErrors("processor time", byProcessor.errors());
-        printErrors("wall time", byWall.errors());
+        std::printf("run %d, %s (%.0f s, load %.1f to %.1f):\n", run,
+                    run == 1 ? "fresh machine" : "learned on the runs before",
+                    wall.elapsed() / 1000.0, loadBefore, loadAverage());
+        printErrors("processor time", byProcessor);
+        printErrors("wall time", byWall);
+        clipTimes.print(clips);
         QDir(out).removeRecursively();
     }
     return 0;

@@ -1,10 +1,12 @@
 // The run's clock on simulated time: the elapsed time, no estimate in the
 // first seconds, the exact time left at a constant speed, smoothing of
-// changing speeds, and clips that fail or a run that is stopped.
+// changing speeds, clips that fail or a run that is stopped, and the cost
+// of mixed sizes and rates learned on the run and kept from run to run.
 #include "core/cliplist.h"
 #include "core/runclock.h"
 #include "core/runcost.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,12 +43,17 @@ struct SimulatedRun {
     }
 
     // Converts clip index at perSecond[tick] source seconds per wall second
-    // for each tick; a clip that fails does so after failAfter source
-    // seconds.
-    void convert(int index, const std::function<double(int)> &perSecond, double failAfter = -1) {
+    // for each tick, after startMs without progress; a clip that fails does
+    // so after failAfter source seconds.
+    void convert(int index, const std::function<double(int)> &perSecond, double failAfter = -1,
+                 int64_t startMs = 0) {
         const ClipRecord *clip = clips.at(index);
         const double length = clip->stopPoint - clip->startPoint;
         clock.startClip(index, length);
+        for (int64_t waited = kTickMs; waited <= startMs; waited += kTickMs) {
+            ms += kTickMs;
+            steps.append({ms, clock.read(), index});
+        }
         double reached = 0;
         for (int tick = 0;; ++tick) {
             ms += kTickMs;
@@ -70,6 +77,67 @@ struct SimulatedRun {
         for (int i = 0; i < clips.count(); ++i)
             convert(i, [&, i](int tick) { return perSecond(i, tick); });
         clock.endRun(false);
+    }
+
+    // Every estimate from a tenth of the run on is within 10 % of the
+    // truth (and a display step, the grain of the simulated progress).
+    void verifyWithinTenPercent(int64_t start) const {
+        const int64_t end = clipEnds.last();
+        int checked = 0;
+        for (const auto &step : steps) {
+            if (step.ms - start < (end - start) / 10 || !step.times.runLeft)
+                continue;
+            const double truth = (end - step.ms) / 1000.0;
+            QVERIFY2(qAbs(*step.times.runLeft - truth) <= 0.1 * truth + kTickMs / 1000.0,
+                     qPrintable(QString("%1 s left at %2 s, truly %3 s")
+                                    .arg(*step.times.runLeft)
+                                    .arg((step.ms - start) / 1000.0)
+                                    .arg(truth)));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
+    }
+};
+
+// 480p30, 1080p30 and 1080p60 H.264 clips.
+ClipRecord MixedClip(int kind, int seconds) {
+    const int sizes[3][3] = {{854, 480, 30000}, {1920, 1080, 30000}, {1920, 1080, 60000}};
+    ClipRecord clip;
+    clip.duration = clip.stopPoint = seconds;
+    clip.media = {sizes[kind][0], sizes[kind][1], sizes[kind][2]};
+    clip.videoFormat = "h264";
+    return clip;
+}
+
+// What a clip costs as the engine converts it: 0.02 s per megapixel of its
+// pictures, times (its megapixels against 1080p's) to sizeExponent, and a
+// start of 25 pictures' work before its first report of progress. With a
+// size exponent of 0 a 1080p60 clip costs ten times a 480p30 one a second;
+// below 0 small pictures cost more per pixel (an encoder's threads gain
+// less on them).
+struct CostLaw {
+    double sizeExponent = 0;
+
+    double pictureSeconds(const ClipRecord &clip) const {
+        const double megapixels = clip.frameWidth() * clip.frameHeight() / 1e6;
+        return 0.02 * megapixels * std::pow(megapixels / (1920 * 1080 / 1e6), sizeExponent);
+    }
+    void convert(SimulatedRun &run, int index) const {
+        const ClipRecord &clip = *run.clips.at(index);
+        const double perPicture = pictureSeconds(clip);
+        const double speed = 1.0 / (clip.media[2] / 1000.0 * perPicture);
+        run.convert(
+            index, [speed](int) { return speed; }, -1, int64_t(25 * perPicture * 1000));
+    }
+    // The whole list of run, with earlier runs' learning from history
+    // when it is given.
+    void convertAll(SimulatedRun &run, const QString &history = {}) const {
+        if (!history.isEmpty())
+            run.clock.useHistory(history);
+        run.clock.startRun("keepsize/Keep size");
+        for (int i = 0; i < run.clips.count(); ++i)
+            convert(run, i);
+        run.clock.endRun(false);
     }
 };
 
@@ -241,32 +309,99 @@ private slots:
     }
     void mixedSizesWeighByTheirCost() {
         QFETCH(QList<int>, order);
-        const int sizes[3][3] = {{854, 480, 30000}, {1920, 1080, 30000}, {1920, 1080, 60000}};
         SimulatedRun run({});
-        for (int kind : order) {
-            ClipRecord clip;
-            clip.duration = clip.stopPoint = 12;
-            clip.media = {sizes[kind][0], sizes[kind][1], sizes[kind][2]};
-            clip.videoFormat = "h264";
-            run.clips.append(clip);
-        }
+        for (int kind : order)
+            run.clips.append(MixedClip(kind, 12));
         // 20 megapixels a second of wall time.
         const int64_t start = run.ms;
         run.convertAll([&](int clip, int) { return 20.0 / ClipCostRate(*run.clips.at(clip)); });
-        const int64_t end = run.clipEnds.last();
-        int checked = 0;
-        for (const auto &step : run.steps) {
-            if (step.ms - start < (end - start) / 10 || !step.times.runLeft)
-                continue;
-            const double truth = (end - step.ms) / 1000.0;
-            QVERIFY2(qAbs(*step.times.runLeft - truth) <= 0.1 * truth + kTickMs / 1000.0,
-                     qPrintable(QString("%1 s left at %2 s, truly %3 s")
-                                    .arg(*step.times.runLeft)
-                                    .arg((step.ms - start) / 1000.0)
-                                    .arg(truth)));
-            ++checked;
+        run.verifyWithinTenPercent(start);
+    }
+
+    // Clips that cost as the engine's do, a start and their pictures: the
+    // run learns both from the first clip on, so from a tenth of the run
+    // on the time left is within 10 % of the truth, long clips or short.
+    void aStartAndThePixelsAreLearned_data() {
+        QTest::addColumn<QList<int>>("order"); // 0: 480p30, 1: 1080p30, 2: 1080p60
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("small first") << QList<int>{0, 0, 1, 2, 1} << 12;
+        QTest::newRow("large first") << QList<int>{2, 1, 0, 1, 0} << 12;
+        QTest::newRow("alternating") << QList<int>{0, 2, 0, 1, 0, 2} << 12;
+        QTest::newRow("short clips, the start weighs") << QList<int>{0, 1, 0, 2, 1, 0, 2} << 3;
+    }
+    void aStartAndThePixelsAreLearned() {
+        QFETCH(QList<int>, order);
+        QFETCH(int, seconds);
+        SimulatedRun run({});
+        for (int kind : order)
+            run.clips.append(MixedClip(kind, seconds));
+        const int64_t start = run.ms;
+        CostLaw().convertAll(run);
+        run.verifyWithinTenPercent(start);
+    }
+
+    // A machine whose small pictures cost much more per pixel than large
+    // ones: a fresh run that starts with a 1080p clip cannot know what the
+    // 480p clips after it will cost, one that learned on an earlier run of
+    // mixed sizes does, and its estimates are right from the first clip on.
+    void earlierRunsMakeTheFirstClipsEstimateRight() {
+        QTemporaryDir dir;
+        const QString history = dir.filePath("timing.ini");
+        const CostLaw law{-0.3};
+        const auto firstClipError = [&](const QString &history) {
+            SimulatedRun run({});
+            for (int kind : {1, 0, 0, 0, 0, 0})
+                run.clips.append(MixedClip(kind, 12));
+            law.convertAll(run, history);
+            double worst = 0;
+            int estimates = 0;
+            for (const auto &step : run.steps) {
+                if (step.clip != 0 || !step.times.runLeft)
+                    continue;
+                const double truth = (run.clipEnds.last() - step.ms) / 1000.0;
+                worst =
+                    std::max(worst, (qAbs(*step.times.runLeft - truth) - kTickMs / 1000.0) / truth);
+                ++estimates;
+            }
+            return estimates > 10 ? worst : 1e9;
+        };
+        const double fresh = firstClipError({});
+        {
+            SimulatedRun teacher({});
+            for (int kind : {0, 1, 2, 0, 1})
+                teacher.clips.append(MixedClip(kind, 12));
+            law.convertAll(teacher, history);
         }
-        QVERIFY(checked > 10);
+        const double learned = firstClipError(history);
+        QVERIFY2(learned <= 0.10, qPrintable(QString::number(learned)));
+        QVERIFY2(fresh > 0.15, qPrintable(QString::number(fresh)));
+    }
+
+    // What earlier versions kept, seconds per unit of a cost that also
+    // counted a quarter megapixel a picture, is read as what it foretold
+    // for a 1080p30 clip, and the next run's measure takes its place.
+    void anEarlierVersionsHistoryIsRead() {
+        QTemporaryDir dir;
+        const QString history = dir.filePath("timing.ini");
+        QSettings(history, QSettings::IniFormat)
+            .setValue("SecondsPerUnit/keepsize/Keep size", 0.01);
+        const std::optional<MachineSpeed> old = RunHistory(history).speed("keepsize/Keep size");
+        QVERIFY(old);
+        const ClipRecord clip = MixedClip(1, 10);
+        const double before = 10 * 30 * (1920 * 1080 / 1e6 + 0.25) * 0.01;
+        QCOMPARE_LE(qAbs(10 * ClipCostRate(clip) * old->secondsPerUnit - before), 1e-9);
+
+        SimulatedRun run({});
+        run.clips.append(clip);
+        CostLaw().convertAll(run, history);
+        const std::optional<MachineSpeed> now = RunHistory(history).speed("keepsize/Keep size");
+        QVERIFY(now);
+        const double measured = 0.02; // the law's seconds per megapixel
+        // Within the grain of the simulated progress.
+        QCOMPARE_LE(qAbs(now->secondsPerUnit - (old->secondsPerUnit + measured) / 2),
+                    0.01 * measured);
+        QVERIFY(!QSettings(history, QSettings::IniFormat)
+                     .contains("SecondsPerUnit/keepsize/Keep size"));
     }
 
     // What one run of a profile measured steers the next run's estimate
@@ -290,7 +425,7 @@ private slots:
             return error.value_or(1e9);
         };
         const double without = firstEstimateError(false);
-        QVERIFY(!RunHistory(history).secondsPerUnit("phone/Phone 720p"));
+        QVERIFY(!RunHistory(history).speed("phone/Phone 720p"));
         // A steady run of that speed teaches the history.
         {
             SimulatedRun teacher({60});
@@ -299,9 +434,10 @@ private slots:
             teacher.convert(0, [](int) { return 1.0; });
             teacher.clock.endRun(false);
         }
-        const std::optional<double> taught = RunHistory(history).secondsPerUnit("phone/Phone 720p");
+        const std::optional<MachineSpeed> taught = RunHistory(history).speed("phone/Phone 720p");
         QVERIFY(taught);
-        QCOMPARE_LE(qAbs(*taught - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(qAbs(taught->secondsPerUnit - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(taught->startFrames, 1e-9); // its progress began at once
         const double with = firstEstimateError(true);
         QVERIFY2(with < without / 2, qPrintable(QString("%1 against %2").arg(with).arg(without)));
     }
