@@ -28,12 +28,14 @@ constexpr auto kReportEvery = std::chrono::milliseconds(250);
 // sound at packet bounds, not at their pictures' seam.
 constexpr int64_t kSoundSlack = AV_TIME_BASE / 10;
 
-// A sound packet's length where it gives none: one frame of its codec.
-int64_t soundLength(const AVStream &sound) {
-    const AVCodecParameters *codec = sound.codecpar;
+// How long a sound packet plays: one frame of a codec whose frames are all
+// of one size (a part's last packet may state a length up to where the
+// next part's first one was cut), else the length it states.
+int64_t soundLength(const AVPacket *packet, const AVStream *sound) {
+    const AVCodecParameters *codec = sound->codecpar;
     return codec->frame_size > 0 && codec->sample_rate > 0
                ? av_rescale(codec->frame_size, AV_TIME_BASE, codec->sample_rate)
-               : 0;
+               : durationOf(packet, sound);
 }
 
 // One part of the join, opened and scanned.
@@ -150,51 +152,50 @@ private:
         // The first part is placed as a copy of its own would be.
         if (first)
             picturesAt_ = range.picturesFrom - range.cut;
-        const int64_t pictureShift = picturesAt_ - range.picturesFrom;
-        std::optional<int64_t> soundShift;
-        const bool read =
-            readRange(source.input.format(), source.video, source.audio, part.request, stop_,
-                      [&](AVPacket *packet, int64_t) {
-                          if (run.halted())
-                              return;
-                          const bool picture = packet->stream_index == source.video->index;
-                          const AVStream *in = picture ? source.video : source.audio;
-                          const int64_t at = timeOf(packet, in);
-                          if (!picture && !soundShift)
-                              soundShift =
-                                  at == AV_NOPTS_VALUE || first ||
-                                          std::llabs(at + pictureShift - soundEnd_) > kSoundSlack
-                                      ? pictureShift
-                                      : soundEnd_ - at;
-                          const int64_t shift = picture ? pictureShift : *soundShift;
-                          if (!picture && at != AV_NOPTS_VALUE) {
-                              // Sound the previous part holds already is left out.
-                              if (!first && at + shift < soundEnd_ - kSoundSlack / 10)
-                                  return;
-                              // A part's last packet may come without its length.
-                              const int64_t length =
-                                  packet->duration > 0 ? durationOf(packet, in) : soundLength(*in);
-                              soundEnd_ = std::max(soundEnd_, at + shift + length);
-                          }
-                          const int64_t ticks = av_rescale_q(shift, AV_TIME_BASE_Q, in->time_base);
-                          if (packet->pts != AV_NOPTS_VALUE)
-                              packet->pts += ticks;
-                          if (packet->dts != AV_NOPTS_VALUE)
-                              packet->dts += ticks;
-                          packet->pos = -1;
-                          // Sound a part's file hides behind its edit list is the
-                          // seam's own: it plays in the join.
-                          packet->flags &= ~AV_PKT_FLAG_DISCARD;
-                          if (picture) {
-                              ++frames_;
-                              seconds_ = std::max(seconds_, (at + shift) / double(AV_TIME_BASE));
-                              bytes_ = muxer.bytesWritten();
-                              report(false);
-                          }
-                          muxer.write(packet, picture ? videoOut_ : audioOut_, in->time_base);
-                      });
+        pictureShift_ = picturesAt_ - range.picturesFrom;
+        soundShift_.reset();
+        const bool read = readRange(source.input.format(), source.video, source.audio, part.request,
+                                    stop_, [&](AVPacket *packet, int64_t) {
+                                        if (!run.halted())
+                                            take(packet, source, muxer, first);
+                                    });
         picturesAt_ += range.picturesUntil - range.picturesFrom;
         return read;
+    }
+
+    // A packet of the part onto the join's time line.
+    void take(AVPacket *packet, const CopySource &source, Muxer &muxer, bool first) {
+        const bool picture = packet->stream_index == source.video->index;
+        const AVStream *in = picture ? source.video : source.audio;
+        const int64_t at = timeOf(packet, in);
+        if (!picture && !soundShift_)
+            soundShift_ = at == AV_NOPTS_VALUE || first ||
+                                  std::llabs(at + pictureShift_ - soundEnd_) > kSoundSlack
+                              ? pictureShift_
+                              : soundEnd_ - at;
+        const int64_t shift = picture ? pictureShift_ : *soundShift_;
+        if (!picture && at != AV_NOPTS_VALUE) {
+            // Sound the previous part holds already is left out.
+            if (!first && at + shift < soundEnd_ - kSoundSlack / 10)
+                return;
+            soundEnd_ = std::max(soundEnd_, at + shift + soundLength(packet, in));
+        }
+        const int64_t ticks = av_rescale_q(shift, AV_TIME_BASE_Q, in->time_base);
+        if (packet->pts != AV_NOPTS_VALUE)
+            packet->pts += ticks;
+        if (packet->dts != AV_NOPTS_VALUE)
+            packet->dts += ticks;
+        packet->pos = -1;
+        // Sound a part's file hides behind its edit list is the seam's
+        // own: it plays in the join.
+        packet->flags &= ~AV_PKT_FLAG_DISCARD;
+        if (picture) {
+            ++frames_;
+            seconds_ = std::max(seconds_, (at + shift) / double(AV_TIME_BASE));
+            bytes_ = muxer.bytesWritten();
+            report(false);
+        }
+        muxer.write(packet, picture ? videoOut_ : audioOut_, in->time_base);
     }
 
     void report(bool last) {
@@ -219,8 +220,10 @@ private:
     const Reporter &report_;
     AVStream *videoOut_ = nullptr;
     AVStream *audioOut_ = nullptr;
-    int64_t picturesAt_ = 0; // where the next part's pictures begin, AV_TIME_BASE
-    int64_t soundEnd_ = 0;   // where the sound written so far ends
+    int64_t picturesAt_ = 0;            // where the next part's pictures begin, AV_TIME_BASE
+    int64_t soundEnd_ = 0;              // where the sound written so far ends
+    int64_t pictureShift_ = 0;          // of the part's pictures' times, AV_TIME_BASE
+    std::optional<int64_t> soundShift_; // of its sound's, set by its first packet
     int64_t frames_ = 0;
     int64_t bytes_ = 0;
     double seconds_ = 0;
