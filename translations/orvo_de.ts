@@ -123,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Kein Clip zum Konvertieren!
@@ -138,6 +138,21 @@ Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</tran
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Diese Clips konnten nicht konvertiert werden:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Diese Clips wurden geschrieben, konnten aber nicht geprüft werden:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Ein Zusammenfügen wird nicht zum Fortsetzen aufbewahrt: Fügen Sie die Clips erneut zusammen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>Die Liste der zusammenzufügenden Clips kann nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>
@@ -155,7 +170,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Auflösung : </translation>
@@ -191,7 +206,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
         <translation>Endpunkt : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Konvertiert</translation>
     </message>
@@ -257,6 +272,11 @@ Eine Neuinstallation des Programms kann das Problem beheben!</translation>
         <translation>Alle Clips entfernen</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Ausgewählte Clips zusammenfügen</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Add folders by name</source>
         <translation>Ordner nach Namen hinzufügen</translation>
@@ -289,7 +309,7 @@ Bitte installieren Sie das Programm neu!
 ENDE!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Eigenes Profil hinzufügen...</translation>
     </message>
@@ -297,6 +317,11 @@ ENDE!</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Bitte wählen Sie ein Ausgabeprofil!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Wählen Sie zwei oder mehr Clips in der Liste, um sie zusammenzufügen.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -311,7 +336,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Unterstützte Mediendateien|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -331,7 +356,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Ausgabeprofil</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Startseite</translation>
     </message>
@@ -421,7 +446,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Der Ausgabeordner kann nicht erstellt werden!</translation>
     </message>
@@ -494,7 +519,7 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>Vergangen :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Ordner der Quelle beibehalten</translation>
     </message>
@@ -509,12 +534,12 @@ Bitte halten Sie die Konvertierung zuerst an!</translation>
         <translation>Fortschritt der Liste</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Bitte wählen Sie den &quot;Ausgabeordner&quot; :</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Konvertierung angehalten</translation>
     </message>

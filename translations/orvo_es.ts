@@ -123,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>¡No hay ningún clip que convertir!
@@ -138,6 +138,21 @@ Añada un clip a la lista y luego conviértalo.</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Estos clips no se pudieron convertir:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Estos clips se escribieron pero no se pudieron verificar:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Una unión no se guarda para reanudarla: vuelva a unir los clips para hacerla.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>No se puede escribir la lista de clips que unir.</translation>
     </message>
 </context>
 <context>
@@ -155,7 +170,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolución : </translation>
@@ -191,7 +206,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -257,6 +272,11 @@ Re-install program may solve this problem!</source>
         <translation>Vaciar la lista</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Unir los clips seleccionados</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Add folders by name</source>
         <translation>Añadir carpetas por nombre</translation>
@@ -289,7 +309,7 @@ EXIT!</source>
 ¡SALIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Añadir mi perfil...</translation>
     </message>
@@ -297,6 +317,11 @@ EXIT!</source>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>¡Seleccione un perfil de salida!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Seleccione dos o más clips de la lista para unirlos.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -311,7 +336,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Archivos multimedia compatibles|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos los archivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -331,7 +356,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Perfil de salida</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Página de inicio</translation>
     </message>
@@ -421,7 +446,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>¡No se puede crear la carpeta de salida!</translation>
     </message>
@@ -494,7 +519,7 @@ Please stop it first!</source>
         <translation>Pasado :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Mantener las carpetas del origen</translation>
     </message>
@@ -509,12 +534,12 @@ Please stop it first!</source>
         <translation>Progreso de la lista</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Seleccione la &quot;carpeta de salida&quot;:</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversión detenida</translation>
     </message>

@@ -123,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Aucun clip à convertir !
@@ -138,6 +138,21 @@ Ajoutez un clip à la liste, puis convertissez-le !</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Ces clips n&apos;ont pas pu être convertis :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Ces clips ont été écrits mais n&apos;ont pas pu être vérifiés :</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Un assemblage n&apos;est pas conservé pour être repris : assemblez à nouveau les clips pour le faire.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>La liste des clips à assembler ne peut pas être écrite.</translation>
     </message>
 </context>
 <context>
@@ -155,7 +170,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Résolution : </translation>
@@ -191,7 +206,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Converti</translation>
     </message>
@@ -257,6 +272,11 @@ Réinstaller le programme peut résoudre ce problème !</translation>
         <translation>Vider la liste</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Assembler les clips sélectionnés</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Add folders by name</source>
         <translation>Ajouter les dossiers par nom</translation>
@@ -289,7 +309,7 @@ Veuillez réinstaller le programme !
 FIN !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Ajouter mon profil...</translation>
     </message>
@@ -297,6 +317,11 @@ FIN !</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Veuillez choisir un profil de sortie !</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Sélectionnez deux clips ou plus dans la liste pour les assembler.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -311,7 +336,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Fichiers multimédias pris en charge|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -331,7 +356,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Profil de sortie</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Page d&apos;accueil</translation>
     </message>
@@ -421,7 +446,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Impossible de créer le dossier de sortie !</translation>
     </message>
@@ -494,7 +519,7 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>Écoulé :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Garder les dossiers de la source</translation>
     </message>
@@ -509,12 +534,12 @@ Arrêtez-la d&apos;abord !</translation>
         <translation>Progression de la liste</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Choisissez le « dossier de sortie » :</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversion arrêtée</translation>
     </message>

@@ -123,7 +123,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+14"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Nenhum clipe para converter!
@@ -138,6 +138,21 @@ Adicione um clipe à lista e depois converta-o!</translation>
         <location line="+2"/>
         <source>These clips could not be converted:</source>
         <translation>Estes clipes não puderam ser convertidos:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These clips were written but could not be verified:</source>
+        <translation>Estes clipes foram gravados, mas não puderam ser verificados:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Uma junção não é guardada para ser retomada: junte os clipes novamente para fazê-la.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>Não é possível gravar a lista de clipes a juntar.</translation>
     </message>
 </context>
 <context>
@@ -155,7 +170,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+70"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolução : </translation>
@@ -191,7 +206,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
         <translation>Fim : </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+85"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -257,6 +272,11 @@ Reinstalar o programa pode resolver este problema!</translation>
         <translation>Limpar a lista</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Juntar os clipes selecionados</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Add folders by name</source>
         <translation>Adicionar pastas por nome</translation>
@@ -289,7 +309,7 @@ Reinstale o programa!
 SAIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+42"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Adicionar meu perfil...</translation>
     </message>
@@ -297,6 +317,11 @@ SAIR!</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Selecione um perfil de saída!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Selecione dois ou mais clipes da lista para juntá-los.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -311,7 +336,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Arquivos de mídia suportados|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos os arquivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clipes</translation>
     </message>
@@ -331,7 +356,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Perfil de saída</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Página inicial</translation>
     </message>
@@ -421,7 +446,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
 <context>
     <name>orvo::TProgressWindow</name>
     <message>
-        <location filename="../app/gui/windows/conversionrun.cpp" line="+25"/>
+        <location filename="../app/gui/windows/conversionrun.cpp" line="+27"/>
         <source>Can not create output folder!</source>
         <translation>Não é possível criar a pasta de saída!</translation>
     </message>
@@ -494,7 +519,7 @@ Interrompa a conversão primeiro!</translation>
         <translation>Decorrido :</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>Keep the folders of the source</source>
         <translation>Manter as pastas da origem</translation>
     </message>
@@ -509,12 +534,12 @@ Interrompa a conversão primeiro!</translation>
         <translation>Progresso da lista</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Please select &quot;Output Folder&quot; :</source>
         <translation>Selecione a &quot;pasta de saída&quot;:</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>Conversion stopped</source>
         <translation>Conversão interrompida</translation>
     </message>
