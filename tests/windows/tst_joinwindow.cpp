@@ -2,6 +2,7 @@
 // of the list, each with its range, become one output named after the
 // first, judged by ffprobe; the run is not kept to be resumed, a stopped
 // join says so, and fewer than two clips join nothing.
+#include "core/devicefamily.h"
 #include "core/runrecorder.h"
 #include "gui/application.h"
 #include "runfixture.h"
@@ -145,6 +146,46 @@ private slots:
         w.progress->hide();
         main.ConvertCommand();
         QVERIFY(!main.JoinPending());
+    }
+
+    // A phone's recording in parts of one format joins by copying on the
+    // phone family's profile: the output is marked copied and verified.
+    void partsOfOneRecordingAreCopied() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TMainWindow &main = *w.main;
+        // The shipped catalogue holds the family's profiles.
+        test::program().path_Shipped = QStringLiteral(ORVO_SOURCE_DIR "/data/");
+        main.ComboBox_DeviceChange(kFamilyPhone);
+        QVERIFY(main.SelectedProfile().modern);
+        const QString whole = test::makeMedia(
+            m_media + "recording.mp4",
+            {"-f",         "lavfi", "-i",   "testsrc2=size=640x360:rate=30:duration=6",
+             "-f",         "lavfi", "-i",   "sine=sample_rate=48000:duration=6",
+             "-ac",        "2",     "-c:v", "libx264",
+             "-profile:v", "high",  "-g",   "30",
+             "-c:a",       "aac",   "-b:a", "128k",
+             "-shortest"});
+        QVERIFY(!whole.isEmpty());
+        QVERIFY(!test::makeMedia(m_media + "VID_%d.mp4",
+                                 {"-i", whole, "-c", "copy", "-f", "segment", "-segment_time", "2",
+                                  "-reset_timestamps", "1"})
+                     .isEmpty());
+        for (int i = 0; i < 3; ++i)
+            test::addClip(main, m_media + QString("VID_%1.mp4").arg(i), 2, 640, 360);
+        select(main, {0, 1, 2});
+        main.JoinCommand();
+        emit w.progress->TB_Start->clicked();
+        test::waitForTheEnd(main);
+
+        QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
+        QCOMPARE(main.clips().at(0)->outcome, ClipOutcome::Copied);
+        const QStringList written = folderContent(m_out);
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written[0].startsWith("VID_0."), qPrintable(written[0]));
+        const double lasts =
+            streamOf(m_out + written[0], "video")["duration"].toString().toDouble();
+        QVERIFY2(std::abs(lasts - 6.0) <= 3.0 / 30, qPrintable(QString::number(lasts)));
     }
 
     // Stopped, a join says that it is not kept to be resumed, and leaves no file.
