@@ -6,23 +6,18 @@
 #include "muxer.h"
 #include "orvo/orvo_api.h"
 #include "runstate.h"
-#include "status.h"
 #include "streamcopy.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
 namespace orvo::encoder {
 namespace {
 
-constexpr auto kReportEvery = std::chrono::milliseconds(250);
 // A part's sound that begins this close to where the previous part's
 // ended follows on from there: the parts of one recording split their
 // sound at packet bounds, not at their pictures' seam.
@@ -74,13 +69,10 @@ bool sameFormat(const Part &first, const Part &part) {
 // empty when any is not.
 std::vector<std::unique_ptr<Part>> copyableParts(const Request &request,
                                                  const std::atomic<bool> &stop) {
-    std::ifstream file(request.joinList, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<JoinPart> list;
     std::string reason;
     std::vector<std::unique_ptr<Part>> parts;
-    if (!file || !readJoinList(text.str(), list, reason))
+    if (!readJoinListFile(request.joinList, list, reason))
         return parts; // the conversion says what is wrong with the list
     for (const JoinPart &listed : list) {
         auto part = std::make_unique<Part>();
@@ -136,8 +128,7 @@ public:
             muxer.finish();
         if (run.failed())
             return {Outcome::Failed, run.failure()};
-        bytes_ = muxer.bytesWritten();
-        report(true);
+        report_.report(frames_, muxer.bytesWritten(), seconds_, total_, true);
         return {Outcome::Copied,
                 std::string(ORVO_INFO_PREFIX) + "Joined " + std::to_string(parts.size()) +
                     " clips by copying the picture" + (first.audio ? " and the sound" : "")};
@@ -192,32 +183,14 @@ private:
         if (picture) {
             ++frames_;
             seconds_ = std::max(seconds_, (at + shift) / double(AV_TIME_BASE));
-            bytes_ = muxer.bytesWritten();
-            report(false);
+            report_.report(frames_, muxer.bytesWritten(), seconds_, total_, false);
         }
         muxer.write(packet, picture ? videoOut_ : audioOut_, in->time_base);
     }
 
-    void report(bool last) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!report_ || (!last && now - reported_ < kReportEvery))
-            return;
-        reported_ = now;
-        Status status;
-        status.frames = frames_;
-        const double wall = std::chrono::duration<double>(now - started_).count();
-        status.fps = wall > 0 ? frames_ / wall : 0;
-        status.bytes = bytes_;
-        status.seconds = seconds_;
-        const int percent = last         ? 100
-                            : total_ > 0 ? std::clamp(int(seconds_ * 100 / total_), 0, 99)
-                                         : 0;
-        report_(statusLine(status), percent);
-    }
-
     const Request &request_;
     const std::atomic<bool> &stop_;
-    const Reporter &report_;
+    CopyReport report_;
     AVStream *videoOut_ = nullptr;
     AVStream *audioOut_ = nullptr;
     int64_t picturesAt_ = 0;            // where the next part's pictures begin, AV_TIME_BASE
@@ -225,11 +198,8 @@ private:
     int64_t pictureShift_ = 0;          // of the part's pictures' times, AV_TIME_BASE
     std::optional<int64_t> soundShift_; // of its sound's, set by its first packet
     int64_t frames_ = 0;
-    int64_t bytes_ = 0;
-    double seconds_ = 0;
-    double total_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point reported_ = started_;
+    double seconds_ = 0; // reached on the join's time line
+    double total_ = 0;   // the parts' pictures together
 };
 
 } // namespace

@@ -100,16 +100,20 @@ bool readJoinList(const std::string &text, std::vector<JoinPart> &parts, std::st
     return !parts.empty();
 }
 
-bool JoinedSource::open(const std::string &listFile) {
-    std::ifstream file(listFile, std::ios::binary);
+bool readJoinListFile(const std::string &path, std::vector<JoinPart> &parts, std::string &reason) {
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    std::string reason;
     if (!file) {
-        run_.fail("The join list " + quoted(listFile) + " cannot be read");
+        reason = "The join list " + quoted(path) + " cannot be read";
         return false;
     }
-    if (!readJoinList(text.str(), parts_, reason)) {
+    return readJoinList(text.str(), parts, reason);
+}
+
+bool JoinedSource::open(const std::string &listFile) {
+    std::string reason;
+    if (!readJoinListFile(listFile, parts_, reason)) {
         run_.fail(reason);
         return false;
     }

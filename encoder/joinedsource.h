@@ -32,6 +32,8 @@ struct JoinPart {
 // LENGTH_MS (length 0: to the end); empty lines are skipped. False with a
 // reason a user can read.
 bool readJoinList(const std::string &text, std::vector<JoinPart> &parts, std::string &reason);
+// The same from the list's file.
+bool readJoinListFile(const std::string &path, std::vector<JoinPart> &parts, std::string &reason);
 
 class JoinedSource {
 public:

@@ -263,8 +263,7 @@ Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVS
             if (picture) {
                 ++frames_;
                 seconds = std::max(seconds, (timeOf(packet, video) - cut) / double(AV_TIME_BASE));
-                bytes_ = muxer.bytesWritten();
-                report(seconds, range, false);
+                report_.report(frames_, muxer.bytesWritten(), seconds, range.seconds, false);
             }
             const int64_t shift = av_rescale_q(cut, AV_TIME_BASE_Q, in->time_base);
             if (packet->pts != AV_NOPTS_VALUE)
@@ -285,28 +284,25 @@ Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVS
         muxer.finish();
     if (run.failed())
         return {Outcome::Failed, run.failure()};
-    bytes_ = muxer.bytesWritten();
-    report(seconds, range, true);
+    report_.report(frames_, muxer.bytesWritten(), seconds, range.seconds, true);
     return {Outcome::Copied, std::string(ORVO_INFO_PREFIX) +
                                  (!audio        ? "Copied the picture (the source has no sound)"
                                   : encodeSound ? "Copied the picture; the sound was encoded"
                                                 : "Copied the picture and the sound")};
 }
 
-void StreamCopy::report(double seconds, const SourceRange &range, bool last) {
+void CopyReport::report(int64_t frames, int64_t bytes, double seconds, double total, bool last) {
     const auto now = std::chrono::steady_clock::now();
     if (!report_ || (!last && now - reported_ < kReportEvery))
         return;
     reported_ = now;
     Status status;
-    status.frames = frames_;
+    status.frames = frames;
     const double wall = std::chrono::duration<double>(now - started_).count();
-    status.fps = wall > 0 ? frames_ / wall : 0;
-    status.bytes = bytes_;
+    status.fps = wall > 0 ? frames / wall : 0;
+    status.bytes = bytes;
     status.seconds = seconds;
-    const int percent = last                ? 100
-                        : range.seconds > 0 ? std::clamp(int(seconds * 100 / range.seconds), 0, 99)
-                                            : 0;
+    const int percent = last ? 100 : total > 0 ? std::clamp(int(seconds * 100 / total), 0, 99) : 0;
     report_(statusLine(status), percent);
 }
 

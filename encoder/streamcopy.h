@@ -67,6 +67,19 @@ bool readRange(AVFormatContext *format, const AVStream *video, const AVStream *a
 SourceRange scanRange(AVFormatContext *format, const AVStream *video, const AVStream *audio,
                       const Request &request, const std::atomic<bool> &stop);
 
+// The status lines of a copy: a few a second, and one at its end.
+class CopyReport {
+public:
+    explicit CopyReport(const Reporter &report) : report_(report) {}
+    // frames copied and bytes written so far, seconds of total reached.
+    void report(int64_t frames, int64_t bytes, double seconds, double total, bool last);
+
+private:
+    const Reporter &report_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point reported_ = started_;
+};
+
 class StreamCopy {
 public:
     StreamCopy(const Request &request, const std::atomic<bool> &stop, const Reporter &report)
@@ -79,15 +92,10 @@ public:
                const SourceRange &range, bool encodeSound = false);
 
 private:
-    void report(double seconds, const SourceRange &range, bool last);
-
     const Request &request_;
     const std::atomic<bool> &stop_;
-    const Reporter &report_;
+    CopyReport report_;
     int64_t frames_ = 0;
-    int64_t bytes_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point reported_ = started_;
 };
 
 // A clip whose streams meet the request (-copy auto) copied; nothing when
