@@ -60,8 +60,9 @@ RunClock::RunClock(const ClipList &clips, Clock clock, int64_t warmUpMs, QObject
 void RunClock::follow(const ConversionQueue &queue) {
     connect(&queue, &ConversionQueue::runStarted, this,
             [this, &queue] { startRun(queue.target().family + '/' + queue.target().profile); });
-    connect(&queue, &ConversionQueue::clipStarted, this,
-            [this, &queue](int index) { startClip(index, queue.request().LengthSeconds); });
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+        startClip(index, queue.request().LengthSeconds, queue.joining());
+    });
     // The percent has the finer grain: the position comes in whole seconds.
     connect(&queue, &ConversionQueue::progress, this,
             [this](int percent) { reach(std::clamp(percent, 0, 100) * m_clipLength / 100.0); });
@@ -87,6 +88,7 @@ void RunClock::startRun(const QString &profile) {
     m_sampleMs = m_startMs;
     m_rateFromMs = -1;
     m_index = -1;
+    m_last = false;
     m_current = QPersistentModelIndex();
     m_clipLength = 0;
     m_inClip = 0;
@@ -95,8 +97,9 @@ void RunClock::startRun(const QString &profile) {
     m_runLeft.reset();
 }
 
-void RunClock::startClip(int index, double lengthSeconds) {
+void RunClock::startClip(int index, double lengthSeconds, bool last) {
     m_index = index;
+    m_last = last;
     m_current = m_clips.index(index);
     const ClipRecord *clip = m_clips.at(index);
     m_clipRate = clip ? ClipCostRate(*clip) : 1;
@@ -153,7 +156,7 @@ double RunClock::clipRemaining() const {
 double RunClock::remainingUnits() const {
     double left = clipRemaining() * m_clipRate;
     const int first = m_current.isValid() ? m_current.row() + 1 : m_index;
-    for (int i = std::max(first, 0); i < m_clips.count(); ++i) {
+    for (int i = std::max(first, 0); !m_last && i < m_clips.count(); ++i) {
         const ClipRecord *clip = m_clips.at(i);
         left += std::max(0, clip->stopPoint - clip->startPoint) * ClipCostRate(*clip);
     }
@@ -164,7 +167,7 @@ double RunClock::remainingSeconds() const {
     double left = clipRemaining();
     // A current clip that was removed leaves its row to the clip after it.
     const int first = m_current.isValid() ? m_current.row() + 1 : m_index;
-    for (int i = std::max(first, 0); i < m_clips.count(); ++i) {
+    for (int i = std::max(first, 0); !m_last && i < m_clips.count(); ++i) {
         const ClipRecord *clip = m_clips.at(i);
         left += std::max(0, clip->stopPoint - clip->startPoint);
     }
