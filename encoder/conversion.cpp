@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "joincopy.h"
 #include "orvo/orvo_api.h"
 #include "sizeplan.h"
 #include "streamcopy.h"
@@ -142,8 +143,12 @@ Result convert(const Request &request, const std::atomic<bool> &stop, const Repo
                const std::atomic<bool> *pause) {
     if (request.plan)
         return SizePlan(request, stop).run();
-    // A join is encoded whole: the streams of its clips are never copied.
+    // A join is copied whole or encoded whole: its parts' sound alone is
+    // never copied, as one track holds one codec's headers.
     const bool copy = request.copy && request.joinList.empty();
+    if (request.copy && !copy)
+        if (std::optional<Result> copied = copyJoinWhenItFits(request, stop, report))
+            return *copied;
     if (copy)
         if (std::optional<Result> copied = copyWhenItFits(request, stop, report))
             return *copied;

@@ -28,6 +28,9 @@ constexpr int64_t kSeekEarlier = AV_TIME_BASE / 2;
 // length is where its pictures end; a source whose sound runs this far
 // ahead of its pictures hands it on all the same.
 constexpr int64_t kSoundAhead = 10 * int64_t(AV_TIME_BASE);
+// Silence at the end shorter than this is left out: the sound's path
+// would stretch the sound before it instead.
+constexpr int64_t kSilentTail = AV_TIME_BASE / 5;
 
 bool parseMilliseconds(const std::string &text, int64_t &value) {
     const char *end = text.data() + text.size();
@@ -97,16 +100,20 @@ bool readJoinList(const std::string &text, std::vector<JoinPart> &parts, std::st
     return !parts.empty();
 }
 
-bool JoinedSource::open(const std::string &listFile) {
-    std::ifstream file(listFile, std::ios::binary);
+bool readJoinListFile(const std::string &path, std::vector<JoinPart> &parts, std::string &reason) {
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    std::string reason;
     if (!file) {
-        run_.fail("The join list " + quoted(listFile) + " cannot be read");
+        reason = "The join list " + quoted(path) + " cannot be read";
         return false;
     }
-    if (!readJoinList(text.str(), parts_, reason)) {
+    return readJoinList(text.str(), parts, reason);
+}
+
+bool JoinedSource::open(const std::string &listFile) {
+    std::string reason;
+    if (!readJoinListFile(listFile, parts_, reason)) {
         run_.fail(reason);
         return false;
     }
@@ -146,12 +153,36 @@ double JoinedSource::expected() const {
 }
 
 void JoinedSource::run(PictureLane &picture, SoundPath *sound) {
-    for (size_t i = 0; i < parts_.size() && !run_.halted(); ++i)
-        if (!readPart(i, picture, sound))
-            break;
+    bool read = true;
+    for (size_t i = 0; i < parts_.size() && read && !run_.halted(); ++i)
+        read = readPart(i, picture, sound);
     picture.endFrames(offset_);
+    if (sound && read && !run_.halted())
+        endSound(*sound);
     if (sound)
         sound->frames().close();
+}
+
+// Silent parts at the end leave the sound short of the pictures: a silent
+// frame that ends with them makes the sound's path fill the gap before it
+// with silence, as it does between parts.
+void JoinedSource::endSound(SoundPath &sound) {
+    if (!soundShape_ || offset_ - soundEnd_ < kSilentTail)
+        return;
+    const int rate = soundShape_->sample_rate;
+    FramePtr silence = makeFrame();
+    if (!silence)
+        return;
+    silence->format = soundShape_->format;
+    silence->sample_rate = rate;
+    silence->nb_samples = std::max(1, samplesIn(kSilentTail, rate) / 2);
+    if (av_channel_layout_copy(&silence->ch_layout, &soundShape_->ch_layout) < 0 ||
+        av_frame_get_buffer(silence.get(), 0) < 0)
+        return;
+    av_samples_set_silence(silence->extended_data, 0, silence->nb_samples,
+                           silence->ch_layout.nb_channels, AVSampleFormat(silence->format));
+    silence->pts = offset_ - samplesTime(silence->nb_samples, rate);
+    sound.frames().push(std::move(silence));
 }
 
 // One part as it is read.
@@ -335,8 +366,17 @@ bool JoinedSource::takeSound(Reading &part, FramePtr frame, SoundPath &sound, bo
         }
         if (all && ends > reached)
             next->nb_samples = samplesIn(reached - at, next->sample_rate);
-        if (next->nb_samples > 0 && !sound.frames().push(std::move(part.waiting.front())))
-            return false;
+        if (next->nb_samples > 0) {
+            soundEnd_ = next->pts + samplesTime(next->nb_samples, next->sample_rate);
+            if (!soundShape_ && !(soundShape_ = makeFrame()))
+                return false;
+            av_frame_unref(soundShape_.get());
+            soundShape_->format = next->format;
+            soundShape_->sample_rate = next->sample_rate;
+            av_channel_layout_copy(&soundShape_->ch_layout, &next->ch_layout);
+            if (!sound.frames().push(std::move(part.waiting.front())))
+                return false;
+        }
         part.waiting.pop_front();
     }
     return true;

@@ -32,6 +32,8 @@ struct JoinPart {
 // LENGTH_MS (length 0: to the end); empty lines are skipped. False with a
 // reason a user can read.
 bool readJoinList(const std::string &text, std::vector<JoinPart> &parts, std::string &reason);
+// The same from the list's file.
+bool readJoinListFile(const std::string &path, std::vector<JoinPart> &parts, std::string &reason);
 
 class JoinedSource {
 public:
@@ -58,11 +60,14 @@ private:
     bool readPart(size_t index, PictureLane &picture, SoundPath *sound);
     bool takePicture(Reading &part, AVFrame *frame, PictureLane &picture);
     bool takeSound(Reading &part, FramePtr frame, SoundPath &sound, bool all);
+    void endSound(SoundPath &sound);
 
     RunState &run_;
     std::vector<JoinPart> parts_;
     std::vector<std::unique_ptr<Input>> inputs_;
-    int64_t offset_ = 0; // where the part being read starts on the time line
+    int64_t offset_ = 0;   // where the part being read starts on the time line
+    int64_t soundEnd_ = 0; // where the sound handed on so far ends
+    FramePtr soundShape_;  // the format of the last sound handed on (no samples)
 };
 
 } // namespace orvo::encoder

@@ -23,16 +23,6 @@ namespace {
 
 constexpr auto kReportEvery = std::chrono::milliseconds(250);
 
-int64_t timeOf(const AVPacket *packet, const AVStream *stream) {
-    const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    return at == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                : av_rescale_q(at, stream->time_base, AV_TIME_BASE_Q);
-}
-
-int64_t durationOf(const AVPacket *packet, const AVStream *stream) {
-    return av_rescale_q(packet->duration, stream->time_base, AV_TIME_BASE_Q);
-}
-
 double pictureRate(const AVStream *video) {
     const double rate = usableRate(video);
     return rate > 0 ? rate : 25;
@@ -121,6 +111,26 @@ private:
 
 } // namespace
 
+int64_t timeOf(const AVPacket *packet, const AVStream *stream) {
+    const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    return at == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                : av_rescale_q(at, stream->time_base, AV_TIME_BASE_Q);
+}
+
+int64_t durationOf(const AVPacket *packet, const AVStream *stream) {
+    return av_rescale_q(packet->duration, stream->time_base, AV_TIME_BASE_Q);
+}
+
+bool CopySource::open(const std::string &path, const std::atomic<bool> &stop) {
+    if (input.open(path, &stop) < 0 || input.videoStream() < 0)
+        return false;
+    AVFormatContext *format = input.format();
+    video = format->streams[input.videoStream()];
+    const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video->index, nullptr, 0);
+    audio = sound >= 0 ? format->streams[sound] : nullptr;
+    return true;
+}
+
 bool readRange(AVFormatContext *format, const AVStream *video, const AVStream *audio,
                const Request &request, const std::atomic<bool> &stop, const PacketSink &sink) {
     // A reader of its own, at the file's very beginning unless cut: a seek
@@ -164,8 +174,17 @@ SourceRange scanRange(AVFormatContext *format, const AVStream *video, const AVSt
         ++(picture ? range.pictures : range.soundPackets);
         range.cut = cut;
         const int64_t at = timeOf(p, stream);
-        if (at != AV_NOPTS_VALUE)
-            reached = std::max(reached, at + std::max<int64_t>(durationOf(p, stream), 0));
+        if (at == AV_NOPTS_VALUE)
+            return;
+        const int64_t until = at + std::max<int64_t>(durationOf(p, stream), 0);
+        reached = std::max(reached, until);
+        if (picture) {
+            range.picturesFrom = std::min(range.picturesFrom, at);
+            // A last picture without a length shows for one picture's time.
+            range.picturesUntil = std::max<int64_t>(
+                range.picturesUntil,
+                until > at ? until : at + std::llround(AV_TIME_BASE / pictureRate(video)));
+        }
     });
     if (!read)
         return range;
@@ -178,14 +197,12 @@ SourceRange scanRange(AVFormatContext *format, const AVStream *video, const AVSt
         std::llabs(range.cut - start) <= std::llround(AV_TIME_BASE / pictureRate(video) / 2);
     range.seconds =
         std::max<int64_t>(0, std::min(reached, range.end) - range.cut) / double(AV_TIME_BASE);
+    range.picturesUntil = std::min(range.picturesUntil, range.end);
     return range;
 }
 
-namespace {
-
-// An output stream made from a copied one: the container picks its own
-// tag (HEVC in MP4 is hvc1 for Apple's players); the turn, the mastering
-// display and the light levels go with it.
+// The container picks its own tag (HEVC in MP4 is hvc1 for Apple's
+// players); the turn, the mastering display and the light levels go with it.
 bool copyStream(const AVStream *source, AVStream *stream) {
     if (!stream || avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0)
         return false;
@@ -204,8 +221,6 @@ bool copyStream(const AVStream *source, AVStream *stream) {
     }
     return true;
 }
-
-} // namespace
 
 Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVStream *audio,
                        const SourceRange &range, bool encodeSound) {
@@ -248,8 +263,7 @@ Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVS
             if (picture) {
                 ++frames_;
                 seconds = std::max(seconds, (timeOf(packet, video) - cut) / double(AV_TIME_BASE));
-                bytes_ = muxer.bytesWritten();
-                report(seconds, range, false);
+                report_.report(frames_, muxer.bytesWritten(), seconds, range.seconds, false);
             }
             const int64_t shift = av_rescale_q(cut, AV_TIME_BASE_Q, in->time_base);
             if (packet->pts != AV_NOPTS_VALUE)
@@ -270,28 +284,25 @@ Result StreamCopy::run(AVFormatContext *format, const AVStream *video, const AVS
         muxer.finish();
     if (run.failed())
         return {Outcome::Failed, run.failure()};
-    bytes_ = muxer.bytesWritten();
-    report(seconds, range, true);
+    report_.report(frames_, muxer.bytesWritten(), seconds, range.seconds, true);
     return {Outcome::Copied, std::string(ORVO_INFO_PREFIX) +
                                  (!audio        ? "Copied the picture (the source has no sound)"
                                   : encodeSound ? "Copied the picture; the sound was encoded"
                                                 : "Copied the picture and the sound")};
 }
 
-void StreamCopy::report(double seconds, const SourceRange &range, bool last) {
+void CopyReport::report(int64_t frames, int64_t bytes, double seconds, double total, bool last) {
     const auto now = std::chrono::steady_clock::now();
     if (!report_ || (!last && now - reported_ < kReportEvery))
         return;
     reported_ = now;
     Status status;
-    status.frames = frames_;
+    status.frames = frames;
     const double wall = std::chrono::duration<double>(now - started_).count();
-    status.fps = wall > 0 ? frames_ / wall : 0;
-    status.bytes = bytes_;
+    status.fps = wall > 0 ? frames / wall : 0;
+    status.bytes = bytes;
     status.seconds = seconds;
-    const int percent = last                ? 100
-                        : range.seconds > 0 ? std::clamp(int(seconds * 100 / range.seconds), 0, 99)
-                                            : 0;
+    const int percent = last ? 100 : total > 0 ? std::clamp(int(seconds * 100 / total), 0, 99) : 0;
     report_(statusLine(status), percent);
 }
 
@@ -300,24 +311,6 @@ void StreamCopy::report(double seconds, const SourceRange &range, bool last) {
 namespace orvo::encoder {
 namespace {
 
-// The source's streams the engine converts, opened.
-struct Source {
-    Input input;
-    const AVStream *video = nullptr;
-    const AVStream *audio = nullptr;
-
-    bool open(const std::string &path, const std::atomic<bool> &stop) {
-        if (input.open(path, &stop) < 0 || input.videoStream() < 0)
-            return false;
-        AVFormatContext *format = input.format();
-        video = format->streams[input.videoStream()];
-        const int sound =
-            av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video->index, nullptr, 0);
-        audio = sound >= 0 ? format->streams[sound] : nullptr;
-        return true;
-    }
-};
-
 std::string megabytes(int64_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
@@ -325,7 +318,7 @@ std::string megabytes(int64_t bytes) {
 }
 
 // The source's bytes for the range: its packets' share of the file.
-int64_t sourceBytes(Source &source, const Request &request, const SourceRange &range,
+int64_t sourceBytes(CopySource &source, const Request &request, const SourceRange &range,
                     const std::atomic<bool> &stop) {
     struct stat file {};
     if (stat(request.source.c_str(), &file) != 0)
@@ -346,7 +339,7 @@ int64_t sourceBytes(Source &source, const Request &request, const SourceRange &r
 
 std::optional<Result> copyWhenItFits(const Request &request, const std::atomic<bool> &stop,
                                      const Reporter &report) {
-    Source source;
+    CopySource source;
     if (!source.open(request.source, stop))
         return std::nullopt; // the conversion says what is wrong with it
     AVFormatContext *format = source.input.format();
@@ -361,7 +354,7 @@ std::optional<Result> copyWhenItFits(const Request &request, const std::atomic<b
 }
 
 bool soundFits(const Request &request, const std::atomic<bool> &stop) {
-    Source source;
+    CopySource source;
     if (!source.open(request.source, stop) || !source.audio)
         return false;
     const SourceRange range =
@@ -372,7 +365,7 @@ bool soundFits(const Request &request, const std::atomic<bool> &stop) {
 Result keepSmaller(const Request &request, const std::atomic<bool> &stop, const Reporter &report,
                    Result converted) {
     struct stat written {};
-    Source source;
+    CopySource source;
     if (converted.outcome != Outcome::Done || stat(request.destination.c_str(), &written) != 0 ||
         !source.open(request.source, stop))
         return converted;

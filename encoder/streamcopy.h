@@ -6,6 +6,7 @@
 // (the part file renamed when complete, index at the front when asked,
 // HEVC tagged hvc1). Runs on the calling thread, like convert().
 #include "avhelpers.h"
+#include "input.h"
 #include "request.h"
 #include "transcoder.h"
 
@@ -26,9 +27,31 @@ struct SourceRange {
     int64_t pictures = 0;
     int64_t soundPackets = 0;
     double seconds = 0; // the range's length
+    // Where its pictures begin and end showing (AV_TIME_BASE, the end cut
+    // at the range's end): a join places the next part's at that end.
+    int64_t picturesFrom = INT64_MAX;
+    int64_t picturesUntil = 0;
     double pictureBitRate() const { return seconds > 0 ? pictureBytes * 8 / seconds : 0; }
     double soundBitRate() const { return seconds > 0 ? soundBytes * 8 / seconds : 0; }
 };
+
+// A packet's showing time (its decoding time where it has none) and its
+// length, in AV_TIME_BASE units; AV_NOPTS_VALUE for a packet without times.
+int64_t timeOf(const AVPacket *packet, const AVStream *stream);
+int64_t durationOf(const AVPacket *packet, const AVStream *stream);
+
+// The source's streams the engine converts, opened.
+struct CopySource {
+    Input input;
+    const AVStream *video = nullptr;
+    const AVStream *audio = nullptr;
+
+    // False for a source that cannot be read or has no picture.
+    bool open(const std::string &path, const std::atomic<bool> &stop);
+};
+
+// An output stream made from a copied one; false when it cannot be.
+bool copyStream(const AVStream *source, AVStream *stream);
 
 // Hands over the packets of the clip's range a copy takes, in the source's
 // order: from the key frame at (or before) the start point, whose time is
@@ -44,6 +67,19 @@ bool readRange(AVFormatContext *format, const AVStream *video, const AVStream *a
 SourceRange scanRange(AVFormatContext *format, const AVStream *video, const AVStream *audio,
                       const Request &request, const std::atomic<bool> &stop);
 
+// The status lines of a copy: a few a second, and one at its end.
+class CopyReport {
+public:
+    explicit CopyReport(const Reporter &report) : report_(report) {}
+    // frames copied and bytes written so far, seconds of total reached.
+    void report(int64_t frames, int64_t bytes, double seconds, double total, bool last);
+
+private:
+    const Reporter &report_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point reported_ = started_;
+};
+
 class StreamCopy {
 public:
     StreamCopy(const Request &request, const std::atomic<bool> &stop, const Reporter &report)
@@ -56,15 +92,10 @@ public:
                const SourceRange &range, bool encodeSound = false);
 
 private:
-    void report(double seconds, const SourceRange &range, bool last);
-
     const Request &request_;
     const std::atomic<bool> &stop_;
-    const Reporter &report_;
+    CopyReport report_;
     int64_t frames_ = 0;
-    int64_t bytes_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point reported_ = started_;
 };
 
 // A clip whose streams meet the request (-copy auto) copied; nothing when

@@ -5,12 +5,12 @@
     <name>Skin</name>
     <message>
         <location filename="../tools/skingen/windows.cpp" line="+111"/>
-        <location line="+261"/>
+        <location line="+263"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="-229"/>
+        <location line="-231"/>
         <source>Video converter for portable players</source>
         <translation>Videokonverter für tragbare Player</translation>
     </message>
@@ -71,12 +71,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+206"/>
+        <location line="+208"/>
         <source>Convert</source>
         <translation>Konvertieren</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-207"/>
         <source>Files go to your output folder</source>
         <translation>Die Dateien landen im Zielordner</translation>
     </message>
@@ -96,7 +96,7 @@
         <translation>Bild auf das Profil strecken # Seitenverhältnis mit schwarzen Balken beibehalten</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Play</source>
         <translation>Abspielen</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Ausgabeordner wählen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Output Profile</source>
         <translation>Ausgabeprofil</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Kein Clip zum Konvertieren!
@@ -317,6 +317,16 @@ Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</tran
         <source>These clips were written but could not be verified:</source>
         <translation>Diese Clips wurden geschrieben, konnten aber nicht geprüft werden:</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Ein Zusammenfügen wird nicht zum Fortsetzen aufbewahrt: Fügen Sie die Clips erneut zusammen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>Die Liste der zusammenzufügenden Clips kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ErrorReport</name>
@@ -333,7 +343,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+89"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Auflösung : </translation>
@@ -369,7 +379,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
         <translation>Endpunkt : </translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+87"/>
         <source>Converted</source>
         <translation>Konvertiert</translation>
     </message>
@@ -405,7 +415,7 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+28"/>
+        <location filename="../app/gui/skin/skin.h" line="+33"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>Die Skin-Datei enthält Fehler.
@@ -415,7 +425,7 @@ Eine Neuinstallation des Programms kann das Problem beheben!</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+546"/>
         <source>Preview clip</source>
         <translation>Clip ansehen</translation>
     </message>
@@ -433,6 +443,11 @@ Eine Neuinstallation des Programms kann das Problem beheben!</translation>
         <location line="+1"/>
         <source>Clear clip(s)</source>
         <translation>Alle Clips entfernen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Ausgewählte Clips zusammenfügen</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -467,7 +482,7 @@ Bitte installieren Sie das Programm neu!
 ENDE!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Eigenes Profil hinzufügen...</translation>
     </message>
@@ -475,6 +490,11 @@ ENDE!</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Bitte wählen Sie ein Ausgabeprofil!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Wählen Sie zwei oder mehr Clips in der Liste, um sie zusammenzufügen.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -489,7 +509,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Unterstützte Mediendateien|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -509,7 +529,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Ausgabeprofil</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Startseite</translation>
     </message>

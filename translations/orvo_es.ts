@@ -5,12 +5,12 @@
     <name>Skin</name>
     <message>
         <location filename="../tools/skingen/windows.cpp" line="+111"/>
-        <location line="+261"/>
+        <location line="+263"/>
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
     <message>
-        <location line="-229"/>
+        <location line="-231"/>
         <source>Video converter for portable players</source>
         <translation>Conversor de vídeo para reproductores portátiles</translation>
     </message>
@@ -71,12 +71,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+206"/>
+        <location line="+208"/>
         <source>Convert</source>
         <translation>Convertir</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-207"/>
         <source>Files go to your output folder</source>
         <translation>Los archivos van a su carpeta</translation>
     </message>
@@ -96,7 +96,7 @@
         <translation>Estirar la imagen al perfil # Mantener la proporción con franjas negras</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Play</source>
         <translation>Reproducir</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Elegir la carpeta de salida</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Output Profile</source>
         <translation>Perfil de salida</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>¡No hay ningún clip que convertir!
@@ -317,6 +317,16 @@ Añada un clip a la lista y luego conviértalo.</translation>
         <source>These clips were written but could not be verified:</source>
         <translation>Estos clips se escribieron pero no se pudieron verificar:</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Una unión no se guarda para reanudarla: vuelva a unir los clips para hacerla.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>No se puede escribir la lista de clips que unir.</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ErrorReport</name>
@@ -333,7 +343,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+89"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolución : </translation>
@@ -369,7 +379,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+87"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -405,7 +415,7 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+28"/>
+        <location filename="../app/gui/skin/skin.h" line="+33"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>El archivo de apariencia contiene errores.
@@ -415,7 +425,7 @@ Re-install program may solve this problem!</source>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+546"/>
         <source>Preview clip</source>
         <translation>Vista previa del clip</translation>
     </message>
@@ -433,6 +443,11 @@ Re-install program may solve this problem!</source>
         <location line="+1"/>
         <source>Clear clip(s)</source>
         <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Unir los clips seleccionados</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -467,7 +482,7 @@ EXIT!</source>
 ¡SALIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Añadir mi perfil...</translation>
     </message>
@@ -475,6 +490,11 @@ EXIT!</source>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>¡Seleccione un perfil de salida!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Seleccione dos o más clips de la lista para unirlos.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -489,7 +509,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Archivos multimedia compatibles|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos los archivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -509,7 +529,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Perfil de salida</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Página de inicio</translation>
     </message>

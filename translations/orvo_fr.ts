@@ -5,12 +5,12 @@
     <name>Skin</name>
     <message>
         <location filename="../tools/skingen/windows.cpp" line="+111"/>
-        <location line="+261"/>
+        <location line="+263"/>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
     <message>
-        <location line="-229"/>
+        <location line="-231"/>
         <source>Video converter for portable players</source>
         <translation>Convertisseur vidéo pour lecteurs portables</translation>
     </message>
@@ -71,12 +71,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+206"/>
+        <location line="+208"/>
         <source>Convert</source>
         <translation>Convertir</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-207"/>
         <source>Files go to your output folder</source>
         <translation>Les fichiers vont au dossier choisi</translation>
     </message>
@@ -96,7 +96,7 @@
         <translation>Étirer l&apos;image au format du profil # Garder les proportions avec des bandes noires</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Play</source>
         <translation>Lecture</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Choisir le dossier de sortie</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Output Profile</source>
         <translation>Profil de sortie</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Aucun clip à convertir !
@@ -315,7 +315,17 @@ Ajoutez un clip à la liste, puis convertissez-le !</translation>
     <message>
         <location line="+1"/>
         <source>These clips were written but could not be verified:</source>
-        <translation>Ces clips ont été écrits mais n’ont pas pu être vérifiés :</translation>
+        <translation>Ces clips ont été écrits mais n&apos;ont pas pu être vérifiés :</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Un assemblage n&apos;est pas conservé pour être repris : assemblez à nouveau les clips pour le faire.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>La liste des clips à assembler ne peut pas être écrite.</translation>
     </message>
 </context>
 <context>
@@ -333,7 +343,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+89"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Résolution : </translation>
@@ -369,7 +379,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
         <translation>Fin : </translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+87"/>
         <source>Converted</source>
         <translation>Converti</translation>
     </message>
@@ -405,7 +415,7 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+28"/>
+        <location filename="../app/gui/skin/skin.h" line="+33"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>Le fichier d&apos;habillage contient des erreurs.
@@ -415,7 +425,7 @@ Réinstaller le programme peut résoudre ce problème !</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+546"/>
         <source>Preview clip</source>
         <translation>Aperçu du clip</translation>
     </message>
@@ -433,6 +443,11 @@ Réinstaller le programme peut résoudre ce problème !</translation>
         <location line="+1"/>
         <source>Clear clip(s)</source>
         <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Assembler les clips sélectionnés</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -467,7 +482,7 @@ Veuillez réinstaller le programme !
 FIN !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Ajouter mon profil...</translation>
     </message>
@@ -475,6 +490,11 @@ FIN !</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Veuillez choisir un profil de sortie !</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Sélectionnez deux clips ou plus dans la liste pour les assembler.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -489,7 +509,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Fichiers multimédias pris en charge|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clips</translation>
     </message>
@@ -509,7 +529,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Profil de sortie</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Page d&apos;accueil</translation>
     </message>

@@ -5,12 +5,12 @@
     <name>Skin</name>
     <message>
         <location filename="../tools/skingen/windows.cpp" line="+111"/>
-        <location line="+261"/>
+        <location line="+263"/>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
     <message>
-        <location line="-229"/>
+        <location line="-231"/>
         <source>Video converter for portable players</source>
         <translation>Conversor de vídeo para players portáteis</translation>
     </message>
@@ -71,12 +71,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+206"/>
+        <location line="+208"/>
         <source>Convert</source>
         <translation>Converter</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-207"/>
         <source>Files go to your output folder</source>
         <translation>Os arquivos vão para a pasta</translation>
     </message>
@@ -96,7 +96,7 @@
         <translation>Esticar a imagem para o perfil # Manter a proporção com barras pretas</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Play</source>
         <translation>Reproduzir</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Escolher a pasta de saída</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Output Profile</source>
         <translation>Perfil de saída</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>orvo::ConversionQueue</name>
     <message>
-        <location filename="../app/core/conversionqueue.cpp" line="+16"/>
+        <location filename="../app/core/conversionqueue.cpp" line="+17"/>
         <source>No clip to convert!
 Please add clip to list, then convert it!</source>
         <translation>Nenhum clipe para converter!
@@ -317,6 +317,16 @@ Adicione um clipe à lista e depois converta-o!</translation>
         <source>These clips were written but could not be verified:</source>
         <translation>Estes clipes foram gravados, mas não puderam ser verificados:</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>A join is not kept to be resumed: join the clips again to make it.</source>
+        <translation>Uma junção não é guardada para ser retomada: junte os clipes novamente para fazê-la.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The list of clips to join cannot be written.</source>
+        <translation>Não é possível gravar a lista de clipes a juntar.</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ErrorReport</name>
@@ -333,7 +343,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Image_Item</name>
     <message>
-        <location filename="../app/gui/controls/imageitem.cpp" line="+90"/>
+        <location filename="../app/gui/controls/imageitem.cpp" line="+89"/>
         <location line="+14"/>
         <source>Clip Resolution : </source>
         <translation>Resolução : </translation>
@@ -369,7 +379,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
         <translation>Fim : </translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+87"/>
         <source>Converted</source>
         <translation>Convertido</translation>
     </message>
@@ -405,7 +415,7 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
 <context>
     <name>orvo::Skin</name>
     <message>
-        <location filename="../app/gui/skin/skin.h" line="+28"/>
+        <location filename="../app/gui/skin/skin.h" line="+33"/>
         <source>Some Errors In Skin File.
 Re-install program may solve this problem!</source>
         <translation>O arquivo de aparência contém erros.
@@ -415,7 +425,7 @@ Reinstalar o programa pode resolver este problema!</translation>
 <context>
     <name>orvo::TListPanel</name>
     <message>
-        <location filename="../app/gui/controls/listpanel.cpp" line="+535"/>
+        <location filename="../app/gui/controls/listpanel.cpp" line="+546"/>
         <source>Preview clip</source>
         <translation>Visualizar clipe</translation>
     </message>
@@ -433,6 +443,11 @@ Reinstalar o programa pode resolver este problema!</translation>
         <location line="+1"/>
         <source>Clear clip(s)</source>
         <translation>Limpar a lista</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Join selected clips</source>
+        <translation>Juntar os clipes selecionados</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -467,7 +482,7 @@ Reinstale o programa!
 SAIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+43"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
         <source>Add my profile...</source>
         <translation>Adicionar meu perfil...</translation>
     </message>
@@ -475,6 +490,11 @@ SAIR!</translation>
         <location line="+2"/>
         <source>Please select a Output Porfiles!</source>
         <translation>Selecione um perfil de saída!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select two or more clips in the list to join them.</source>
+        <translation>Selecione dois ou mais clipes da lista para juntá-los.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -489,7 +509,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Arquivos de mídia suportados|*.mpg;*.avi;*.wmv;*.asf;*.divx;*.xvid;*.swf;*.mov;*.vob;*.mp4;*.3gp;*.3g2|Todos os arquivos (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+193"/>
         <source>Clips</source>
         <translation>Clipes</translation>
     </message>
@@ -509,7 +529,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Perfil de saída</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+231"/>
         <source>Home Page</source>
         <translation>Página inicial</translation>
     </message>

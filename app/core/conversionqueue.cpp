@@ -4,6 +4,7 @@
 #include "core/cliplist.h"
 #include "core/copyoptions.h"
 #include "core/engine.h"
+#include "core/joinlist.h"
 #include "core/runmath.h"
 #include "core/timetext.h"
 
@@ -21,6 +22,10 @@ const char *const kFailedClipsText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "These clips could not be converted:");
 const char *const kNotVerifiedText = QT_TRANSLATE_NOOP(
     "orvo::ConversionQueue", "These clips were written but could not be verified:");
+const char *const kJoinNotKeptText = QT_TRANSLATE_NOOP(
+    "orvo::ConversionQueue", "A join is not kept to be resumed: join the clips again to make it.");
+const char *const kJoinListText =
+    QT_TRANSLATE_NOOP("orvo::ConversionQueue", "The list of clips to join cannot be written.");
 
 void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
                     int32_t height) {
@@ -103,6 +108,31 @@ void ConversionQueue::setJoin(const QString &list, int32_t seconds) {
     m_joinedSeconds = seconds;
 }
 
+bool ConversionQueue::startJoin(const RunTarget &target, const QList<int> &rows) {
+    if (m_converting || rows.size() < 2)
+        return false;
+    m_joinFolder = std::make_unique<QTemporaryDir>();
+    const QString list = m_joinFolder->filePath(QStringLiteral("join.txt"));
+    int32_t seconds = 0;
+    if (!m_joinFolder->isValid() || !WriteJoinList(m_clips, rows, list, seconds)) {
+        m_joinFolder.reset();
+        emit notice(NoticeKind::Error, tr(kJoinListText));
+        return false;
+    }
+    setJoin(list, seconds);
+    m_joinFirst = m_clips.index(rows.first());
+    if (start(target))
+        return true;
+    endJoin();
+    return false;
+}
+
+void ConversionQueue::endJoin() {
+    setJoin(QString(), 0);
+    m_joinFirst = QPersistentModelIndex();
+    m_joinFolder.reset();
+}
+
 bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finished) {
     if (m_converting)
         return false;
@@ -171,8 +201,14 @@ void ConversionQueue::setPaused(bool paused) {
 }
 
 int32_t ConversionQueue::clipCount() {
+    if (m_joinFirst.isValid())
+        return 1;
     m_clipCount = std::max(m_clipCount, int32_t(m_clips.count()));
     return m_clipCount;
+}
+
+int32_t ConversionQueue::runPosition() const {
+    return m_joinFirst.isValid() ? 0 : currentIndex();
 }
 
 int32_t ConversionQueue::currentIndex() const {
@@ -193,6 +229,9 @@ void ConversionQueue::forgetRemovedCurrent(int first, int last) {
 bool ConversionQueue::prepare(int32_t row) {
     while (row < m_clips.count() && m_finished.contains(m_clips.at(row)->id))
         ++row;
+    // A join of the window's converts its first clip alone.
+    if (m_joinFirst.isValid())
+        row = row <= m_joinFirst.row() ? m_joinFirst.row() : int32_t(m_clips.count());
     const QModelIndex clip = m_clips.index(row);
     if (!clip.isValid())
         return false;
@@ -298,7 +337,8 @@ void ConversionQueue::finish() {
     setPaused(false);
     emit runFinished(m_stopRequested);
     if (m_stopRequested)
-        emit notice(NoticeKind::Information, tr(kStoppedText));
+        emit notice(NoticeKind::Information,
+                    joining() ? tr(kStoppedText) + '\n' + tr(kJoinNotKeptText) : tr(kStoppedText));
     if (!m_failed.isEmpty())
         emit notice(NoticeKind::Error, tr(kFailedClipsText) + '\n' + m_failed.join('\n'));
     if (!m_notVerified.isEmpty())
@@ -307,6 +347,8 @@ void ConversionQueue::finish() {
         emit notice(NoticeKind::Information, m_notes.join('\n'));
     if (!m_stopRequested && m_converted > 0)
         emit outputReady(m_target.folder);
+    if (m_joinFirst.isValid())
+        endJoin();
 }
 
 } // namespace orvo

@@ -26,7 +26,9 @@
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdint>
+#include <memory>
 
 namespace orvo {
 
@@ -38,6 +40,8 @@ extern const char *const kNoClipText;      // the empty-list refusal
 extern const char *const kStoppedText;     // "Stop converting process by user!"
 extern const char *const kFailedClipsText; // heads the list of clips that failed
 extern const char *const kNotVerifiedText; // heads the list of clips written but not verified
+extern const char *const kJoinNotKeptText; // follows the stop of a join: it is not kept to resume
+extern const char *const kJoinListText;    // the list of a join cannot be written
 
 enum class NoticeKind { Information, Error };
 
@@ -85,6 +89,15 @@ public:
     // engine joins (see core/joinlist.h), whose clips last seconds in all;
     // an empty list converts each clip on its own.
     void setJoin(const QString &list, int32_t seconds);
+    // Joins the clips at rows (two or more, in their order) into one output
+    // named after the first, each with its range: a run of that one clip
+    // with a list of them all, written for the run and gone at its end.
+    // False as start(), or with an error notice when the list cannot be
+    // written. A join is not kept to be resumed (joining() tells the
+    // recorder); a stopped one says so.
+    bool startJoin(const RunTarget &target, const QList<int> &rows);
+    // The run is a join.
+    bool joining() const { return !m_joinList.isEmpty(); }
     // Starts at the first clip; false (with a notice when the list is
     // empty) when there is nothing to run or a run is going. Clips whose
     // ids are in `finished` (a run taken up again) are passed over and
@@ -110,8 +123,11 @@ public:
     // removed; -1 before the first run.
     int32_t currentIndex() const;
     // The run's clip count: clips added to the list since the start count
-    // in the total at once.
+    // in the total at once; 1 for a join of the window's.
     int32_t clipCount();
+    // How many of the run's clips come before the current one, for its
+    // progress: the current row, or 0 in a join of the window's.
+    int32_t runPosition() const;
     // Clips written, converted or copied, whether verified or not.
     int32_t convertedClips() const { return m_converted; }
     // "name: reason" of each clip that failed, not counting a stopped one.
@@ -171,6 +187,8 @@ private:
     void finishWhenChecked();
     void finish();
     void setPaused(bool paused);
+    // The run of startJoin() is over: later runs convert clip by clip.
+    void endJoin();
 
     Engine &m_engine;
     ClipList &m_clips;
@@ -182,6 +200,10 @@ private:
     int32_t m_targetHeight = 0;
     QString m_joinList;
     int32_t m_joinedSeconds = 0;
+    // A join of startJoin(): its first clip, the only one the run converts,
+    // and the folder of its list.
+    QPersistentModelIndex m_joinFirst;
+    std::unique_ptr<QTemporaryDir> m_joinFolder;
     bool m_converting = false;
     bool m_stopRequested = false;
     bool m_paused = false;

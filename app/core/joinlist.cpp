@@ -7,10 +7,20 @@
 namespace orvo {
 
 bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds) {
+    QList<int> rows;
+    for (int row = 0; row < clips.count(); ++row)
+        rows << row;
+    return WriteJoinList(clips, rows, path, seconds);
+}
+
+bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
+                   int32_t &seconds) {
     QByteArray text;
     seconds = 0;
-    for (int row = 0; row < clips.count(); ++row) {
+    for (const int row : rows) {
         const ClipRecord *clip = clips.at(row);
+        if (!clip)
+            return false;
         if (clip->path.contains('\t') || clip->path.contains('\n'))
             return false; // the list cannot hold such a name
         // As for a clip of its own: the record holds whole seconds, and a

@@ -3,6 +3,7 @@
 // include/orvo/orvo_api.h), one clip a line with its range, in the list's
 // order. Written on the caller's thread before the run starts; the file
 // must stay until the run ends.
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -14,5 +15,8 @@ class ClipList;
 // (or a clip's name holds a tab or a line end, which the list cannot).
 // seconds gets the length of all the clips' ranges together.
 bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds);
+// The same for the clips at rows of clips, in the order of rows.
+bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
+                   int32_t &seconds);
 
 } // namespace orvo

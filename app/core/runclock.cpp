@@ -56,8 +56,9 @@ RunClock::RunClock(const ClipList &clips, Clock clock, int64_t warmUpMs, QObject
 void RunClock::follow(const ConversionQueue &queue) {
     connect(&queue, &ConversionQueue::runStarted, this,
             [this, &queue] { startRun(queue.target().family + '/' + queue.target().profile); });
-    connect(&queue, &ConversionQueue::clipStarted, this,
-            [this, &queue](int index) { startClip(index, queue.request().LengthSeconds); });
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+        startClip(index, queue.request().LengthSeconds, queue.joining());
+    });
     // The percent has the finer grain: the position comes in whole seconds.
     connect(&queue, &ConversionQueue::progress, this,
             [this](int percent) { reach(std::clamp(percent, 0, 100) * m_clipLength / 100.0); });
@@ -80,6 +81,7 @@ void RunClock::startRun(const QString &profile) {
     m_running = true;
     m_startMs = now();
     m_index = -1;
+    m_last = false;
     m_current = QPersistentModelIndex();
     m_clipLength = 0;
     m_inClip = 0;
@@ -88,8 +90,9 @@ void RunClock::startRun(const QString &profile) {
     m_runLeft.reset();
 }
 
-void RunClock::startClip(int index, double lengthSeconds) {
+void RunClock::startClip(int index, double lengthSeconds, bool last) {
     m_index = index;
+    m_last = last;
     m_current = m_clips.index(index);
     const ClipRecord *clip = m_clips.at(index);
     const ClipCost cost = clip ? CostOf(*clip) : ClipCost();
@@ -132,6 +135,9 @@ double RunClock::clipRemaining() const {
 }
 
 int RunClock::nextRow() const {
+    // A join is the run's last clip: the rows after it are in it.
+    if (m_last)
+        return m_clips.count();
     // A current clip that was removed leaves its row to the clip after it.
     return std::max(m_current.isValid() ? m_current.row() + 1 : m_index, 0);
 }

@@ -68,8 +68,9 @@ public:
     // default (tests, benches).
     void useHistory(const QString &file) { m_historyFile = file; }
     // The clip at row index of the list, lengthSeconds of source to convert.
-    // The clips after it are the ones after that clip, wherever it moves.
-    void startClip(int index, double lengthSeconds);
+    // The clips after it are the ones after that clip, wherever it moves;
+    // none when it is the run's last (a join, which is the run's one clip).
+    void startClip(int index, double lengthSeconds, bool last = false);
     // Where the current clip's conversion is, in seconds from its start.
     void reach(double secondsIntoClip);
     // A clip not written (failed or stopped) adds nothing to the seconds
@@ -110,6 +111,7 @@ private:
     int64_t m_pausedFromMs = -1;     // the clock's time the pause began, -1 when running
     int m_index = -1;                // the current clip's row at its start
     QPersistentModelIndex m_current; // the current clip while it is listed
+    bool m_last = false;             // the current clip ends the run
     double m_clipLength = 0;
     double m_inClip = 0;
     double m_done = 0;

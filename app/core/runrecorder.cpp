@@ -106,7 +106,9 @@ void RunRecorder::onRunStarted() {
     }
     m_finished = carried;
     m_destination.clear();
-    m_recording = !m_suspended && lock();
+    // A join is one clip with a list of others that a run taken up
+    // would not have: it is not kept.
+    m_recording = !m_suspended && !m_queue.joining() && lock();
     if (m_recording)
         write();
 }

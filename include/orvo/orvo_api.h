@@ -85,7 +85,9 @@ typedef int (*OrvoPercentCallback)(int32_t value);
  * (length 0: to the clip's end), in the output's order. The vector's own
  * -i, -ss and -t are then ignored; the first clip stands for the source
  * in everything else (the picture's size and rate where the vector leaves
- * them, the sound's rate and channels). */
+ * them, the sound's rate and channels). With "-copy auto", clips of one
+ * format that the copy rule takes are joined by copying their packets,
+ * and the clip ends ORVO_CLIP_COPIED. */
 typedef int (*OrvoConvertFn)(WindowHandle *wnd, int count, const char **argv);
 typedef int (*OrvoSetInfoCallbackFn)(OrvoInfoCallback cb);
 typedef int (*OrvoSetPercentCallbackFn)(OrvoPercentCallback cb);

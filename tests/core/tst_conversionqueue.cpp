@@ -509,6 +509,50 @@ private slots:
                      "\none.mp4: " + why);
     }
 
+    // A join of two rows of four is one clip of the run, the first of the
+    // two, with a list naming both in their order with their ranges; the run counts it as
+    // its only clip, and the next run converts clip by clip again.
+    void aJoinRunsItsFirstClipAlone() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
+        for (const char *name : {"one.mp4", "three.mkv", "one.mp4", "three.mkv"})
+            clips.append(probeClip(m_binding, m_media + name, 3));
+        QVERIFY(clips.setPoints(2, 1, 2));
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        const QString out = outputFolder("join");
+        QString list;
+        QStringList listed;
+        int counted = 0;
+        connect(&queue, &ConversionQueue::clipStarted, this, [&] {
+            list = queue.request().JoinList;
+            QFile file(list);
+            if (file.open(QIODevice::ReadOnly))
+                listed = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+            counted = queue.clipCount();
+        });
+        Recorder record(queue);
+        QVERIFY(!queue.startJoin({out, ".MP4", "mp4", false}, {1})); // one clip joins nothing
+        QVERIFY(queue.startJoin({out, ".MP4", "mp4", false}, {1, 2}));
+        QVERIFY(queue.joining());
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, (QStringList{"run", "start 1", "end 1 0", "finished"}));
+        QCOMPARE(listed,
+                 (QStringList{m_media + "three.mkv\t0\t0", m_media + "one.mp4\t1000\t1000"}));
+        QCOMPARE(counted, 1);
+        QCOMPARE(files(out), QStringList{"three.MP4"});
+        QVERIFY(!queue.joining());
+        QVERIFY(!QFileInfo::exists(list)); // the list goes with its run
+
+        record.events.clear();
+        QVERIFY(queue.start({outputFolder("after join"), ".MP4", "mp4", false}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+        QCOMPARE(record.events.filter(QRegularExpression("^end \\d 0$")).size(), 4);
+        QVERIFY(queue.request().JoinList.isEmpty());
+    }
+
     void emptyListIsRefused() {
         Engine engine(m_binding);
         ClipList clips;

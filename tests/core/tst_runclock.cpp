@@ -44,12 +44,15 @@ struct SimulatedRun {
 
     // Converts clip index at perSecond[tick] source seconds per wall second
     // for each tick, after startMs without progress; a clip that fails does
-    // so after failAfter source seconds.
+    // so after failAfter source seconds. A last clip (a join) is the run's
+    // end whatever follows it in the list; length, when set, is what it
+    // converts in place of its range.
     void convert(int index, const std::function<double(int)> &perSecond, double failAfter = -1,
-                 int64_t startMs = 0) {
+                 int64_t startMs = 0, bool last = false, double length = 0) {
         const ClipRecord *clip = clips.at(index);
-        const double length = clip->stopPoint - clip->startPoint;
-        clock.startClip(index, length);
+        if (length <= 0)
+            length = clip->stopPoint - clip->startPoint;
+        clock.startClip(index, length, last);
         for (int64_t waited = kTickMs; waited <= startMs; waited += kTickMs) {
             ms += kTickMs;
             steps.append({ms, clock.read(), index});
@@ -294,6 +297,25 @@ private slots:
         const auto &last = run.steps.last();
         QCOMPARE(last.clip, 2);
         QCOMPARE_LE(qAbs(*last.times.runLeft - (run.clipEnds[2] - last.ms) / 1000.0), 0.1);
+    }
+
+    // A join converts its first clip alone, over the length of all the
+    // joined clips: the run's time left is the clip's, the clips after it
+    // in the list count for nothing.
+    void aJoinIsTheRunsLastClip() {
+        SimulatedRun run({10, 20, 30});
+        run.clock.startRun();
+        run.convert(
+            1, [](int) { return 2.0; }, -1, true, 40);
+        QCOMPARE(run.clock.remainingSeconds(), 0.0);
+        const auto &late = run.steps.last();
+        QVERIFY(late.times.runLeft && late.times.clipLeft);
+        QCOMPARE_LE(qAbs(*late.times.runLeft - *late.times.clipLeft), 1e-6);
+        QCOMPARE_LE(qAbs(*late.times.runLeft - (run.clipEnds[0] - late.ms) / 1000.0), 0.1);
+        // A next run's clips count again.
+        run.clock.startRun();
+        run.clock.startClip(0, 10);
+        QCOMPARE(run.clock.remainingSeconds(), 60.0);
     }
 
     // A list mixing 480p, 1080p30 and 1080p60 clips, each converting at a

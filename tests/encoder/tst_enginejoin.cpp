@@ -255,23 +255,33 @@ private slots:
         QCOMPARE(decodingErrors(out), QString());
     }
 
-    // A silent clip first leaves the next one's sound in: silence for the
-    // first second, the tone for the second.
-    void silentFirstClip() {
+    // A silent clip leaves the other one's sound in, first or last: the
+    // sound lasts as long as the pictures, silent for the silent clip's
+    // second and the tone for the other's.
+    void silentClip_data() {
+        QTest::addColumn<bool>("silentFirst");
+        QTest::newRow("first") << true;
+        QTest::newRow("last") << false;
+    }
+    void silentClip() {
+        QFETCH(bool, silentFirst);
         const QString silent =
             makeMedia(path("silent.mp4"), {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25",
                                            "-t", "1", "-c:v", "mpeg4", "-an"});
-        const QString tone = tonePiece(path("after silence.mp4"), 0);
-        const QString out = path("silent first.mp4");
-        const auto end = join(writeList(path("silent.txt"), {line(silent), line(tone)}), out,
-                              {{"-r", "25"}, {"-ar", "48000"}});
+        const QString tone = tonePiece(path("beside silence.mp4"), 0);
+        const QString out = path(QString("silent %1.mp4").arg(QTest::currentDataTag()));
+        const QStringList lines = silentFirst ? QStringList{line(silent), line(tone)}
+                                              : QStringList{line(tone), line(silent)};
+        const auto end =
+            join(writeList(path("silent.txt"), lines), out, {{"-r", "25"}, {"-ar", "48000"}});
         QVERIFY(end);
         QVERIFY2(end->outcome == 0, qPrintable(end->reason));
         const QVector<float> sound = monoSound(out);
         QVERIFY2(std::abs(sound.size() / 48000.0 - 2.0) <= 2 * 0.04,
                  qPrintable(QString::number(sound.size())));
-        QVERIFY(rms(sound, 4800, 38400) < 0.001);
-        QVERIFY(std::abs(rms(sound, 52800, 38400) - 0.125 / std::sqrt(2)) < 0.02);
+        const qsizetype quiet = silentFirst ? 4800 : 52800, loud = silentFirst ? 52800 : 4800;
+        QVERIFY(rms(sound, quiet, 38400) < 0.001);
+        QVERIFY(std::abs(rms(sound, loud, 38400) - 0.125 / std::sqrt(2)) < 0.02);
     }
 
     // A portrait clip after a landscape one keeps its shape inside the

@@ -401,11 +401,19 @@ private slots:
             names << action->objectName();
         }
         QCOMPARE(captions, (QStringList{"Preview clip", "-", "Remove clip(s)", "Crop clip(s)",
-                                        "Clear clip(s)", "-", "Add folders by name",
-                                        "Add folders by date taken"}));
-        QCOMPARE(names, (QStringList{"Preview", "", "Remove", "Crop", "Clear", "", "OrderByName",
-                                     "OrderByDate"}));
+                                        "Clear clip(s)", "Join selected clips\tCtrl+J", "-",
+                                        "Add folders by name", "Add folders by date taken"}));
+        QCOMPARE(names, (QStringList{"Preview", "", "Remove", "Crop", "Clear", "Join", "",
+                                     "OrderByName", "OrderByDate"}));
         QVERIFY(!m_list->Selected(4));
+
+        // Join asks the window for a join and leaves the list as it is.
+        QSignalSpy joins(m_list, &TListPanel::joinRequested);
+        Command("Join");
+        QCOMPARE(joins.size(), 1);
+        QCOMPARE(m_list->ItemCount(), 6);
+        QCOMPARE(m_list->SelectedRows(), (QList<int>{1, 2}));
+        RightClick(4);
 
         const qsizetype reportsBefore = Selects().size();
         Command("Crop");

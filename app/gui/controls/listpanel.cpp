@@ -548,6 +548,8 @@ void TListPanel::EntryReleased(QMouseEvent *event) {
         add(tr("Remove clip(s)"), QStringLiteral("Remove"));
         add(tr("Crop clip(s)"), QStringLiteral("Crop"));
         add(tr("Clear clip(s)"), QStringLiteral("Clear"));
+        // The main window's key for it is shown beside it.
+        add(tr("Join selected clips") + QStringLiteral("\tCtrl+J"), QStringLiteral("Join"));
         m_menu->addSeparator();
         auto *order = new QActionGroup(m_menu);
         add(tr("Add folders by name"), QStringLiteral("OrderByName"));
@@ -572,6 +574,8 @@ void TListPanel::MenuCommand(QAction *action) {
         KeepSelected();
     else if (name == QLatin1String("Clear"))
         ClearItems();
+    else if (name == QLatin1String("Join"))
+        emit joinRequested();
     else if (name == QLatin1String("OrderByName") || name == QLatin1String("OrderByDate"))
         emit addOrderChosen(m_addByDate = name == QLatin1String("OrderByDate"));
 }

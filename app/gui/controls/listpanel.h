@@ -143,6 +143,8 @@ signals:
     void clipSelected(const QModelIndex &clip);
     // "Preview clip" from the menu.
     void previewRequested();
+    // "Join selected clips" from the menu.
+    void joinRequested();
     // An order for folder adds was chosen in the menu.
     void addOrderChosen(bool byDate);
     // The entry of clip was painted without a thumbnail.

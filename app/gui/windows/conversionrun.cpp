@@ -127,6 +127,15 @@ void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &f
     if (!main.queue().applyProfile(profile, problem))
         return;
     const RunTarget target = TargetOf(main, profile);
+    // A join writes one output, which the list's prediction does not foresee.
+    if (main.JoinPending()) {
+        const QList<int> rows = main.JoinRows();
+        if (rows.size() < 2)
+            Tell(window, BoxKind::Information, TMainWindow::tr(kJoinTooFewText));
+        else
+            main.queue().startJoin(target, rows);
+        return;
+    }
     if (RoomForRun(main, window, target))
         main.queue().start(target, finished);
 }

@@ -24,7 +24,9 @@ extern const char *const kResumeProfileGoneText;
 // the main window's selected profile and starts its queue (passing over the
 // clips of `finished`, see ConversionQueue::start). Outputs predicted larger
 // than the folder's file system holds (FAT32) refuse the run, naming the
-// clips; a prediction past the free space asks first.
+// clips; a prediction past the free space asks first. When main's progress
+// window was opened for a join (TMainWindow::JoinCommand), its clips are
+// joined into one output instead, without the prediction.
 void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished = {});
 // The predicted size of the run the window would start, shown under its
 // folder with the free space there ("about" while rough); nothing during a

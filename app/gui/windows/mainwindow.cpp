@@ -35,6 +35,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace orvo {
@@ -43,6 +44,8 @@ const char *const kProductName = "Orvo Video Converter";
 const char *const kAddMyProfile = QT_TRANSLATE_NOOP("orvo::TMainWindow", "Add my profile...");
 const char *const kSelectProfileText =
     QT_TRANSLATE_NOOP("orvo::TMainWindow", "Please select a Output Porfiles!");
+const char *const kJoinTooFewText =
+    QT_TRANSLATE_NOOP("orvo::TMainWindow", "Select two or more clips in the list to join them.");
 const char *const kFolderNotWritableText = QT_TRANSLATE_NOOP(
     "orvo::TMainWindow",
     "Can not write to the folder %1\nClips can not be added until it can be written.");
@@ -184,6 +187,7 @@ void TMainWindow::CreateControls() {
         ShowRange(clip.isValid() && TP_ImageList->Selected(clip.row()) ? clip : QModelIndex());
     });
     connect(TP_ImageList, &TListPanel::previewRequested, this, &TMainWindow::PreviewFirstSelected);
+    connect(TP_ImageList, &TListPanel::joinRequested, this, &TMainWindow::JoinCommand);
     Img_Background = CreateBackground(*this);
     TB_Play = button("TB_Play", &TMainWindow::Play);
     TB_Stop = button("TB_Stop", &TMainWindow::StopPreview);
@@ -228,6 +232,7 @@ void TMainWindow::ConnectKeys() {
     key(QKeySequence(Qt::Key_Delete), [this] { TB_DelFile->Click(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { TB_Convert->Click(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { TB_Convert->Click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_J), &TMainWindow::JoinCommand);
     key(QKeySequence(Qt::Key_F1),
         [this] { PopUpHelp(TB_Help->mapToGlobal(QPoint(0, TB_Help->height()))); });
     // Playing is when the position is polled.
@@ -415,6 +420,32 @@ void TMainWindow::EditProfile() {
 }
 
 void TMainWindow::ConvertCommand() {
+    m_joinClips.clear();
+    OpenProgressWindow();
+}
+
+void TMainWindow::JoinCommand() {
+    const QList<int> rows = TP_ImageList->SelectedRows();
+    if (rows.size() < 2) {
+        seam().messageBox(this, BoxKind::Information, tr(kJoinTooFewText), BoxButtons::Ok);
+        return;
+    }
+    m_joinClips.clear();
+    for (const int row : rows)
+        m_joinClips << QPersistentModelIndex(m_clips.index(row));
+    OpenProgressWindow();
+}
+
+QList<int> TMainWindow::JoinRows() const {
+    QList<int> rows;
+    for (const QPersistentModelIndex &clip : m_joinClips)
+        if (clip.isValid())
+            rows << clip.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TMainWindow::OpenProgressWindow() {
     if (ComboBox_OutputSetting->currentText() == tr(kAddMyProfile)) {
         seam().messageBox(this, BoxKind::Information, tr(kSelectProfileText), BoxButtons::Ok);
         ComboBox_OutputSetting->setFocus();

@@ -58,6 +58,7 @@ class TTrans;
 extern const char *const kProductName;           // the window's title
 extern const char *const kAddMyProfile;          // "Add my profile..."
 extern const char *const kSelectProfileText;     // refusal when it is selected
+extern const char *const kJoinTooFewText;        // refusal of a join of fewer than two clips
 extern const char *const kOpenDialogFilter;      // the open dialog's filter text
 extern const char *const kFolderNotWritableText; // %1: the thumbnail folder
 
@@ -107,6 +108,14 @@ public:
     // the open dialog.
     void AddClipFiles(const QStringList &files);
     void ConvertCommand();
+    // Opens the progress window for a join of the selected clips (two or
+    // more, else a box says so): its Start makes one output of them (see
+    // StartRun), until Convert opens it for the whole list again.
+    void JoinCommand();
+    // The progress window was opened for a join.
+    bool JoinPending() const { return !m_joinClips.isEmpty(); }
+    // The rows of that join still in the list, in the list's order.
+    QList<int> JoinRows() const;
     void KeepRatioToggle();
     // The help menu at the pointer (its button) or, from F1, under the button.
     void HelpMenu();
@@ -185,6 +194,8 @@ private:
     // Tab order.
     void ConnectKeys();
     void PopUpHelp(const QPoint &at);
+    // Convert and Join: the progress window over this one.
+    void OpenProgressWindow();
     // The place and the profile of the last session, where they still fit.
     void RestoreHabits();
     void DestroyControls();
@@ -219,6 +230,7 @@ private:
     QStringList m_waitingFiles;
     Preview *m_preview = nullptr;
     QPersistentModelIndex m_previewClip;
+    QList<QPersistentModelIndex> m_joinClips; // of JoinCommand
     int32_t m_pollFailures = 0;
     bool m_seeking = false;
 };

@@ -205,18 +205,18 @@ void TProgressWindow::FollowQueue() {
     });
     // A clip starts at 0 %: one that fails before its first status line
     // does not keep the bar of the clip written before it.
-    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue](int index) {
+    connect(&queue, &ConversionQueue::clipStarted, this, [this, &queue] {
         ShowClip(queue.request());
-        SetProgress(0, index, queue.clipCount());
+        SetProgress(0, queue.runPosition(), queue.clipCount());
     });
     connect(&queue, &ConversionQueue::progress, this,
             [this, &queue](int percent, int currentSeconds) {
-                SetProgress(percent, queue.currentIndex(), queue.clipCount());
+                SetProgress(percent, queue.runPosition(), queue.clipCount());
                 Label_CurrentTime->setText(FormatTime(currentSeconds));
             });
-    connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int index, int outcome) {
+    connect(&queue, &ConversionQueue::clipFinished, this, [this, &queue](int, int outcome) {
         if (outcome == ORVO_CLIP_DONE || outcome == ORVO_CLIP_COPIED)
-            SetProgress(100, index, queue.clipCount());
+            SetProgress(100, queue.runPosition(), queue.clipCount());
     });
     connect(&queue, &ConversionQueue::runFinished, this, [this, &queue](bool stopped) {
         TB_Start->show();
