@@ -474,11 +474,11 @@ int RunCommandLine(int argc, char **argv) {
             Print(stderr, "OrvoConverter: there is no interrupted run to resume");
             return kCommandBadUsage;
         }
-        const ConvertArguments convert{state->family + '/' + state->profile,
-                                       state->folder,
-                                       state->keepRatio,
-                                       state->mirror,
-                                       {}};
+        ConvertArguments convert;
+        convert.profile = state->family + '/' + state->profile;
+        convert.output = state->folder;
+        convert.keepRatio = state->keepRatio;
+        convert.mirror = state->mirror;
         return ConvertCommand(program, convert, state);
     }
     if (command == "--convert" || command == "--dry-run") {
