@@ -87,7 +87,6 @@ public:
     // Source seconds of the current clip and the clips after it still to go.
     double clipRemaining() const;
     double remainingSeconds() const;
-    // The same in units of cost.
 
     // One display step. After the run the elapsed time stays as it ended;
     // 0 is left after a run that was not stopped, nothing known after a

@@ -420,8 +420,9 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                          chosen.name};
         target.mirror = args.mirror;
         QTemporaryDir joinFolder;
-        // A join runs as the first clip alone, with the list of them all. It
-        // is not kept for --resume: taken up, it would be the first clip only.
+        // A join runs as the first clip alone, with the list of them all. The
+        // recorder keeps no join for --resume: taken up, it would be the
+        // first clip only.
         if (args.join && !interrupted && !refusedAny && clips.count() > 0) {
             const QString list = joinFolder.filePath("join.txt");
             int32_t seconds = 0;
@@ -429,7 +430,6 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                 Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
                 interrupted = true;
             }
-            recorder.suspend();
             queue.setJoin(list, seconds);
             clips.removeRows(1, clips.count() - 1);
         } else if (args.join && refusedAny) {

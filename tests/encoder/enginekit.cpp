@@ -112,6 +112,12 @@ QStringList EngineKit::vector(const QString &source, const QString &destination,
     return words;
 }
 
+QStringList EngineKit::joined(QStringList words, const QString &list) {
+    words.insert(words.size() - 1, "-join");
+    words.insert(words.size() - 1, list);
+    return words;
+}
+
 QStringList EngineKit::deviceVector(const QString &source, const QString &destination,
                                     const QMap<QString, QString> &change,
                                     const QStringList &options) {

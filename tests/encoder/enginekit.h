@@ -51,6 +51,9 @@ public:
     static QStringList deviceVector(const QString &source, const QString &destination,
                                     const QMap<QString, QString> &change,
                                     const QStringList &options);
+    // The vector with "-join LIST" before its destination: the clips of the
+    // list, not its source, make the output.
+    static QStringList joined(QStringList words, const QString &list);
     // Starts a clip; the destination named last is watched for the end.
     int start(const QStringList &words);
     // Waits for message 1212; nothing when none came in time.

@@ -167,10 +167,8 @@ class TestEngineJoin : public QObject {
     // Joins the list into out with the psp vector changed by change.
     std::optional<ClipEnd> join(const QString &list, const QString &out,
                                 const QMap<QString, QString> &change = {}) {
-        QStringList words = EngineKit::vector(path("unused.mp4"), out, change);
-        words.insert(words.size() - 1, "-join");
-        words.insert(words.size() - 1, list);
-        return engine_.convert(words, kLimitMs);
+        return engine_.convert(
+            EngineKit::joined(EngineKit::vector(path("unused.mp4"), out, change), list), kLimitMs);
     }
 
 private slots:

@@ -126,10 +126,10 @@ class TestEngineJoinCopy : public QObject {
             return std::nullopt;
         file.write((lines.join('\n') + '\n').toUtf8());
         file.close();
-        QStringList words = EngineKit::deviceVector(path("unused.mp4"), out, kH264, kPhone);
-        words.insert(words.size() - 1, "-join");
-        words.insert(words.size() - 1, list);
-        return engine_.convert(words, kLimitMs);
+        return engine_.convert(
+            EngineKit::joined(EngineKit::deviceVector(path("unused.mp4"), out, kH264, kPhone),
+                              list),
+            kLimitMs);
     }
 
 private slots:
