@@ -128,7 +128,8 @@ int PictureFilter::build(AVRational timeBase, const PictureShape &shape, ToneMap
     mapFormat_ = chromaFits(made, width, height) ? made : AV_PIX_FMT_YUV444P;
     if (shape.rotation)
         turnFormat_ = mapFormat_;
-    return mapper_->open(width, height, kToneMapInput, *shape.toneMapFrom, mapFormat_, reason)
+    return mapper_->open(width, height, toneMapInput(width, height), *shape.toneMapFrom, mapFormat_,
+                         reason)
                ? 0
                : AVERROR(EINVAL);
 }
@@ -276,14 +277,14 @@ int PictureFilter::shape(const AVFrame *source, FramePtr &shaped) {
 // then tone-mapped into mapFormat_.
 int PictureFilter::toneMap(const AVFrame *source, int width, int height, FramePtr &mapped) {
     if (!hdrScaled_)
-        hdrScaled_ = pictureFrame(width, height, kToneMapInput);
+        hdrScaled_ = pictureFrame(width, height, toneMapInput(width, height));
     // The mapper lets its reference of the last picture go as it maps it;
     // should it keep one, the next picture goes elsewhere.
     if (!hdrScaled_ || av_frame_make_writable(hdrScaled_.get()) < 0)
         return AVERROR(ENOMEM);
     const bool full = source->color_range == AVCOL_RANGE_JPEG;
     int error = scaler_.run(source, hdrScaled_->data, hdrScaled_->linesize, width, height,
-                            kToneMapInput, shape_.scaler, full);
+                            AVPixelFormat(hdrScaled_->format), shape_.scaler, full);
     mapped = makeFrame();
     if (error >= 0 && !mapped)
         error = AVERROR(ENOMEM);

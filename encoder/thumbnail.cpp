@@ -95,11 +95,11 @@ private:
             return false;
         small_->width = width;
         small_->height = height;
-        small_->format = kToneMapInput;
+        small_->format = toneMapInput(width, height);
         std::string reason;
         return av_frame_get_buffer(small_.get(), 0) >= 0 &&
-               mapper_->open(width, height, kToneMapInput, hdrSourceOf(stream_, frame).colour,
-                             AV_PIX_FMT_YUV444P, reason);
+               mapper_->open(width, height, AVPixelFormat(small_->format),
+                             hdrSourceOf(stream_, frame).colour, AV_PIX_FMT_YUV444P, reason);
     }
 
     // The frame at width x height in 16 bits, tone-mapped into 4:4:4 (which
@@ -109,9 +109,9 @@ private:
             hdr_ = false;
             return nullptr;
         }
-        hdrContext_ = sws_getCachedContext(hdrContext_, frame->width, frame->height,
-                                           AVPixelFormat(frame->format), width, height,
-                                           kToneMapInput, SWS_AREA, nullptr, nullptr, nullptr);
+        hdrContext_ = sws_getCachedContext(
+            hdrContext_, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+            AVPixelFormat(small_->format), SWS_AREA, nullptr, nullptr, nullptr);
         FramePtr mapped = makeFrame();
         std::string reason;
         if (!hdrContext_ || !mapped || av_frame_make_writable(small_.get()) < 0 ||

@@ -41,6 +41,11 @@ bool chromaFits(AVPixelFormat format, int width, int height) {
            height % (1 << descriptor->log2_chroma_h) == 0;
 }
 
+AVPixelFormat toneMapInput(int width, int height) {
+    return chromaFits(AV_PIX_FMT_YUV420P16, width, height) ? AV_PIX_FMT_YUV420P16
+                                                           : AV_PIX_FMT_YUV444P16;
+}
+
 ToneMapModule::ToneMapModule(const std::string &folder) {
     const std::string path = folder + '/' + kModuleName;
     // Never closed: pictures it made may still be about when a clip ends.

@@ -21,12 +21,13 @@ constexpr ColourFields kToneMapped{AVCOL_PRI_BT709, AVCOL_TRC_BT709, AVCOL_SPC_B
 // zscale takes no subsampled chroma of an odd-sized picture.
 bool chromaFits(AVPixelFormat format, int width, int height);
 
-// What HDR pictures are scaled into before they are tone-mapped at the
-// output's size: 16 bits keep the source's precision up to the tone curve,
-// and chroma at full resolution follows mapping at the source's size more
-// closely (2160p to 1080p: SSIM 0.988 against 0.984 in the source's 10-bit
-// 4:2:0, for 1.5 % more processor time). zscale takes it at any size.
-constexpr AVPixelFormat kToneMapInput = AV_PIX_FMT_YUV444P16;
+// What HDR pictures of this size are scaled into before they are
+// tone-mapped: 16 bits keep the source's precision up to the tone curve;
+// chroma stays subsampled as the source's is, where the size allows, and
+// zscale brings it to full resolution for the curve. Chroma brought to full
+// resolution by the scaler instead (4:4:4) ran through the curve into luma
+// detail that cost x264 60 % more bits at the same CRF for 0.002 of SSIM.
+AVPixelFormat toneMapInput(int width, int height);
 
 class ToneMapModule {
 public:

@@ -108,18 +108,29 @@ timed() {
 }
 
 # SSIM of an output against the source through a reference chain that ends
-# at the output's size, both from their first picture. Where the rate is
-# halved, each output picture may show either of the two source pictures
-# of its tick (HandBrakeCLI's peak-rate limit takes one or the other as the
-# times fall): with PHASES 2 each picture counts against the better of the
-# two, so that the choice does not weigh as picture quality.
+# at the output's size, pictures paired by their order. STEP is how many
+# source pictures make one output picture (2 where the rate is halved).
+# Which source picture a converter shows at each time is its own choice:
+# the phone clips' pictures start 21 ms after their sound, and ours keeps
+# that (each output time shows the picture on screen then, so the first
+# one twice), HandBrakeCLI moves its pictures' start, and its peak-rate
+# limit takes one or the other of two pictures as the times fall. On the
+# sources' changing noise a picture one source picture away scores 0.03 to
+# 0.04 lower, more than any encoder setting: so each output picture counts
+# against the best of the source pictures within STEP of its place, and
+# the choice does not weigh as picture quality. The reference chain runs
+# once per output; its copies are shifted.
 ssim() {
-  local out=$1 src=$2 chain=$3 phases=${4:-1} p
+  local out=$1 src=$2 chain=$3 step=${4:-1} p phases graph
+  phases=$((2 * step + 1))
+  graph="[0:v]format=yuv420p,setpts=N/(30*TB),split=$phases$(for ((p = 0; p < phases; p++)); do printf '[o%d]' $p; done);"
+  graph+="[1:v]tpad=start=$step:start_mode=clone,$chain,format=yuv420p,split=$phases"
+  graph+="$(for ((p = 0; p < phases; p++)); do printf '[c%d]' $p; done)"
   for ((p = 0; p < phases; p++)); do
-    ffmpeg -nostdin -v error -i "$out" -i "$src" -lavfi "[0:v]format=yuv420p,setpts=PTS-STARTPTS[o];\
-[1:v]trim=start_frame=$p,setpts=PTS-STARTPTS,$chain,format=yuv420p[r];[o][r]ssim=stats_file=ssim$p.txt" \
-      -f null -
+    graph+=";[c$p]trim=start_frame=$p,framestep=$step,setpts=N/(30*TB)[r$p];"
+    graph+="[o$p][r$p]ssim=shortest=1:stats_file=ssim$p.txt"
   done
+  ffmpeg -nostdin -v error -i "$out" -i "$src" -lavfi "$graph" -f null -
   awk '{ v = $0; sub(/.*All:/, "", v); v += 0; if (!(FNR in best) || v > best[FNR]) best[FNR] = v }
     END { for (n in best) { s += best[n]; c++ } printf "%.6f", s / c }' \
     $(for ((p = 0; p < phases; p++)); do echo "ssim$p.txt"; done)
@@ -141,13 +152,13 @@ hb_plain=(--no-deinterlace --no-bwdif --no-decomb --no-comb-detect --no-deteleci
   --no-hqdn3d --no-nlmeans --no-chroma-smooth --no-unsharp --no-lapsharp --no-deblock
   --no-grayscale --crop 0:0:0:0 --non-anamorphic --modulus 2 --no-markers)
 
-# compare JOB TITLE SOURCE EXT REFERENCE PHASES NOTE
+# compare JOB TITLE SOURCE EXT REFERENCE STEP NOTE
 # with the arrays ours, hb and peer (each converter's arguments before the
 # destination, which is appended) set by the caller. REFERENCE is the chain
 # from the source to the output's picture with WxH for its size.
 compare() {
   job=$1
-  local title=$2 src=$3 ext=$4 reference=$5 phases=$6 note=$7 i who
+  local title=$2 src=$3 ext=$4 reference=$5 step=$6 note=$7 i who
   rm -f "$job".{ours,hb,peer}.times "$job.load"
   local order=(ours hb peer)
   for ((i = 0; i < runs; i++)); do
@@ -174,7 +185,7 @@ compare() {
     size[$who]=$(stat -c %s "$out")
     count[$who]=$(frames "$out")
     size_of[$who]=$(probe "$out" width,height | tr , x)
-    score[$who]=$(ssim "$out" "$src" "${reference//WxH/${size_of[$who]/x/:}}" "$phases")
+    score[$who]=$(ssim "$out" "$src" "${reference//WxH/${size_of[$who]/x/:}}" "$step")
   done
   {
     echo
@@ -219,7 +230,7 @@ phone720() {
     -c:v libx264 -preset medium -crf 23 -profile:v high -level 3.1 -maxrate 17500k
     -bufsize 17500k -movflags +faststart -c:a aac -b:a 128k -ar 48000 -ac 2 -f mp4)
   compare phone720 "60 s 1080p60 H.264 8 Mbit/s to Phone 720p (x264 medium CRF 23, 1280x720, 30 fps, AAC 128k)" \
-    phone1080p60.mp4 mp4 "fps=30,scale=WxH:flags=bicubic" 2 ""
+    phone1080p60.mp4 mp4 "scale=WxH:flags=bicubic" 2 ""
 }
 
 # 30 s 2160p HDR clip to "Phone 1080p": x264 medium, CRF 22, inside
@@ -268,7 +279,7 @@ vp9web() {
     -c:v libvpx-vp9 -crf 32 -b:v 0 -deadline good -cpu-used 2 -row-mt 1
     -c:a libopus -b:a 128k -ar 48000 -ac 2 -f webm)
   compare vp9web "60 s 1080p60 H.264 to Web VP9 720p (VP9 CRF 32 good cpu-used 2 row-mt, 1280x720, 30 fps, Opus 128k)" \
-    phone1080p60.mp4 webm "fps=30,scale=WxH:flags=bicubic" 2 \
+    phone1080p60.mp4 webm "scale=WxH:flags=bicubic" 2 \
     "not matched for HandBrakeCLI: key-frame distance, lag-in-frames, threads and scaler are its own"
 }
 
