@@ -786,15 +786,17 @@ private slots:
         const QRect main = MainWindow(x, OnScreen(QRect(QPoint(), kMain), scale).size());
         QVERIFY2(!main.isEmpty(), "no main window");
         const QRect preview = OnScreen(QRect(421, 68, 300, 224), scale).translated(main.topLeft());
+        QImage picture;
         const bool pictureShown = WaitFor([&] {
-            difference = Difference(x.Root(preview), translated[1]);
+            picture = x.Root(preview);
+            difference = Difference(picture, translated[1]);
             return difference < 1;
         });
         if (!pictureShown)
             SaveScreen(x, "device-" + tag);
         QVERIFY2(pictureShown,
                  qPrintable(QString("the German device picture differs by %1").arg(difference)));
-        shown << x.Root(preview);
+        shown << picture;
 
         const QList<orvo::SkinCaption> captions = orvo::ReadCaptions(kSkinDir);
         for (int i = 0; i < 2; ++i) {
@@ -806,7 +808,7 @@ private slots:
                 // Ink may reach a pixel or two past the box.
                 const QRect place = OnScreen(caption.box.adjusted(-2, -2, 2, 2), scale);
                 captioned += place;
-                const auto [inside, outside] = DifferenceInAndOut(shown[i], english[i], place);
+                const double inside = DifferenceInAndOut(shown[i], english[i], place).first;
                 qInfo("%s \"%s\": German to English %.2f there", qPrintable(pictures[i].file),
                       qPrintable(caption.text), inside);
                 // The same text would draw the same pixels, as beside the captions.

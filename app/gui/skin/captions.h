@@ -40,6 +40,7 @@ struct SkinCaption {
     QString text; // English; CaptionText gives the program's language
 };
 
+// The windows of the device pictures' captions and of the splash's.
 inline const QString kDevicePictures = QStringLiteral("Devices");
 inline const QString kSplashPicture = QStringLiteral("StartUp");
 
