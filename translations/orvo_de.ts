@@ -292,6 +292,96 @@
         <source>Write to our support</source>
         <translation>An unseren Support schreiben</translation>
     </message>
+    <message>
+        <location filename="../tools/skingen/pictures.cpp" line="+92"/>
+        <source>Mobile phones</source>
+        <translation>Handys</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Handheld game console</source>
+        <translation>Tragbare Spielkonsole</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Music and video player</source>
+        <translation>Musik- und Videoplayer</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Pocket PC and Palm handhelds</source>
+        <translation>Pocket PCs und Palm-Handhelds</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Portable media players</source>
+        <translation>Tragbare Mediaplayer</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Newer phones</source>
+        <translation>Neuere Smartphones</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Tablet</source>
+        <translation>Tablet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Phones and tablets</source>
+        <translation>Smartphones und Tablets</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV and streaming stick</source>
+        <translation>Fernseher und Streaming-Stick</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video for web pages</source>
+        <translation>Video für Webseiten</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>My clip</source>
+        <translation>Mein Clip</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Keep size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The clip&apos;s own frame size</source>
+        <translation>Die eigene Bildgröße des Clips</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>For 3GP phones, PSP, iPod, PDA and MP4 players</source>
+        <translation>Für 3GP-Handys, PSP, iPod, PDA und MP4-Player</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Starting...</source>
+        <translation>Wird gestartet...</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ConversionQueue</name>
@@ -482,7 +572,7 @@ Bitte installieren Sie das Programm neu!
 ENDE!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+45"/>
         <source>Add my profile...</source>
         <translation>Eigenes Profil hinzufügen...</translation>
     </message>
@@ -529,7 +619,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Ausgabeprofil</translation>
     </message>
     <message>
-        <location line="+231"/>
+        <location line="+237"/>
         <source>Home Page</source>
         <translation>Startseite</translation>
     </message>

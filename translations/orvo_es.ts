@@ -292,6 +292,96 @@
         <source>Write to our support</source>
         <translation>Escribir a nuestro soporte</translation>
     </message>
+    <message>
+        <location filename="../tools/skingen/pictures.cpp" line="+92"/>
+        <source>Mobile phones</source>
+        <translation>Teléfonos móviles</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Handheld game console</source>
+        <translation>Consola de juegos portátil</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Music and video player</source>
+        <translation>Reproductor de música y vídeo</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Pocket PC and Palm handhelds</source>
+        <translation>Agendas Pocket PC y Palm</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Portable media players</source>
+        <translation>Reproductores multimedia portátiles</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Newer phones</source>
+        <translation>Teléfonos recientes</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Tablet</source>
+        <translation>Tableta</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Phones and tablets</source>
+        <translation>Teléfonos y tabletas</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV and streaming stick</source>
+        <translation>Televisor y dispositivo de streaming</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video for web pages</source>
+        <translation>Vídeo para páginas web</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>My clip</source>
+        <translation>Mi clip</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Keep size</source>
+        <translation>Tamaño original</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The clip&apos;s own frame size</source>
+        <translation>El tamaño de imagen del clip</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>For 3GP phones, PSP, iPod, PDA and MP4 players</source>
+        <translation>Para móviles 3GP, PSP, iPod, PDA y lectores MP4</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Starting...</source>
+        <translation>Iniciando...</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ConversionQueue</name>
@@ -482,7 +572,7 @@ EXIT!</source>
 ¡SALIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+45"/>
         <source>Add my profile...</source>
         <translation>Añadir mi perfil...</translation>
     </message>
@@ -529,7 +619,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Perfil de salida</translation>
     </message>
     <message>
-        <location line="+231"/>
+        <location line="+237"/>
         <source>Home Page</source>
         <translation>Página de inicio</translation>
     </message>

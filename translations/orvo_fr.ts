@@ -292,6 +292,96 @@
         <source>Write to our support</source>
         <translation>Écrire à notre assistance</translation>
     </message>
+    <message>
+        <location filename="../tools/skingen/pictures.cpp" line="+92"/>
+        <source>Mobile phones</source>
+        <translation>Téléphones mobiles</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Handheld game console</source>
+        <translation>Console de jeu portable</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Music and video player</source>
+        <translation>Lecteur de musique et de vidéo</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Pocket PC and Palm handhelds</source>
+        <translation>Assistants Pocket PC et Palm</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Portable media players</source>
+        <translation>Lecteurs multimédias portables</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Newer phones</source>
+        <translation>Téléphones récents</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Tablet</source>
+        <translation>Tablette</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Phones and tablets</source>
+        <translation>Téléphones et tablettes</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV and streaming stick</source>
+        <translation>Téléviseur et clé de streaming</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video for web pages</source>
+        <translation>Vidéo pour les pages web</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>My clip</source>
+        <translation>Mon clip</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Keep size</source>
+        <translation>Taille d&apos;origine</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The clip&apos;s own frame size</source>
+        <translation>La taille d&apos;image du clip</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>For 3GP phones, PSP, iPod, PDA and MP4 players</source>
+        <translation>Pour mobiles 3GP, PSP, iPod, PDA, lecteurs MP4</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Starting...</source>
+        <translation>Démarrage...</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ConversionQueue</name>
@@ -482,7 +572,7 @@ Veuillez réinstaller le programme !
 FIN !</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+45"/>
         <source>Add my profile...</source>
         <translation>Ajouter mon profil...</translation>
     </message>
@@ -529,7 +619,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Profil de sortie</translation>
     </message>
     <message>
-        <location line="+231"/>
+        <location line="+237"/>
         <source>Home Page</source>
         <translation>Page d&apos;accueil</translation>
     </message>

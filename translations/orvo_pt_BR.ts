@@ -292,6 +292,96 @@
         <source>Write to our support</source>
         <translation>Escrever para o nosso suporte</translation>
     </message>
+    <message>
+        <location filename="../tools/skingen/pictures.cpp" line="+92"/>
+        <source>Mobile phones</source>
+        <translation>Celulares</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Handheld game console</source>
+        <translation>Console de jogos portátil</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Music and video player</source>
+        <translation>Player de música e vídeo</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Pocket PC and Palm handhelds</source>
+        <translation>Computadores de mão Pocket PC e Palm</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Portable media players</source>
+        <translation>Players de mídia portáteis</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Newer phones</source>
+        <translation>Celulares mais novos</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Tablet</source>
+        <translation>Tablet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Phones and tablets</source>
+        <translation>Celulares e tablets</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV and streaming stick</source>
+        <translation>TV e dispositivo de streaming</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video for web pages</source>
+        <translation>Vídeo para páginas da web</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>My clip</source>
+        <translation>Meu clipe</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Keep size</source>
+        <translation>Tamanho original</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The clip&apos;s own frame size</source>
+        <translation>O tamanho de quadro do próprio clipe</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>For 3GP phones, PSP, iPod, PDA and MP4 players</source>
+        <translation>Para celular 3GP, PSP, iPod, PDA e player MP4</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Starting...</source>
+        <translation>Iniciando...</translation>
+    </message>
 </context>
 <context>
     <name>orvo::ConversionQueue</name>
@@ -482,7 +572,7 @@ Reinstale o programa!
 SAIR!</translation>
     </message>
     <message>
-        <location filename="../app/gui/windows/mainwindow.cpp" line="+44"/>
+        <location filename="../app/gui/windows/mainwindow.cpp" line="+45"/>
         <source>Add my profile...</source>
         <translation>Adicionar meu perfil...</translation>
     </message>
@@ -529,7 +619,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Perfil de saída</translation>
     </message>
     <message>
-        <location line="+231"/>
+        <location line="+237"/>
         <source>Home Page</source>
         <translation>Página inicial</translation>
     </message>

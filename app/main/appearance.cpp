@@ -1,10 +1,8 @@
 #include "main/appearance.h"
 
 #include "core/appearance.h"
-#include "core/devicefamily.h"
 #include "core/programcontext.h"
 #include "gui/controls/imagebutton.h"
-#include "gui/controls/timage.h"
 #include "gui/skin/skin.h"
 #include "gui/skin/trans.h"
 #include "gui/windows/aboutwindow.h"
@@ -14,7 +12,6 @@
 #include "main/startup.h"
 #include "platform/colorscheme.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -72,10 +69,7 @@ void AppearanceFollower::follow(bool dark) {
 void ReskinWindows(ConverterWindows &windows, const QString &skinFolder) {
     if (TMainWindow *main = windows.main.get()) {
         Reskin(main, skinFolder, QStringLiteral("Main.png"));
-        const DeviceFamily *device = DeviceFamilyAt(main->ComboBox_Device->currentIndex());
-        if (device && main->Img_VideoPic &&
-            !main->Img_VideoPic->loadPicture(skinFolder + device->picture))
-            main->Img_VideoPic->clearPicture();
+        main->ShowFamilyPicture(skinFolder);
     }
     Reskin(windows.progress.get(), skinFolder, QStringLiteral("Process.png"));
     Reskin(windows.profile.get(), skinFolder, QStringLiteral("Profile.png"));

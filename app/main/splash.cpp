@@ -1,15 +1,21 @@
 #include "main/splash.h"
 
 #include "gui/controls/timage.h"
+#include "gui/skin/captions.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QThread>
 
 namespace orvo {
 
+namespace {
+
+const QString kSplashFile = QStringLiteral("startup.jpg");
+
+} // namespace
+
 QString SplashPath(const QString &skinFolder) {
-    return skinFolder + "startup.jpg";
+    return skinFolder + kSplashFile;
 }
 
 TStartUp::TStartUp(QWidget *parent) : TForm(parent), m_image(own(new TImage(this))) {
@@ -28,8 +34,10 @@ void TStartUp::setOpacity(int opacity) {
 
 void FadeInSplash(TStartUp *splash, const QString &skinFolder) {
     // A missing or undecodable picture means no splash, and no time lost.
-    const QString path = SplashPath(skinFolder);
-    splash->m_shown = QFileInfo(path).isFile() && splash->m_image->loadPicture(path);
+    // The skin is not applied yet: the splash draws its captions itself.
+    splash->m_image->setPicture(QPixmap::fromImage(CaptionedSkinPicture(
+        skinFolder, kSplashPicture, kSplashFile, qGuiApp->devicePixelRatio())));
+    splash->m_shown = !splash->m_image->picture().isNull();
     if (!splash->m_shown)
         return;
     const QSize size = splash->m_image->picture().deviceIndependentSize().toSize();

@@ -1,7 +1,8 @@
 #pragma once
-// The start-up picture: "startup.jpg" of the skin folder fades in at the
-// centre of the screen while the program loads and fades out before the
-// main window is used. Without a readable picture there is no splash.
+// The start-up picture: "startup.jpg" of the skin folder, its captions
+// drawn in the program's language, fades in at the centre of the screen
+// while the program loads and fades out before the main window is used.
+// Without a readable picture there is no splash.
 #include "gui/tform.h"
 
 namespace orvo {

@@ -5,9 +5,9 @@
 // main window whole on a 1366x768 screen, and the dark skin while the
 // desktop's settings portal prefers dark, on a private session bus whose
 // portal is an object of this test (none at all: the light skin); the skin's
-// captions in the language of the user's locale, and what the program
-// paints itself (the clip list's entries, the profile editor's group boxes)
-// in the skin's colours.
+// captions in the language of the user's locale, those of the splash and the
+// device picture too, and what the program paints itself (the clip list's
+// entries, the profile editor's group boxes) in the skin's colours.
 #include "platform/inifile.h"
 #include "programrun.h"
 #include "skin/defaultskin.h"
@@ -132,6 +132,35 @@ double Difference(const QImage &a, const QImage &b) {
 QRect OnScreen(const QRect &logical, qreal scale) {
     return QRect(QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale)),
                  QSize(qRound(logical.width() * scale), qRound(logical.height() * scale)));
+}
+
+// A picture of the light skin that no skin entry names, for a screen of a
+// scale, as the program shows it: its captions drawn in, in the language
+// this test has installed.
+QImage ShownPicture(const QString &window, const QString &file, qreal scale) {
+    QImage picture = orvo::CaptionedSkinPicture(kSkinDir, window, file, scale)
+                         .convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
+// The mean difference per channel of two pictures of one size inside a
+// region, 0 to 255, and outside it.
+std::pair<double, double> DifferenceInAndOut(const QImage &a, const QImage &b,
+                                             const QRegion &region) {
+    if (a.size() != b.size() || a.isNull())
+        return {255, 255};
+    qint64 sum[2] = {0, 0}, count[2] = {0, 0};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int in = region.contains(QPoint(x, y)) ? 0 : 1;
+            sum[in] +=
+                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+            ++count[in];
+        }
+    const auto mean = [&](int i) { return count[i] ? double(sum[i]) / (3.0 * count[i]) : 0.0; };
+    return {mean(0), mean(1)};
 }
 
 // The pixels of a picture that are taken.
@@ -689,6 +718,107 @@ private slots:
             QVERIFY(toBare > 3);
         }
         QVERIFY(Difference(seen[0][2], seen[1][2]) > 3);
+    }
+
+    // A German start on a screen of each scale: the splash and the first
+    // family's picture (the PSP's) show their captions in German, drawn at
+    // the scale. Against the English pictures each caption's place differs
+    // (the splash's "Starting...", the family's subtitle) and nothing else.
+    void splashAndDevicePictureInUsersLanguage_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1x") << 1.0 << QSize(1280, 800);
+        QTest::newRow("1.5x") << 1.5 << QSize(1400, 1000);
+        QTest::newRow("2x") << 2.0 << QSize(1800, 1300);
+    }
+    void splashAndDevicePictureInUsersLanguage() {
+        QFETCH(qreal, scale);
+        QFETCH(QSize, screen);
+        QTranslator german;
+        QVERIFY(german.load(kProgramDir + "/translations/orvo_de"));
+        const struct {
+            QString window;
+            QString file;
+        } pictures[] = {{orvo::kSplashPicture, "startup.jpg"}, {orvo::kDevicePictures, "psp.jpg"}};
+        QList<QImage> english, translated;
+        for (const auto &picture : pictures) {
+            english << ShownPicture(picture.window, picture.file, scale);
+            QCoreApplication::installTranslator(&german);
+            translated << ShownPicture(picture.window, picture.file, scale);
+            QCoreApplication::removeTranslator(&german);
+            QVERIFY2(!english.last().isNull(), qPrintable(picture.file));
+        }
+
+        OwnScreen server;
+        QVERIFY2(server.start(screen), "Xvfb does not start");
+        QProcessEnvironment environment = Environment(server.display(), QString());
+        environment.insert("LANG", "de_DE.UTF-8");
+        environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+        Child program;
+        QVERIFY(program.Start(kProgramDir + "/OrvoConverter", {}, environment));
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        XScreen x;
+        QVERIFY(x.ok());
+        QVERIFY(XScreen::MoveAway());
+        const QString tag = QString(QTest::currentDataTag()).replace('.', '-');
+
+        // The splash shows while the program starts, about a second.
+        QList<QImage> shown;
+        double difference = 255;
+        const bool splashShown = WaitFor([&] {
+            for (const TopLevel &window : x.Windows())
+                if (window.geometry.size() == translated[0].size()) {
+                    const QImage shot = x.Root(window.geometry);
+                    difference = Difference(shot, translated[0]);
+                    if (difference < 1) {
+                        shown << shot;
+                        return true;
+                    }
+                }
+            return false;
+        });
+        if (!splashShown)
+            SaveScreen(x, "splash-" + tag);
+        QVERIFY2(splashShown,
+                 qPrintable(QString("the German splash differs by %1").arg(difference)));
+
+        // The preview panel shows the family's picture until a clip plays.
+        const QRect main = MainWindow(x, OnScreen(QRect(QPoint(), kMain), scale).size());
+        QVERIFY2(!main.isEmpty(), "no main window");
+        const QRect preview = OnScreen(QRect(421, 68, 300, 224), scale).translated(main.topLeft());
+        QImage picture;
+        const bool pictureShown = WaitFor([&] {
+            picture = x.Root(preview);
+            difference = Difference(picture, translated[1]);
+            return difference < 1;
+        });
+        if (!pictureShown)
+            SaveScreen(x, "device-" + tag);
+        QVERIFY2(pictureShown,
+                 qPrintable(QString("the German device picture differs by %1").arg(difference)));
+        shown << picture;
+
+        const QList<orvo::SkinCaption> captions = orvo::ReadCaptions(kSkinDir);
+        for (int i = 0; i < 2; ++i) {
+            const QList<orvo::SkinCaption> own =
+                orvo::CaptionsOf(captions, pictures[i].window, pictures[i].file);
+            QVERIFY(!own.isEmpty());
+            QRegion captioned;
+            for (const orvo::SkinCaption &caption : own) {
+                // Ink may reach a pixel or two past the box.
+                const QRect place = OnScreen(caption.box.adjusted(-2, -2, 2, 2), scale);
+                captioned += place;
+                const double inside = DifferenceInAndOut(shown[i], english[i], place).first;
+                qInfo("%s \"%s\": German to English %.2f there", qPrintable(pictures[i].file),
+                      qPrintable(caption.text), inside);
+                // The same text would draw the same pixels, as beside the captions.
+                QVERIFY2(inside > 1, qPrintable(caption.text + " is not in German"));
+            }
+            const double outside = DifferenceInAndOut(shown[i], english[i], captioned).second;
+            QVERIFY2(outside < 0.05, qPrintable(QString("%1 differs by %2 beside its captions")
+                                                    .arg(pictures[i].file)
+                                                    .arg(outside)));
+        }
     }
 };
 

@@ -230,6 +230,53 @@ private slots:
         QCOMPARE(splash.opacity(), 0);
     }
 
+    // Before any skin is applied the splash draws the captions the skin
+    // lists for its picture (window StartUp, control the picture's file),
+    // and no others.
+    void splashDrawsItsOwnCaptions_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("its own") << "StartUp"
+                                 << "startup.jpg" << true;
+        QTest::newRow("a device picture's") << "Devices"
+                                            << "startup.jpg" << false;
+        QTest::newRow("another picture's") << "StartUp"
+                                           << "psp.jpg" << false;
+    }
+    void splashDrawsItsOwnCaptions() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(bool, drawn);
+        InitPaths(test::program(), m_home.path() + "/captioned-splash-" + QTest::currentDataTag());
+        const QString skin = test::program().path_Skin;
+        QVERIFY(QDir().mkpath(skin));
+        QVERIFY(!test::makeMedia(SplashPath(skin),
+                                 {"-f", "lavfi", "-i", "color=red:size=200x100,format=yuvj444p",
+                                  "-frames:v", "1"})
+                     .isEmpty());
+        QFile captions(skin + "Captions.txt");
+        QVERIFY(captions.open(QIODevice::WriteOnly));
+        captions.write((window + '\t' + control +
+                        "\t20 30 160 40\t30\tbold\thcenter vcenter\t#ffffff\t0\t-\tMM\n")
+                           .toUtf8());
+        captions.close();
+        TStartUp splash;
+        FadeInSplash(&splash, skin);
+        QVERIFY(splash.shown());
+        const QImage shown = splash.image()->picture().toImage();
+        QCOMPARE(shown.size(), QSize(200, 100));
+        const QRect box(20, 30, 160, 40);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGreen(shown.pixel(x, y)) > 200)
+                    ++(box.contains(x, y) ? inside : outside);
+        QCOMPARE(outside, 0);
+        QVERIFY2(drawn ? inside > 100 : inside == 0, qPrintable(QString::number(inside)));
+        FadeOutSplash(&splash);
+    }
+
     void noSplashWithoutAReadablePicture_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("no file") << QByteArray();

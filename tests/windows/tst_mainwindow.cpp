@@ -11,6 +11,7 @@
 #include "gui/controls/listpanel.h"
 #include "gui/controls/timage.h"
 #include "gui/errorreport.h"
+#include "gui/skin/captions.h"
 #include "gui/windows/aboutwindow.h"
 #include "gui/windows/mainwindow.h"
 #include "gui/windows/profilewindow.h"
@@ -54,6 +55,22 @@ QStringList items(const QComboBox *box) {
     for (int i = 0; i < box->count(); ++i)
         result << box->itemText(i);
     return result;
+}
+
+// How many pixels of two pictures of one size differ inside a region and
+// outside it.
+struct Differing {
+    int inside = 0;
+    int outside = 0;
+};
+
+Differing differingPixels(const QImage &a, const QImage &b, const QRegion &region) {
+    Differing differing;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++(region.contains(QPoint(x, y)) ? differing.inside : differing.outside);
+    return differing;
 }
 
 } // namespace
@@ -322,8 +339,9 @@ private slots:
         QCOMPARE(w->ComboBox_Device->currentIndex(), 1);
     }
 
-    // Each family shows its own device picture from the skin and lists the
-    // profiles of its own section.
+    // Each family shows its own device picture from the skin, its captions
+    // drawn in and the rest of it as the file has it, and lists the profiles
+    // of its own section.
     void devicePictureAndProfilesFollowTheFamily() {
         const QString engine = QString(ORVO_TEST_DIR) + "/engines/complete/libEncoder.so";
         const QString folder = test::makeProgramFolder(m_dir.path(), engine, true);
@@ -337,8 +355,21 @@ private slots:
             QCOMPARE(w.ComboBox_Device->currentText(), device->label);
             const QPixmap &shown = w.Img_VideoPic->picture();
             QVERIFY2(!shown.isNull(), qPrintable(device->picture));
-            QCOMPARE(shown.toImage(), LoadPictureFile(folder + "Skin/" + device->picture)
-                                          .convertToFormat(shown.toImage().format()));
+            const QImage file = LoadPictureFile(folder + "Skin/" + device->picture)
+                                    .convertToFormat(QImage::Format_RGB32);
+            const QImage image = shown.toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(image.size(), file.size());
+            QRegion captioned;
+            for (const SkinCaption &caption :
+                 CaptionsOf(ReadCaptions(folder + "Skin/"), kDevicePictures, device->picture))
+                captioned += caption.box.adjusted(-2, -2, 2, 2);
+            QVERIFY2(!captioned.isEmpty(), qPrintable(device->picture + " has no caption"));
+            const Differing differing = differingPixels(image, file, captioned);
+            QCOMPARE(differing.outside, 0);
+            QVERIFY2(
+                differing.inside > 100,
+                qPrintable(
+                    QString("%1: %2 pixels drawn").arg(device->picture).arg(differing.inside)));
             const QStringList listed = items(w.ComboBox_OutputSetting);
             QCOMPARE(listed.mid(0, listed.size() - 1),
                      ProfileCatalogue(test::program()).readEntries(device->section, "Profile"));

@@ -8,6 +8,7 @@
 #include "support/programfolder.h"
 #include "support/scriptedseam.h"
 
+#include "core/devicefamily.h"
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
 #include "gui/skin/captions.h"
@@ -22,9 +23,10 @@ using namespace orvo;
 
 namespace {
 
-// Texts that read the same in these languages.
+// Texts that read the same in some of these languages.
 const QStringList kSameEverywhere = {"%",       "0",     "100", "00:00:00", "KB / Second",
-                                     " Audio ", "Pause", "OK",  "Version"};
+                                     " Audio ", "Pause", "OK",  "Version",  "Video",
+                                     "Tablet",  "TV",    "Web"};
 
 struct Shown {
     QString name; // object name of the control
@@ -167,6 +169,14 @@ private slots:
                 ReadCaptions(QString(ORVO_PROGRAM_DIR) + '/' + skin + '/');
             // Every window's title and every labelled button at least.
             QVERIFY2(captions.size() >= 30, qPrintable(skin + " has too few captions"));
+            // Every family's device picture and the splash have theirs too.
+            QStringList pictures{kSplashPicture + " startup.jpg"};
+            for (int family = 0; family < kDeviceFamilyCount; ++family)
+                pictures << kDevicePictures + ' ' + DeviceFamilyAt(family)->picture;
+            for (const QString &picture : std::as_const(pictures))
+                QVERIFY2(!CaptionsOf(captions, picture.section(' ', 0, 0), picture.section(' ', 1))
+                              .isEmpty(),
+                         qPrintable(QString("%1: no caption of %2").arg(skin, picture)));
             for (const SkinCaption &caption : captions) {
                 const QString text = CaptionText(caption);
                 const QString where =

@@ -6,6 +6,11 @@
 namespace skingen {
 namespace {
 
+// The windows of "Captions.txt" for pictures that no section of the skin
+// names; each caption's control is its picture's file name.
+const QString kDevices = QStringLiteral("Devices");
+const QString kStartUp = QStringLiteral("StartUp");
+
 // A tiny landscape on a device's screen: the picture a converted clip shows.
 void Scene(QPainter &p, const QRectF &screen, qreal radius = 2) {
     p.save();
@@ -45,7 +50,15 @@ void Body(QPainter &p, const QRectF &rect, qreal radius, const QColor &top, cons
     p.drawPath(Rounded(rect.adjusted(1, 1, -1, -1), radius - 1));
 }
 
-QImage Stage(const Variant &v, const QString &name, const QString &subtitle) {
+// A family's name: a product's is drawn into the picture, a word is a
+// caption the program draws in the user's language.
+enum class Name { Product, Word };
+
+// The stage a device stands on, the family's name beneath it and, under the
+// name, a caption saying what the family is for.
+QImage Stage(SkinSet &skin, const QString &file, const char *name, Name kind,
+             const char *subtitle) {
+    const Variant &v = skin.variant();
     QImage picture = Canvas(300, 224, v.scale, Qt::black);
     QPainter p(&picture);
     Smooth(p);
@@ -64,13 +77,19 @@ QImage Stage(const Variant &v, const QString &name, const QString &subtitle) {
     p.setBrush(floor);
     p.drawEllipse(QPointF(0, 0), 100, 100);
     p.restore();
-    Text(p, QRectF(0, 176, 300, 26), Qt::AlignCenter, name, Font(22, true), Qt::white);
-    Text(p, QRectF(0, 200, 300, 16), Qt::AlignCenter, subtitle, Font(11), v.pal.stageNote);
+    const LabelPlace title{QRect(0, 176, 300, 26), Qt::AlignCenter, Font(22, true)};
+    if (kind == Name::Word)
+        skin.PictureCaption(kDevices, file, QString::fromUtf8(name), title, Qt::white);
+    else
+        Text(p, title.box, title.align, QString::fromUtf8(name), title.font, Qt::white);
+    skin.PictureCaption(kDevices, file, QString::fromUtf8(subtitle),
+                        {QRect(0, 200, 300, 16), Qt::AlignCenter, Font(11)}, v.pal.stageNote);
     return picture;
 }
 
-QImage Phone(const Variant &v) {
-    QImage picture = Stage(v, "3GP", "Mobile phones");
+QImage Phone(SkinSet &skin, const QString &file) {
+    QImage picture =
+        Stage(skin, file, "3GP", Name::Product, QT_TRANSLATE_NOOP("Skin", "Mobile phones"));
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(116, 22, 68, 146), 13, QColor(0x4a, 0x58, 0x6a), QColor(0x1c, 0x23, 0x2c));
@@ -87,8 +106,9 @@ QImage Phone(const Variant &v) {
     return picture;
 }
 
-QImage Handheld(const Variant &v) {
-    QImage picture = Stage(v, "PSP", "Handheld game console");
+QImage Handheld(SkinSet &skin, const QString &file) {
+    QImage picture =
+        Stage(skin, file, "PSP", Name::Product, QT_TRANSLATE_NOOP("Skin", "Handheld game console"));
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(34, 60, 232, 92);
@@ -110,8 +130,9 @@ QImage Handheld(const Variant &v) {
     return picture;
 }
 
-QImage MusicPlayer(const Variant &v) {
-    QImage picture = Stage(v, "iPod", "Music and video player");
+QImage MusicPlayer(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, "iPod", Name::Product,
+                           QT_TRANSLATE_NOOP("Skin", "Music and video player"));
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(110, 22, 80, 146), 12, QColor(0xfb, 0xfc, 0xfd), QColor(0xc6, 0xcd, 0xd5));
@@ -133,8 +154,9 @@ QImage MusicPlayer(const Variant &v) {
     return picture;
 }
 
-QImage Organiser(const Variant &v) {
-    QImage picture = Stage(v, "PDA", "Pocket PC and Palm handhelds");
+QImage Organiser(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, "PDA", Name::Product,
+                           QT_TRANSLATE_NOOP("Skin", "Pocket PC and Palm handhelds"));
     QPainter p(&picture);
     Smooth(p);
     p.fillPath(
@@ -143,8 +165,9 @@ QImage Organiser(const Variant &v) {
     Body(p, QRectF(94, 20, 114, 150), 11, QColor(0x56, 0x63, 0x75), QColor(0x22, 0x29, 0x33));
     p.fillPath(Rounded(QRectF(102, 28, 98, 104), 3), QColor(0x0b, 0x10, 0x16));
     p.fillRect(QRectF(105, 31, 92, 9), colours::Navy);
-    Text(p, QRectF(108, 31, 80, 9), Qt::AlignLeft | Qt::AlignVCenter, "Video", Font(7, true),
-         Qt::white);
+    skin.PictureCaption(kDevices, file, QT_TRANSLATE_NOOP("Skin", "Video"),
+                        {QRect(108, 31, 80, 9), Qt::AlignLeft | Qt::AlignVCenter, Font(7, true)},
+                        Qt::white);
     Scene(p, QRectF(105, 41, 92, 88));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x9a, 0xa6, 0xb4));
@@ -155,8 +178,9 @@ QImage Organiser(const Variant &v) {
     return picture;
 }
 
-QImage MediaPlayer(const Variant &v) {
-    QImage picture = Stage(v, "MP4", "Portable media players");
+QImage MediaPlayer(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, "MP4", Name::Product,
+                           QT_TRANSLATE_NOOP("Skin", "Portable media players"));
     QPainter p(&picture);
     Smooth(p);
     Body(p, QRectF(66, 50, 168, 104), 16, QColor(0x27, 0xa3, 0xb1), QColor(0x0f, 0x55, 0x5e));
@@ -209,8 +233,9 @@ void PhoneFront(QPainter &p, const QRectF &body, const QColor &top, const QColor
                QColor(0x02, 0x03, 0x04));
 }
 
-QImage Smartphone(const Variant &v) {
-    QImage picture = Stage(v, "HEVC", "Newer phones");
+QImage Smartphone(SkinSet &skin, const QString &file) {
+    QImage picture =
+        Stage(skin, file, "HEVC", Name::Product, QT_TRANSLATE_NOOP("Skin", "Newer phones"));
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(113.5, 14, 73, 152);
@@ -233,8 +258,9 @@ QImage Smartphone(const Variant &v) {
     return picture;
 }
 
-QImage Tablet(const Variant &v) {
-    QImage picture = Stage(v, "Tablet", "Phones and tablets");
+QImage Tablet(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, QT_TRANSLATE_NOOP("Skin", "Tablet"), Name::Word,
+                           QT_TRANSLATE_NOOP("Skin", "Phones and tablets"));
     QPainter p(&picture);
     Smooth(p);
     const QRectF body(36, 32, 180, 132);
@@ -259,8 +285,9 @@ QImage Tablet(const Variant &v) {
     return picture;
 }
 
-QImage Television(const Variant &v) {
-    QImage picture = Stage(v, "TV", "TV and streaming stick");
+QImage Television(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, QT_TRANSLATE_NOOP("Skin", "TV"), Name::Word,
+                           QT_TRANSLATE_NOOP("Skin", "TV and streaming stick"));
     QPainter p(&picture);
     Smooth(p);
     // The stick's power lead runs off to a socket out of sight.
@@ -332,8 +359,9 @@ QImage Television(const Variant &v) {
     return picture;
 }
 
-QImage Browser(const Variant &v) {
-    QImage picture = Stage(v, "Web", "Video for web pages");
+QImage Browser(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, QT_TRANSLATE_NOOP("Skin", "Web"), Name::Word,
+                           QT_TRANSLATE_NOOP("Skin", "Video for web pages"));
     QPainter p(&picture);
     Smooth(p);
     const QRectF window(34, 20, 232, 146);
@@ -350,8 +378,10 @@ QImage Browser(const Variant &v) {
     p.setBrush(colours::Blue);
     p.drawEllipse(QPointF(52, 31), 4, 4);
     icon::Play(p, QRectF(49, 28, 6.5, 6.5), Qt::white);
-    Text(p, QRectF(60, 25, 60, 12), Qt::AlignLeft | Qt::AlignVCenter, "My clip", Font(7, true),
-         colours::Ink);
+    // The tab's title ends before its close icon.
+    skin.PictureCaption(kDevices, file, QT_TRANSLATE_NOOP("Skin", "My clip"),
+                        {QRect(60, 25, 54, 12), Qt::AlignLeft | Qt::AlignVCenter, Font(7, true)},
+                        colours::Ink);
     icon::Close(p, QRectF(116, 27.5, 8, 8), colours::Muted);
     icon::Minimise(p, QRectF(222, 25, 9, 9), colours::Muted);
     p.setPen(QPen(colours::Muted, 1));
@@ -403,12 +433,13 @@ QImage Browser(const Variant &v) {
     return picture;
 }
 
-QImage SameSize(const Variant &v) {
-    QImage picture = Stage(v, "Keep size", "The clip's own frame size");
+QImage SameSize(SkinSet &skin, const QString &file) {
+    QImage picture = Stage(skin, file, QT_TRANSLATE_NOOP("Skin", "Keep size"), Name::Word,
+                           QT_TRANSLATE_NOOP("Skin", "The clip's own frame size"));
     QPainter p(&picture);
     Smooth(p);
     // A piece of film, faded out at both ends, one frame whole in its middle.
-    QImage film = Canvas(300, 224, v.scale);
+    QImage film = Canvas(300, 224, skin.variant().scale);
     {
         QPainter f(&film);
         Smooth(f);
@@ -464,17 +495,15 @@ QImage SameSize(const Variant &v) {
 } // namespace
 
 void DevicePictures(SkinSet &skin) {
-    const Variant &v = skin.variant();
-    skin.Jpeg("3gp.jpg", Phone(v));
-    skin.Jpeg("psp.jpg", Handheld(v));
-    skin.Jpeg("ipod.jpg", MusicPlayer(v));
-    skin.Jpeg("pda.jpg", Organiser(v));
-    skin.Jpeg("mp4.jpg", MediaPlayer(v));
-    skin.Jpeg("phone.jpg", Smartphone(v));
-    skin.Jpeg("tablet.jpg", Tablet(v));
-    skin.Jpeg("tv.jpg", Television(v));
-    skin.Jpeg("web.jpg", Browser(v));
-    skin.Jpeg("keep.jpg", SameSize(v));
+    const struct {
+        const char *file;
+        QImage (*draw)(SkinSet &, const QString &);
+    } devices[] = {{"3gp.jpg", Phone},     {"psp.jpg", Handheld},    {"ipod.jpg", MusicPlayer},
+                   {"pda.jpg", Organiser}, {"mp4.jpg", MediaPlayer}, {"phone.jpg", Smartphone},
+                   {"tablet.jpg", Tablet}, {"tv.jpg", Television},   {"web.jpg", Browser},
+                   {"keep.jpg", SameSize}};
+    for (const auto &device : devices)
+        skin.Jpeg(device.file, device.draw(skin, device.file));
 }
 
 void SplashPicture(SkinSet &skin) {
@@ -491,8 +520,10 @@ void SplashPicture(SkinSet &skin) {
     icon::Logo(p, QRectF(36, 52, 76, 76));
     Text(p, QRectF(128, 56, 280, 34), Qt::AlignLeft | Qt::AlignVCenter, "Orvo Video Converter",
          Font(22, true), pal.bandText);
-    Text(p, QRectF(128, 90, 280, 18), Qt::AlignLeft | Qt::AlignVCenter,
-         "For 3GP phones, PSP, iPod, PDA and MP4 players", Font(11), pal.bandNote);
+    const QString file = QStringLiteral("startup.jpg");
+    skin.PictureCaption(
+        kStartUp, file, QT_TRANSLATE_NOOP("Skin", "For 3GP phones, PSP, iPod, PDA and MP4 players"),
+        {QRect(128, 90, 280, 18), Qt::AlignLeft | Qt::AlignVCenter, Font(11)}, pal.bandNote);
     Text(p, QRectF(128, 110, 280, 18), Qt::AlignLeft | Qt::AlignVCenter, "Version 2.0",
          Font(11, true), colours::Amber);
     // A film strip along the foot.
@@ -506,9 +537,10 @@ void SplashPicture(SkinSet &skin) {
         const QRectF frame(8 + i * 70, 185, 62, 18);
         p.fillRect(frame, Vertical(frame, QColor(0x2c, 0x6c, 0xa8), QColor(0x1d, 0x45, 0x6f)));
     }
-    Text(p, QRectF(16, 226, 388, 24), Qt::AlignLeft | Qt::AlignVCenter, "Starting...", Font(11),
-         pal.bandNote);
-    skin.Jpeg("startup.jpg", picture);
+    skin.PictureCaption(kStartUp, file, QT_TRANSLATE_NOOP("Skin", "Starting..."),
+                        {QRect(16, 226, 388, 24), Qt::AlignLeft | Qt::AlignVCenter, Font(11)},
+                        pal.bandNote);
+    skin.Jpeg(file, picture);
 }
 
 } // namespace skingen

@@ -48,12 +48,23 @@ QString AlignWords(int align) {
 
 void SkinSet::Caption(const QString &control, const QString &text, const LabelPlace &place,
                       const QList<QColor> &colours, const QString &iconLayer) {
+    AddCaption(m_sections.last().name, control, text, place, colours, iconLayer);
+}
+
+void SkinSet::PictureCaption(const QString &window, const QString &file, const QString &text,
+                             const LabelPlace &place, const QColor &colour) {
+    AddCaption(window, file, text, place, {colour}, QString());
+}
+
+void SkinSet::AddCaption(const QString &window, const QString &control, const QString &text,
+                         const LabelPlace &place, const QList<QColor> &colours,
+                         const QString &iconLayer) {
     QStringList names;
     for (const QColor &colour : colours)
         names << colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
     const QRect &b = place.box;
     m_captions
-        << QStringList{m_sections.last().name,
+        << QStringList{window,
                        control,
                        QString("%1 %2 %3 %4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()),
                        QString::number(place.font.pixelSize()),
@@ -100,7 +111,9 @@ bool SkinSet::Finish() {
         "; The captions of the default skin, drawn by the program over its pictures in\n"
         "; the user's language. One a line, fields parted by tabs: window, control,\n"
         "; box (x y width height), font pixels, weight, alignment, colours (one, or\n"
-        "; normal hover down disabled), lead, icon layer (or -), English text.\n" +
+        "; normal hover down disabled), lead, icon layer (or -), English text. The\n"
+        "; windows Devices (the device pictures) and StartUp (the splash) name each\n"
+        "; picture by its file.\n" +
         m_captions.join(QLatin1Char('\n')).toUtf8() + '\n';
     QSaveFile captionFile(m_folder + QStringLiteral("/Captions.txt"));
     if (!captionFile.open(QIODevice::WriteOnly) || captionFile.write(captions) != captions.size() ||

@@ -32,6 +32,10 @@ public:
     // hover, down, disabled). An icon layer moves with a centred lead.
     void Caption(const QString &control, const QString &text, const LabelPlace &place,
                  const QList<QColor> &colours, const QString &iconLayer = QString());
+    // A caption of a picture that no section names (a device picture, the
+    // splash): listed under `window`, its control the picture's file name.
+    void PictureCaption(const QString &window, const QString &file, const QString &text,
+                        const LabelPlace &place, const QColor &colour);
 
     // 24-bit BMP, so that the key colour survives exactly.
     void Bmp(const QString &name, const QImage &image);
@@ -44,6 +48,9 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    void AddCaption(const QString &window, const QString &control, const QString &text,
+                    const LabelPlace &place, const QList<QColor> &colours,
+                    const QString &iconLayer);
     void Save(const QString &name, const QImage &image, const char *format, int quality);
 
     struct Section {

@@ -1,11 +1,9 @@
 #include "gui/controls/timage.h"
 
-#include "core/appearance.h"
 #include "platform/jpegdecoder.h"
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace orvo {
@@ -22,16 +20,6 @@ TImage::TImage(QWidget *parent) : QWidget(parent) {}
 void TImage::setPicture(const QPixmap &picture) {
     m_picture = picture;
     update();
-}
-
-bool TImage::loadPicture(const QString &path) {
-    const QFileInfo file(path);
-    const ScaledPicture sharp =
-        PictureForScale(file.path() + '/', file.fileName(), qGuiApp->devicePixelRatio());
-    QImage image = LoadPictureFile(sharp.path);
-    image.setDevicePixelRatio(sharp.scale);
-    setPicture(QPixmap::fromImage(image));
-    return !image.isNull();
 }
 
 void TImage::setCenter(bool center) {

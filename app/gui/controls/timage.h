@@ -15,10 +15,6 @@ public:
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
     void clearPicture() { setPicture(QPixmap()); }
-    // Loads BMP, PNG or JPEG (JPEG through our libjpeg-turbo decoder): the
-    // copy drawn for the screen's scale beside it (x1.5/, x2/) where there
-    // is one, shown at the size of the 1x picture.
-    bool loadPicture(const QString &path);
 
     void setCenter(bool center);
     bool center() const { return m_center; }

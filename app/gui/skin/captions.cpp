@@ -1,6 +1,7 @@
 #include "gui/skin/captions.h"
 
 #include "core/appearance.h"
+#include "gui/controls/timage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -156,6 +157,14 @@ QImage CaptionedPicture(const QImage &picture, const QList<SkinCaption> &caption
     for (const SkinCaption &caption : captions)
         Paint(painter, caption, CaptionState::Normal, QImage());
     return image;
+}
+
+QImage CaptionedSkinPicture(const QString &skinFolder, const QString &window, const QString &file,
+                            qreal ratio) {
+    const ScaledPicture sharp = PictureForScale(skinFolder, file, ratio);
+    QImage picture = LoadPictureFile(sharp.path);
+    picture.setDevicePixelRatio(sharp.scale);
+    return CaptionedPicture(picture, CaptionsOf(ReadCaptions(skinFolder), window, file));
 }
 
 QImage CaptionedStrip(const QImage &strip, int frameWidth, int frameHeight,

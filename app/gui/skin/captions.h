@@ -14,7 +14,10 @@
 // (the room an icon takes before the text; "centred n" centres icon and text
 // together in the box), icon layer (a strip of the icon alone, moved with a
 // centred text; "-" for none), English text. Lines starting ";" are notes.
-// In a button's down frame the text sits one pixel right and down.
+// In a button's down frame the text sits one pixel right and down. The
+// pictures that no entry of "Skin.ini" names, the device pictures and the
+// splash, have captions too, under windows of their own (kDevicePictures,
+// kSplashPicture) with the picture's file name for control.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -37,6 +40,10 @@ struct SkinCaption {
     QString text; // English; CaptionText gives the program's language
 };
 
+// The windows of the device pictures' captions and of the splash's.
+inline const QString kDevicePictures = QStringLiteral("Devices");
+inline const QString kSplashPicture = QStringLiteral("StartUp");
+
 // The states of a button's frames, in the order of their colours.
 enum class CaptionState { Normal, Hover, Down, Disabled };
 
@@ -55,6 +62,11 @@ bool CaptionFits(const SkinCaption &caption, const QString &text);
 
 // The picture with its captions drawn in, at the picture's scale.
 QImage CaptionedPicture(const QImage &picture, const QList<SkinCaption> &captions);
+// The picture `file` of skinFolder drawn for a screen of `ratio` where the
+// skin has such a set (core/appearance.h), with the captions Captions.txt
+// lists for it under `window` drawn in; null when it cannot be read.
+QImage CaptionedSkinPicture(const QString &skinFolder, const QString &window, const QString &file,
+                            qreal ratio);
 // A strip of frames of frameWidth x frameHeight logical pixels, frame i in
 // states[i], with its captions drawn in; icon layers come from skinFolder
 // at the strip's scale.

@@ -17,6 +17,7 @@
 #include "gui/links.h"
 #include "gui/preview/preview.h"
 #include "gui/seam.h"
+#include "gui/skin/captions.h"
 #include "gui/skin/formparts.h"
 #include "gui/skin/skin.h"
 #include "gui/skin/trans.h"
@@ -364,9 +365,15 @@ void TMainWindow::SelectFamily(int family) {
     m_deviceFamily = family;
     ComboBox_Device->setCurrentIndex(family);
     LoadProfileList();
-    const QString picture = m_program.path_Skin + device->picture;
-    if (!QFileInfo(picture).isFile() || !Img_VideoPic->loadPicture(picture))
-        Img_VideoPic->clearPicture();
+    ShowFamilyPicture(m_program.path_Skin);
+}
+
+void TMainWindow::ShowFamilyPicture(const QString &skinFolder) {
+    const DeviceFamily *device = DeviceFamilyAt(m_deviceFamily);
+    if (!device || !Img_VideoPic)
+        return;
+    Img_VideoPic->setPicture(QPixmap::fromImage(CaptionedSkinPicture(
+        skinFolder, kDevicePictures, device->picture, qGuiApp->devicePixelRatio())));
 }
 
 void TMainWindow::LoadProfileList() {

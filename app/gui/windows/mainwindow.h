@@ -127,6 +127,9 @@ public:
 
     // Device family and profile list.
     void SelectFamily(int family);
+    // The chosen family's device picture from a skin folder, its captions in
+    // the program's language; none when the skin lacks the picture.
+    void ShowFamilyPicture(const QString &skinFolder);
     void LoadProfileList();
     // A family chosen in ComboBox_Device: selected and remembered.
     void ComboBox_DeviceChange(int family);
