@@ -419,6 +419,59 @@ Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</tran
     </message>
 </context>
 <context>
+    <name>orvo::DeviceFamily</name>
+    <message>
+        <location filename="../app/core/devicefamily.cpp" line="+9"/>
+        <source>3GP phones</source>
+        <translation>3GP-Handys</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PSP</source>
+        <translation>PSP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>iPod</source>
+        <translation>iPod</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDA</source>
+        <translation>PDA</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MP4 players</source>
+        <translation>MP4-Player</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Phones and tablets</source>
+        <translation>Smartphones und Tablets</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Newer phones (HEVC)</source>
+        <translation>Neue Smartphones (HEVC)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>TV and streaming stick</source>
+        <translation>TV und Streaming-Stick</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Keep size</source>
+        <translation>Originalgröße</translation>
+    </message>
+</context>
+<context>
     <name>orvo::ErrorReport</name>
     <message>
         <location filename="../app/gui/errorreport.cpp" line="+10"/>

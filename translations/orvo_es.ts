@@ -419,6 +419,59 @@ Añada un clip a la lista y luego conviértalo.</translation>
     </message>
 </context>
 <context>
+    <name>orvo::DeviceFamily</name>
+    <message>
+        <location filename="../app/core/devicefamily.cpp" line="+9"/>
+        <source>3GP phones</source>
+        <translation>Teléfonos 3GP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PSP</source>
+        <translation>PSP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>iPod</source>
+        <translation>iPod</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDA</source>
+        <translation>PDA</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MP4 players</source>
+        <translation>Reproductores MP4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Phones and tablets</source>
+        <translation>Teléfonos y tabletas</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Newer phones (HEVC)</source>
+        <translation>Teléfonos recientes (HEVC)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>TV and streaming stick</source>
+        <translation>TV y stick de streaming</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Keep size</source>
+        <translation>Tamaño original</translation>
+    </message>
+</context>
+<context>
     <name>orvo::ErrorReport</name>
     <message>
         <location filename="../app/gui/errorreport.cpp" line="+10"/>

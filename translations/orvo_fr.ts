@@ -419,6 +419,59 @@ Ajoutez un clip à la liste, puis convertissez-le !</translation>
     </message>
 </context>
 <context>
+    <name>orvo::DeviceFamily</name>
+    <message>
+        <location filename="../app/core/devicefamily.cpp" line="+9"/>
+        <source>3GP phones</source>
+        <translation>Téléphones 3GP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PSP</source>
+        <translation>PSP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>iPod</source>
+        <translation>iPod</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDA</source>
+        <translation>PDA</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MP4 players</source>
+        <translation>Lecteurs MP4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Phones and tablets</source>
+        <translation>Téléphones et tablettes</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Newer phones (HEVC)</source>
+        <translation>Téléphones récents (HEVC)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>TV and streaming stick</source>
+        <translation>TV et clé de streaming</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Keep size</source>
+        <translation>Taille d&apos;origine</translation>
+    </message>
+</context>
+<context>
     <name>orvo::ErrorReport</name>
     <message>
         <location filename="../app/gui/errorreport.cpp" line="+10"/>

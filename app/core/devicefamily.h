@@ -11,7 +11,7 @@ namespace orvo {
 
 struct DeviceFamily {
     QString section;   // the catalogue section of its profiles
-    QString label;     // shown in the family box
+    QString label;     // shown in the family box (in English; see FamilyLabel)
     QString extension; // appended to output names, with its dot; empty: the profile's container
     QString format;    // container name given to the engine; empty: the profile's container
     QString picture;   // device picture in the skin folder
@@ -27,6 +27,8 @@ inline constexpr int kFamilyKeepSize = 9;
 
 // Family 0 to kDeviceFamilyCount - 1; nullptr outside.
 const DeviceFamily *DeviceFamilyAt(int index);
+// The family box's text of family `index` in the program's language.
+QString FamilyLabel(int index);
 // The family whose section is `section` (any letter case); -1 for none.
 int FamilyOfSection(const QString &section);
 

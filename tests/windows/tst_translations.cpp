@@ -24,9 +24,9 @@ using namespace orvo;
 namespace {
 
 // Texts that read the same in some of these languages.
-const QStringList kSameEverywhere = {"%",       "0",     "100", "00:00:00", "KB / Second",
-                                     " Audio ", "Pause", "OK",  "Version",  "Video",
-                                     "Tablet",  "TV",    "Web"};
+const QStringList kSameEverywhere = {
+    "%",       "0",     "100",    "00:00:00", "KB / Second", " Audio ", "Pause", "OK",
+    "Version", "Video", "Tablet", "TV",       "Web",         "PSP",     "iPod",  "PDA"};
 
 struct Shown {
     QString name; // object name of the control
@@ -103,6 +103,17 @@ class Translations : public QObject {
         w.main->LoadProfileList();
         QComboBox *profiles = w.main->ComboBox_OutputSetting;
         texts.append({"kAddMyProfile", profiles->itemText(profiles->count() - 1), 1000, 0});
+        // The family box's entries, in the room its arrow leaves.
+        QComboBox *families = w.main->ComboBox_Device;
+        QStyleOptionComboBox option;
+        option.initFrom(families);
+        const int familyRoom = families->style()
+                                   ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, families)
+                                   .width();
+        for (int i = 0; i < families->count(); ++i)
+            texts.append({"ComboBox_Device", families->itemText(i), familyRoom,
+                          families->fontMetrics().horizontalAdvance(families->itemText(i))});
         // A clip's entry in the list: its captions beside the widest values.
         const ClipRecord clip = test::reportedClip("/media/clips/holiday.mp4", 35999, 10000, 10000);
         const QFontMetrics entryFont(Image_Item::TextFont());

@@ -99,7 +99,7 @@ TMainWindow::TMainWindow(ProgramContext &program, QWidget *parent)
     ComboBox_OutputSetting = dropDown("ComboBox_OutputSetting", 192, 329);
     ComboBox_Device = dropDown("ComboBox_Device", 24, 160);
     for (int family = 0; family < kDeviceFamilyCount; ++family)
-        ComboBox_Device->addItem(DeviceFamilyAt(family)->label);
+        ComboBox_Device->addItem(FamilyLabel(family));
 
     MaskFloatingPointExceptions();
     FormCreate();
