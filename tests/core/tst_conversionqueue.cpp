@@ -511,7 +511,7 @@ private slots:
 
     // A join of two rows of four is one clip of the run, the first of the
     // two, with a list naming both in their order with their ranges; the run counts it as
-    // its only clip, and the next run converts clip by clip again.
+    // its only clip, its outcome marks both, and the next run converts clip by clip again.
     void aJoinRunsItsFirstClipAlone() {
         Engine engine(m_binding);
         ClipList clips;
@@ -543,6 +543,11 @@ private slots:
                  (QStringList{m_media + "three.mkv\t0\t0", m_media + "one.mp4\t1000\t1000"}));
         QCOMPARE(counted, 1);
         QCOMPARE(files(out), QStringList{"three.MP4"});
+        // Both joined clips carry the join's outcome, the others none.
+        const QList<ClipOutcome> marks{ClipOutcome::None, ClipOutcome::Converted,
+                                       ClipOutcome::Converted, ClipOutcome::None};
+        for (int row = 0; row < clips.count(); ++row)
+            QCOMPARE(clips.at(row)->outcome, marks[row]);
         QVERIFY(!queue.joining());
         QVERIFY(!QFileInfo::exists(list)); // the list goes with its run
 
