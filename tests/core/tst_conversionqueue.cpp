@@ -558,6 +558,35 @@ private slots:
         QVERIFY(queue.request().JoinList.isEmpty());
     }
 
+    // The join's first clip removed while the join converts: the join
+    // ends with its one output, marked on the clip of it that is left, and
+    // nothing after it is converted.
+    void aJoinEndsWhenItsFirstClipGoes() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
+        for (const char *name : {"one.mp4", "three.mkv", "one.mp4", "three.mkv"})
+            clips.append(probeClip(m_binding, m_media + name, 3));
+        Recorder record(queue);
+        connect(&queue, &ConversionQueue::clipStarted, &clips, [&] {
+            QMetaObject::invokeMethod(
+                &clips, [&] { QVERIFY(clips.removeRows(1, 1)); }, Qt::QueuedConnection);
+        });
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        const QString out = outputFolder("join first gone");
+        QVERIFY(queue.startJoin({out, ".MP4", "mp4", false}, {1, 2}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, (QStringList{"run", "start 1", "end 1 0", "finished"}));
+        QCOMPARE(files(out), QStringList{"three.MP4"});
+        const QList<ClipOutcome> marks{ClipOutcome::None, ClipOutcome::Converted,
+                                       ClipOutcome::None};
+        QCOMPARE(clips.count(), 3);
+        for (int row = 0; row < clips.count(); ++row)
+            QCOMPARE(clips.at(row)->outcome, marks[row]);
+    }
+
     void emptyListIsRefused() {
         Engine engine(m_binding);
         ClipList clips;
