@@ -212,4 +212,21 @@ std::optional<Result> copyJoinWhenItFits(const Request &request, const std::atom
     return JoinCopy(request, stop, report).run(parts);
 }
 
+std::optional<SourceRange> copiedJoinRange(const Request &request, const std::atomic<bool> &stop) {
+    if (!request.copy)
+        return std::nullopt;
+    const std::vector<std::unique_ptr<Part>> parts = copyableParts(request, stop);
+    if (parts.empty())
+        return std::nullopt;
+    SourceRange sum;
+    for (const auto &part : parts) {
+        sum.pictureBytes += part->range.pictureBytes;
+        sum.soundBytes += part->range.soundBytes;
+        sum.pictures += part->range.pictures;
+        sum.soundPackets += part->range.soundPackets;
+        sum.seconds += part->range.seconds;
+    }
+    return sum;
+}
+
 } // namespace orvo::encoder

@@ -9,6 +9,7 @@
 // sound follows on where the previous part's sound ends. Runs on the
 // calling thread, like convert().
 #include "request.h"
+#include "streamcopy.h"
 #include "transcoder.h"
 
 #include <atomic>
@@ -20,5 +21,8 @@ namespace orvo::encoder {
 // cannot be copied or the parts differ, and the join is to be encoded.
 std::optional<Result> copyJoinWhenItFits(const Request &request, const std::atomic<bool> &stop,
                                          const Reporter &report);
+// What that copy would take, its parts' ranges summed (a dry run's figure);
+// nothing when the join is to be encoded.
+std::optional<SourceRange> copiedJoinRange(const Request &request, const std::atomic<bool> &stop);
 
 } // namespace orvo::encoder

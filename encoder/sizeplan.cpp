@@ -2,6 +2,8 @@
 
 #include "copyrule.h"
 #include "input.h"
+#include "joincopy.h"
+#include "joinedsource.h"
 #include "orvo/orvo_api.h"
 #include "parts.h"
 #include "videosettings.h"
@@ -117,12 +119,66 @@ double sampleStart(AVFormatContext *format, const AVStream *video, double at, do
 } // namespace
 
 Result SizePlan::run() {
+    Prediction prediction;
+    const std::string failure =
+        request_.joinList.empty() ? predictClip(prediction) : predictJoin(prediction);
+    if (stop_)
+        return {Outcome::Stopped, {}};
+    if (!failure.empty())
+        return {Outcome::Failed, failure};
+    return {Outcome::Done, std::string(ORVO_INFO_PREFIX) + "plan " +
+                               (prediction.copy ? "copy" : "encode") + "\n" + ORVO_INFO_PREFIX +
+                               "predicted " + std::to_string(prediction.bytes)};
+}
+
+std::string SizePlan::predictJoin(Prediction &prediction) {
+    if (const std::optional<SourceRange> copied = copiedJoinRange(request_, stop_)) {
+        prediction.copy = true;
+        prediction.bytes =
+            copied->pictureBytes + copied->soundBytes +
+            overhead(request_.format, double(copied->pictures), double(copied->soundPackets));
+        return {};
+    }
+    std::vector<JoinPart> parts;
+    std::string reason;
+    if (!readJoinListFile(request_.joinList, parts, reason))
+        return reason;
+    // Encoded whole, sound included: each part as a clip of its own at the
+    // rate the first one sets, kept whole (one lane), the container's fixed
+    // bytes once. Silence filled in for a part without sound costs next to
+    // nothing.
+    const int64_t fixed = overhead(request_.format, 0, 0);
+    Rate rate;
+    for (size_t i = 0; i < parts.size() && !stop_; ++i) {
+        Request part = request_;
+        part.joinList.clear();
+        part.source = parts[i].path;
+        part.start = parts[i].start;
+        part.length = parts[i].length;
+        part.copy = part.smaller = false;
+        part.lanes = 1;
+        if (i > 0)
+            part.frameRate = rate;
+        Prediction each;
+        const std::string failure = SizePlan(part, stop_).predictClip(each);
+        if (!failure.empty())
+            return "\"" + parts[i].path + "\": " + failure;
+        if (i == 0) {
+            const AVRational first = av_d2q(each.rate, 1 << 20);
+            rate = {first.num, first.den};
+        }
+        prediction.bytes += each.bytes - (i > 0 ? fixed : 0);
+    }
+    return {};
+}
+
+std::string SizePlan::predictClip(Prediction &prediction) {
     Input input;
     int error = input.open(request_.source, &stop_);
     if (error >= 0 && input.videoStream() < 0)
-        return {Outcome::Failed, "The source has no picture"};
+        return "The source has no picture";
     if (error < 0)
-        return {Outcome::Failed, "The source cannot be read (" + errorText(error) + ")"};
+        return "The source cannot be read (" + errorText(error) + ")";
     AVFormatContext *format = input.format();
     const AVStream *video = format->streams[input.videoStream()];
     const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video->index, nullptr, 0);
@@ -146,6 +202,7 @@ Result SizePlan::run() {
             std::max(0.0, (first + request_.start * AV_TIME_BASE - range.cut) / AV_TIME_BASE);
         const double seconds = std::max(0.0, range.seconds - lead);
         const double rate = outputRate(request_, video);
+        prediction.rate = rate;
         const AVCodecParameters *a = audio ? audio->codecpar : nullptr;
         const double soundPackets =
             !a ? 0
@@ -164,10 +221,9 @@ Result SizePlan::run() {
             predicted = copied;
         }
     }
-    if (stop_)
-        return {Outcome::Stopped, {}};
-    return {Outcome::Done, std::string(ORVO_INFO_PREFIX) + "plan " + (copy ? "copy" : "encode") +
-                               "\n" + ORVO_INFO_PREFIX + "predicted " + std::to_string(predicted)};
+    prediction.copy = copy;
+    prediction.bytes = predicted;
+    return {};
 }
 
 int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
@@ -192,8 +248,8 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
                                ? from + av_rescale_q(std::llround(request_.length * AV_TIME_BASE),
                                                      AV_TIME_BASE_Q, video->time_base)
                                : INT64_MAX;
-        const size_t parts =
-            partStarts(format, video, from, to, laneCount(video, av_cpu_count())).size() + 1;
+        const int lanes = request_.lanes > 0 ? request_.lanes : laneCount(video, av_cpu_count());
+        const size_t parts = partStarts(format, video, from, to, lanes).size() + 1;
         keys = std::max(keys, double(parts));
     }
     keys = std::min(pictures, keys);

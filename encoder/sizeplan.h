@@ -5,7 +5,9 @@
 // quality a few short sample encodes spread over the range (a few per cent
 // of the clip's pictures) give its bytes per picture, extrapolated with the
 // key frames the whole would have. The container's own bytes come on top.
-// Runs on the calling thread, like convert().
+// A join (-join) is planned as the engine makes it: copied where every part
+// may be (joincopy.h), else encoded whole. Runs on the calling thread, like
+// convert().
 #include "request.h"
 #include "streamcopy.h"
 #include "transcoder.h"
@@ -24,6 +26,14 @@ public:
     Result run();
 
 private:
+    struct Prediction {
+        bool copy = false;
+        int64_t bytes = 0;
+        double rate = 0; // of an encoded picture
+    };
+    // Empty when predicted, else why the source cannot be planned.
+    std::string predictClip(Prediction &prediction);
+    std::string predictJoin(Prediction &prediction);
     // Bytes of the encoded picture over seconds of the output.
     int64_t encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
                            double rate);

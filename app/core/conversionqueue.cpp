@@ -27,6 +27,18 @@ const char *const kJoinNotKeptText = QT_TRANSLATE_NOOP(
 const char *const kJoinListText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "The list of clips to join cannot be written.");
 
+namespace {
+
+// The row of the first of clips still in the list; -1 for none.
+int FirstRow(const QList<QPersistentModelIndex> &clips) {
+    for (const QPersistentModelIndex &clip : clips)
+        if (clip.isValid())
+            return clip.row();
+    return -1;
+}
+
+} // namespace
+
 void PrepareRequest(ConvertDef &def, const ClipRecord &clip, const RunTarget &target, int32_t width,
                     int32_t height) {
     def.StartSeconds = clip.startPoint;
@@ -79,7 +91,7 @@ ConversionQueue::ConversionQueue(Engine &engine, ClipList &clips, QObject *paren
     connect(&engine, &Engine::clipFinished, this, &ConversionQueue::onClipFinished);
     connect(&m_checker, &ClipChecker::started, this, [this](quint64 token) {
         const Written &clip = m_written.value(token);
-        emit checkStarted(clip.clip.isValid() ? clip.clip.row() : -1, clip.destination);
+        emit checkStarted(FirstRow(clip.clips), clip.destination);
     });
     connect(&m_checker, &ClipChecker::checked, this, &ConversionQueue::onChecked);
     connect(
@@ -120,7 +132,8 @@ bool ConversionQueue::startJoin(const RunTarget &target, const QList<int> &rows)
         return false;
     }
     setJoin(list, seconds);
-    m_joinFirst = m_clips.index(rows.first());
+    for (const int row : rows)
+        m_joinClips << QPersistentModelIndex(m_clips.index(row));
     if (start(target))
         return true;
     endJoin();
@@ -129,7 +142,7 @@ bool ConversionQueue::startJoin(const RunTarget &target, const QList<int> &rows)
 
 void ConversionQueue::endJoin() {
     setJoin(QString(), 0);
-    m_joinFirst = QPersistentModelIndex();
+    m_joinClips.clear();
     m_joinFolder.reset();
 }
 
@@ -201,14 +214,14 @@ void ConversionQueue::setPaused(bool paused) {
 }
 
 int32_t ConversionQueue::clipCount() {
-    if (m_joinFirst.isValid())
+    if (!m_joinClips.isEmpty())
         return 1;
     m_clipCount = std::max(m_clipCount, int32_t(m_clips.count()));
     return m_clipCount;
 }
 
 int32_t ConversionQueue::runPosition() const {
-    return m_joinFirst.isValid() ? 0 : currentIndex();
+    return m_joinClips.isEmpty() ? currentIndex() : 0;
 }
 
 int32_t ConversionQueue::currentIndex() const {
@@ -217,6 +230,14 @@ int32_t ConversionQueue::currentIndex() const {
 
 int32_t ConversionQueue::nextRow() const {
     return m_current.isValid() ? m_current.row() + 1 : 0;
+}
+
+QList<QPersistentModelIndex> ConversionQueue::markedClips() const {
+    if (!m_joinClips.isEmpty())
+        return m_joinClips;
+    if (m_currentGone)
+        return {};
+    return {m_current};
 }
 
 void ConversionQueue::forgetRemovedCurrent(int first, int last) {
@@ -229,9 +250,12 @@ void ConversionQueue::forgetRemovedCurrent(int first, int last) {
 bool ConversionQueue::prepare(int32_t row) {
     while (row < m_clips.count() && m_finished.contains(m_clips.at(row)->id))
         ++row;
-    // A join of the window's converts its first clip alone.
-    if (m_joinFirst.isValid())
-        row = row <= m_joinFirst.row() ? m_joinFirst.row() : int32_t(m_clips.count());
+    // A join of the window's converts its first clip alone (none once that
+    // clip was removed).
+    if (!m_joinClips.isEmpty()) {
+        const QPersistentModelIndex &first = m_joinClips.first();
+        row = first.isValid() && row <= first.row() ? first.row() : int32_t(m_clips.count());
+    }
     const QModelIndex clip = m_clips.index(row);
     if (!clip.isValid())
         return false;
@@ -294,8 +318,9 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
                                                            : ClipOutcome::Failed;
     // A clip removed during its conversion has no record left to mark.
     const int32_t row = currentIndex();
-    if (!m_currentGone)
-        m_clips.setOutcome(row, mark, reason);
+    for (const QPersistentModelIndex &clip : markedClips())
+        if (clip.isValid())
+            m_clips.setOutcome(clip.row(), mark, reason);
     if (written)
         startCheck(mark);
     emit clipFinished(row, outcome, reason);
@@ -309,8 +334,7 @@ void ConversionQueue::onClipFinished(int outcome, const QString &reason) {
 
 void ConversionQueue::startCheck(ClipOutcome mark) {
     const quint64 token = ++m_lastCheck;
-    m_written.insert(token, {m_currentGone ? QPersistentModelIndex() : m_current, mark,
-                             m_request.SourcePath, m_request.DestinationPath});
+    m_written.insert(token, {markedClips(), mark, m_request.SourcePath, m_request.DestinationPath});
     m_checker.check(token, m_request.DestinationPath,
                     CheckExpectations(m_request, m_record, mark == ClipOutcome::Copied));
 }
@@ -318,10 +342,12 @@ void ConversionQueue::startCheck(ClipOutcome mark) {
 void ConversionQueue::onChecked(quint64 token, bool verified, const QString &reason) {
     const Written clip = m_written.take(token);
     const ClipOutcome outcome = verified ? clip.mark : ClipOutcome::NotVerified;
-    const int row = clip.clip.isValid() ? clip.clip.row() : -1;
+    const int row = FirstRow(clip.clips);
     if (!verified) {
         m_notVerified.append(ClipReasonText(clip.source, reason));
-        m_clips.setOutcome(row, outcome, reason);
+        for (const QPersistentModelIndex &marked : clip.clips)
+            if (marked.isValid())
+                m_clips.setOutcome(marked.row(), outcome, reason);
     }
     emit clipChecked(row, outcome, clip.destination, reason);
     finishWhenChecked();
@@ -347,7 +373,7 @@ void ConversionQueue::finish() {
         emit notice(NoticeKind::Information, m_notes.join('\n'));
     if (!m_stopRequested && m_converted > 0)
         emit outputReady(m_target.folder);
-    if (m_joinFirst.isValid())
+    if (!m_joinClips.isEmpty())
         endJoin();
 }
 

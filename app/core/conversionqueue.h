@@ -91,10 +91,10 @@ public:
     void setJoin(const QString &list, int32_t seconds);
     // Joins the clips at rows (two or more, in their order) into one output
     // named after the first, each with its range: a run of that one clip
-    // with a list of them all, written for the run and gone at its end.
-    // False as start(), or with an error notice when the list cannot be
-    // written. A join is not kept to be resumed (joining() tells the
-    // recorder); a stopped one says so.
+    // with a list of them all, written for the run and gone at its end; the
+    // join's outcome marks every clip of it. False as start(), or with an
+    // error notice when the list cannot be written. A join is not kept to
+    // be resumed (joining() tells the recorder); a stopped one says so.
     bool startJoin(const RunTarget &target, const QList<int> &rows);
     // The run is a join.
     bool joining() const { return !m_joinList.isEmpty(); }
@@ -168,7 +168,7 @@ signals:
 private:
     // A clip written and waiting for its check's end.
     struct Written {
-        QPersistentModelIndex clip;
+        QList<QPersistentModelIndex> clips; // the clip, or a join's clips
         ClipOutcome mark = ClipOutcome::Converted;
         QString source;
         QString destination;
@@ -179,6 +179,9 @@ private:
     // The row of the clip after the current one.
     int32_t nextRow() const;
     void forgetRemovedCurrent(int first, int last);
+    // The clips the current conversion's outcome marks: a join's, else the
+    // current clip (none once it was removed).
+    QList<QPersistentModelIndex> markedClips() const;
     void onStatusLine(const QString &line);
     void onClipFinished(int outcome, const QString &reason);
     void startCheck(ClipOutcome mark);
@@ -200,9 +203,9 @@ private:
     int32_t m_targetHeight = 0;
     QString m_joinList;
     int32_t m_joinedSeconds = 0;
-    // A join of startJoin(): its first clip, the only one the run converts,
-    // and the folder of its list.
-    QPersistentModelIndex m_joinFirst;
+    // A join of startJoin(): its clips in order (the run converts the
+    // first alone), and the folder of its list.
+    QList<QPersistentModelIndex> m_joinClips;
     std::unique_ptr<QTemporaryDir> m_joinFolder;
     bool m_converting = false;
     bool m_stopRequested = false;

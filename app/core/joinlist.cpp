@@ -16,6 +16,15 @@ bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds)
 bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
                    int32_t &seconds) {
     QByteArray text;
+    if (!JoinListText(clips, rows, text, seconds))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
+bool JoinListText(const ClipList &clips, const QList<int> &rows, QByteArray &text,
+                  int32_t &seconds) {
+    text.clear();
     seconds = 0;
     for (const int row : rows) {
         const ClipRecord *clip = clips.at(row);
@@ -32,8 +41,7 @@ bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString 
                 '\t' + QByteArray::number(length) + '\n';
         seconds += clip->stopPoint - clip->startPoint;
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+    return true;
 }
 
 } // namespace orvo

@@ -3,6 +3,7 @@
 // include/orvo/orvo_api.h), one clip a line with its range, in the list's
 // order. Written on the caller's thread before the run starts; the file
 // must stay until the run ends.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -18,5 +19,8 @@ bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds)
 // The same for the clips at rows of clips, in the order of rows.
 bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
                    int32_t &seconds);
+// The text of that list; false as WriteJoinList for a clip it cannot hold.
+bool JoinListText(const ClipList &clips, const QList<int> &rows, QByteArray &text,
+                  int32_t &seconds);
 
 } // namespace orvo

@@ -2,7 +2,12 @@
 
 #include "core/cliplist.h"
 #include "core/engine.h"
+#include "core/joinlist.h"
 #include "core/runmath.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 
 namespace orvo {
 
@@ -25,10 +30,7 @@ SizePlanner::SizePlanner(Engine &engine, ClipList &clips, const ConversionQueue 
 
 void SizePlanner::plan(const ConvertDef &request, const RunTarget &target, int32_t width,
                        int32_t height, Ask ask) {
-    ++m_plans;
-    m_halted = false;
-    m_clips.clear();
-    m_toAsk.clear();
+    restart();
     for (int row = 0; row < m_list.count(); ++row) {
         const ClipRecord &clip = *m_list.at(row);
         ConvertDef clipRequest = request;
@@ -39,18 +41,84 @@ void SizePlanner::plan(const ConvertDef &request, const RunTarget &target, int32
         prediction.source = clip.path;
         prediction.bytes = estimate.bytes;
         prediction.rough = estimate.rough;
-        m_clips.append(prediction);
-        const QByteArray key = RequestKey(clipRequest);
-        const auto known = m_answers.constFind(key);
-        if (known != m_answers.constEnd())
-            take(*known, row);
-        else if (ask == Ask::Every || (ask == Ask::ConstantQuality && estimate.rough))
-            m_toAsk.append({row, clipRequest, key});
+        add(prediction, clipRequest,
+            ask == Ask::Every || (ask == Ask::ConstantQuality && estimate.rough));
     }
+    planned();
+}
+
+void SizePlanner::planJoin(const ConvertDef &request, const RunTarget &target, int32_t width,
+                           int32_t height, const QList<int> &rows, Ask ask) {
+    restart();
+    QByteArray list;
+    int32_t seconds = 0;
+    const QString listFile = rows.size() >= 2 && JoinListText(m_list, rows, list, seconds)
+                                 ? joinListFile(list)
+                                 : QString();
+    if (!listFile.isEmpty()) {
+        // Until the engine answers: the parts' ranges as outputs of their
+        // own, the container's fixed bytes once.
+        ClipPrediction prediction;
+        const qint64 fixed = ContainerOverhead(request.Format, {});
+        for (const int row : rows) {
+            const ClipRecord &clip = *m_list.at(row);
+            ConvertDef part = request;
+            PrepareRequest(part, clip, target, width, height);
+            const SizeEstimate estimate = EstimateOutput(part, clip);
+            prediction.bytes += estimate.bytes - (prediction.joined.isEmpty() ? 0 : fixed);
+            prediction.rough = prediction.rough || estimate.rough;
+            prediction.joined << clip.path;
+        }
+        prediction.source = prediction.joined.first();
+        ConvertDef joined = request;
+        PrepareRequest(joined, *m_list.at(rows.first()), target, width, height);
+        joined.JoinList = listFile;
+        joined.Plan = QStringLiteral("1");
+        add(prediction, joined, ask != Ask::None);
+    }
+    planned();
+}
+
+void SizePlanner::restart() {
+    ++m_plans;
+    m_halted = false;
+    m_clips.clear();
+    m_toAsk.clear();
+}
+
+void SizePlanner::add(const ClipPrediction &prediction, const ConvertDef &request, bool ask) {
+    const int index = int(m_clips.size());
+    m_clips.append(prediction);
+    const QByteArray key = RequestKey(request);
+    const auto known = m_answers.constFind(key);
+    if (known != m_answers.constEnd())
+        take(*known, index);
+    else if (ask)
+        m_toAsk.append({index, request, key});
+}
+
+void SizePlanner::planned() {
     askNext();
     emit changed();
     if (settled())
         emit planSettled();
+}
+
+QString SizePlanner::joinListFile(const QByteArray &text) {
+    if (!m_joinLists)
+        m_joinLists = std::make_unique<QTemporaryDir>();
+    if (!m_joinLists->isValid())
+        return {};
+    const QString path = m_joinLists->filePath(
+        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex()) +
+        QStringLiteral(".txt"));
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
+        return path;
+    file.remove();
+    return {};
 }
 
 void SizePlanner::halt() {
@@ -67,10 +135,15 @@ QStringList SizePlanner::tooLargeFor(const QByteArray &fileSystem) const {
     QStringList names;
     if (!LimitsFilesToFat(fileSystem))
         return names;
-    for (const ClipPrediction &clip : m_clips)
-        if (clip.bytes > kFatFileLimit)
-            names << FileNamePart(clip.source) + QStringLiteral(" (about ") + SizeText(clip.bytes) +
-                         ')';
+    for (const ClipPrediction &clip : m_clips) {
+        if (clip.bytes <= kFatFileLimit)
+            continue;
+        QStringList parts;
+        for (const QString &path : clip.joined.isEmpty() ? QStringList{clip.source} : clip.joined)
+            parts << FileNamePart(path);
+        names << parts.join(QStringLiteral(" + ")) + QStringLiteral(" (about ") +
+                     SizeText(clip.bytes) + ')';
+    }
     return names;
 }
 
@@ -95,8 +168,8 @@ void SizePlanner::askNext() {
     m_engine.convert(m_asked->request);
 }
 
-void SizePlanner::take(const Answer &answer, int row) {
-    ClipPrediction &clip = m_clips[row];
+void SizePlanner::take(const Answer &answer, int index) {
+    ClipPrediction &clip = m_clips[index];
     if (!answer.done) {
         clip.failure = answer.failure;
         return;
@@ -114,7 +187,7 @@ void SizePlanner::takeKnown() {
             ++i;
             continue;
         }
-        take(*known, m_toAsk[i].row);
+        take(*known, m_toAsk[i].index);
         m_toAsk.removeAt(i);
     }
 }
@@ -140,7 +213,7 @@ void SizePlanner::onClipFinished(int outcome, const QString &reason) {
         answer.failure = reason.isEmpty() ? QStringLiteral("the engine gave no plan") : reason;
     m_answers.insert(asked.key, answer);
     if (current)
-        take(answer, asked.row);
+        take(answer, asked.index);
     takeKnown();
     askNext();
     emit changed();

@@ -511,7 +511,7 @@ private slots:
 
     // A join of two rows of four is one clip of the run, the first of the
     // two, with a list naming both in their order with their ranges; the run counts it as
-    // its only clip, and the next run converts clip by clip again.
+    // its only clip, its outcome marks both, and the next run converts clip by clip again.
     void aJoinRunsItsFirstClipAlone() {
         Engine engine(m_binding);
         ClipList clips;
@@ -543,6 +543,11 @@ private slots:
                  (QStringList{m_media + "three.mkv\t0\t0", m_media + "one.mp4\t1000\t1000"}));
         QCOMPARE(counted, 1);
         QCOMPARE(files(out), QStringList{"three.MP4"});
+        // Both joined clips carry the join's outcome, the others none.
+        const QList<ClipOutcome> marks{ClipOutcome::None, ClipOutcome::Converted,
+                                       ClipOutcome::Converted, ClipOutcome::None};
+        for (int row = 0; row < clips.count(); ++row)
+            QCOMPARE(clips.at(row)->outcome, marks[row]);
         QVERIFY(!queue.joining());
         QVERIFY(!QFileInfo::exists(list)); // the list goes with its run
 
@@ -551,6 +556,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
         QCOMPARE(record.events.filter(QRegularExpression("^end \\d 0$")).size(), 4);
         QVERIFY(queue.request().JoinList.isEmpty());
+    }
+
+    // The join's first clip removed while the join converts: the join
+    // ends with its one output, marked on the clip of it that is left, and
+    // nothing after it is converted.
+    void aJoinEndsWhenItsFirstClipGoes() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        queue.setCheckerProgram(kChecker);
+        for (const char *name : {"one.mp4", "three.mkv", "one.mp4", "three.mkv"})
+            clips.append(probeClip(m_binding, m_media + name, 3));
+        Recorder record(queue);
+        connect(&queue, &ConversionQueue::clipStarted, &clips, [&] {
+            QMetaObject::invokeMethod(
+                &clips, [&] { QVERIFY(clips.removeRows(1, 1)); }, Qt::QueuedConnection);
+        });
+        QVERIFY(queue.applyProfile(QString::fromUtf8(kProfile)));
+        const QString out = outputFolder("join first gone");
+        QVERIFY(queue.startJoin({out, ".MP4", "mp4", false}, {1, 2}));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.converting(), 180000);
+
+        QCOMPARE(record.events, (QStringList{"run", "start 1", "end 1 0", "finished"}));
+        QCOMPARE(files(out), QStringList{"three.MP4"});
+        const QList<ClipOutcome> marks{ClipOutcome::None, ClipOutcome::Converted,
+                                       ClipOutcome::None};
+        QCOMPARE(clips.count(), 3);
+        for (int row = 0; row < clips.count(); ++row)
+            QCOMPARE(clips.at(row)->outcome, marks[row]);
     }
 
     void emptyListIsRefused() {

@@ -2,7 +2,7 @@
 // rough figure at constant quality, the engine's plan lines, size texts,
 // and the largest file of FAT file systems, given the file system's type
 // (this kernel mounts no FAT file system, so the rule is judged here with
-// the type as input).
+// the type as input), and a join's figure as one output.
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -243,6 +243,85 @@ private slots:
         QVERIFY(planner.clips()[1].bytes < kFatFileLimit);
         QCOMPARE(planner.tooLargeFor(type),
                  limits ? QStringList{"big.avi (about 5.67 GB)"} : QStringList{});
+    }
+
+    // A join is one output: its parts' ranges at the request, in the order
+    // given, with the container's fixed bytes once.
+    void aJoinIsPredictedAsOneOutput() {
+        EngineBinding none;
+        Engine engine(none);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        SizePlanner planner(engine, clips, queue);
+        ClipRecord first = clip(60, 640, 480, 25, 44100, 10, 40);
+        first.path = "/in/first.avi";
+        ClipRecord skipped = clip(600, 640, 480, 25, 44100);
+        skipped.path = "/in/skipped.avi";
+        ClipRecord second = clip(10, 320, 240, 30, 48000);
+        second.path = "/in/second.mp4";
+        clips.append(second);
+        clips.append(skipped);
+        clips.append(first);
+        ConvertDef r;
+        int32_t width = 0, height = 0;
+        QVERIFY(ApplyProfileText(r,
+                                 "PSP : Video: 320x240, 500 kbps, 29.97 fps, Audio: 96 kbps, "
+                                 "48 khps, 2 Channels Stereo",
+                                 width, height));
+        r.Format = "psp";
+        planner.planJoin(r, kTarget, width, height, {2, 0}, SizePlanner::Ask::None);
+        QCOMPARE(planner.clips().size(), 1);
+        const ClipPrediction &join = planner.clips()[0];
+        QCOMPARE(join.source, QString("/in/first.avi"));
+        QCOMPARE(join.joined, (QStringList{"/in/first.avi", "/in/second.mp4"}));
+        // (500 + 96) kbit/s for 30 + 10 s; 800 + 40 * (5 * 29.97 + 16 * 48000 / 1024),
+        // each part's share rounded on its own.
+        QVERIFY2(qAbs(planner.totalBytes() - (2980000 + 36794)) <= 1,
+                 qPrintable(QString::number(planner.totalBytes())));
+        QVERIFY(!planner.rough());
+        QVERIFY(planner.settled());
+
+        // Fewer than two clips join nothing.
+        planner.planJoin(r, kTarget, width, height, {0}, SizePlanner::Ask::None);
+        QVERIFY(planner.clips().isEmpty());
+        QCOMPARE(planner.totalBytes(), qint64(0));
+    }
+
+    // Start's refusal on a FAT file system names a join whose parts pass
+    // 4 GiB together, though each alone would fit.
+    void aJoinPastFatsLimitIsNamedAsOne_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("limits");
+        QTest::newRow("vfat") << QByteArray("vfat") << true;
+        QTest::newRow("ext4") << QByteArray("ext4") << false;
+    }
+    void aJoinPastFatsLimitIsNamedAsOne() {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, limits);
+        EngineBinding none;
+        Engine engine(none);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        SizePlanner planner(engine, clips, queue);
+        // Ninety minutes at 4.2 Mbit/s: 2.84 GB each.
+        for (const char *name : {"/in/one.avi", "/in/two.avi"}) {
+            ClipRecord part = clip(90 * 60, 1280, 720, 30, 48000);
+            part.path = name;
+            clips.append(part);
+        }
+        ConvertDef r;
+        int32_t width = 0, height = 0;
+        QVERIFY(ApplyProfileText(
+            r, "TV : Video: 1280x720, 4000 kbps, 30 fps, Audio: 192 kbps, 48 khps, 2 Channels",
+            width, height));
+        planner.plan(r, kTarget, width, height, SizePlanner::Ask::None);
+        QVERIFY(planner.tooLargeFor(type).isEmpty());
+        planner.planJoin(r, kTarget, width, height, {0, 1}, SizePlanner::Ask::None);
+        QVERIFY(planner.totalBytes() > kFatFileLimit);
+        const QStringList named = planner.tooLargeFor(type);
+        QCOMPARE(named, limits ? QStringList{"one.avi + two.avi (about 5.67 GB)"} : QStringList{});
+        if (limits)
+            QVERIFY(TooLargeForFatText(named).endsWith("\none.avi + two.avi (about 5.67 GB)"));
     }
 };
 

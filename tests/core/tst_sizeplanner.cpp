@@ -2,7 +2,8 @@
 // whose clips end when the test says so: the planner asks one clip at a
 // time and only while no run goes; a run's start stops a plan still with
 // the engine and its first clip waits for that plan's end; the engine's
-// plans are read, and kept for the same request.
+// plans are read, and kept for the same request; a join is planned as one
+// request.
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -175,6 +176,61 @@ private slots:
         QCOMPARE(queue.convertedClips(), 0);
         // The plan that ended done is the engine's answer all the same.
         QCOMPARE(planner.clips()[0].bytes, qint64(5));
+    }
+
+    // A join is one request to the engine, whatever the profile, as only
+    // the engine knows whether its parts are copied: the first clip's with
+    // the list of the clips and their ranges. Its answer is the join's, kept
+    // for the same list; other ranges are asked again, and nothing is asked
+    // when the caller wants no asking.
+    void aJoinIsOneRequestWithItsList() {
+        Engine engine(m_binding);
+        ClipList clips;
+        ConversionQueue queue(engine, clips);
+        SizePlanner planner(engine, clips, queue);
+        for (const char *name : {"/in/a.mp4", "/in/b.mp4", "/in/c.mp4"})
+            clips.append(test::reportedClip(name, 10, 320, 240));
+        ConvertDef request;
+        int32_t width = 0, height = 0;
+        QVERIFY(ApplyProfileText(
+            request,
+            "Small : Video: 320x240, 300 kbps, 15 fps, Audio: 64 kbps, 22.05 khps, 2 Channels",
+            width, height));
+        const auto listed = [&] {
+            QFile list(args().value(args().indexOf("-join") + 1));
+            return list.open(QIODevice::ReadOnly) ? QString::fromUtf8(list.readAll()) : QString();
+        };
+        const int before = converts();
+        planner.planJoin(request, kTarget, width, height, {0, 2}, SizePlanner::Ask::None);
+        QCOMPARE(converts(), before);
+        QVERIFY(!planner.rough() && planner.settled());
+
+        planner.planJoin(request, kTarget, width, height, {0, 2});
+        QCOMPARE(converts(), before + 1);
+        QVERIFY(args().contains("-plan"));
+        QCOMPARE(args().value(7), QString("/in/a.mp4"));
+        QCOMPARE(listed(), QString("/in/a.mp4\t0\t0\n/in/c.mp4\t0\t0\n"));
+        QVERIFY(!planner.settled());
+        finish(ORVO_CLIP_DONE, "(i) plan copy\n(i) predicted 123456");
+        QVERIFY(planner.settled());
+        QCOMPARE(planner.clips().size(), 1);
+        QCOMPARE(planner.totalBytes(), qint64(123456));
+        QVERIFY(planner.clips()[0].copy && planner.clips()[0].fromEngine);
+
+        planner.planJoin(request, kTarget, width, height, {0, 2});
+        QCOMPARE(converts(), before + 1);
+        QCOMPARE(planner.totalBytes(), qint64(123456));
+        // Known without asking, Start's check takes the answer too.
+        planner.planJoin(request, kTarget, width, height, {0, 2}, SizePlanner::Ask::None);
+        QCOMPARE(planner.totalBytes(), qint64(123456));
+
+        QVERIFY(clips.setPoints(2, 2, 6));
+        planner.planJoin(request, kTarget, width, height, {0, 2});
+        QCOMPARE(converts(), before + 2);
+        QCOMPARE(listed(), QString("/in/a.mp4\t0\t0\n/in/c.mp4\t2000\t4000\n"));
+        finish(ORVO_CLIP_DONE, "(i) plan encode\n(i) predicted 5000");
+        QCOMPARE(planner.totalBytes(), qint64(5000));
+        QVERIFY(!planner.clips()[0].copy);
     }
 };
 

@@ -3,7 +3,8 @@
 // joins packet for packet (the pictures decode to the parts' own, in
 // order), on one time line with no seam in the picture's or the sound's
 // times; parts that differ, or a range that does not start on a key frame,
-// are encoded as any join is.
+// are encoded as any join is. A dry run (-plan) of a join answers as the
+// join is then made.
 #include "enginekit.h"
 #include "support/testmedia.h"
 
@@ -19,7 +20,8 @@ constexpr int kLimitMs = 300000; // the machine may be loaded
 constexpr double kFrame = 1.0 / 30;
 constexpr double kSoundFrame = 1024.0 / 48000;
 
-const QMap<QString, QString> kH264{{"-vcodec", "libx264"}, {"-acodec", "aac"}, {"-f", "mp4"}};
+using Change = QMap<QString, QString>;
+const Change kH264{{"-vcodec", "libx264"}, {"-acodec", "aac"}, {"-f", "mp4"}};
 // The phone profile's options (the 1080p one), copying what fits.
 const QStringList kPhone{"-crf",      "23",         "-vprofile", "high",  "-level",
                          "auto",      "-fit",       "1920x1080", "-rmax", "30",
@@ -119,7 +121,10 @@ class TestEngineJoinCopy : public QObject {
         return parts;
     }
 
-    std::optional<ClipEnd> join(const QStringList &lines, const QString &out) {
+    // The join of the list's lines into out, on the phone's options unless
+    // others are given.
+    std::optional<ClipEnd> join(const QStringList &lines, const QString &out,
+                                const QStringList &options = kPhone, const Change &change = kH264) {
         const QString list = out + ".txt";
         QFile file(list);
         if (!file.open(QIODevice::WriteOnly))
@@ -127,7 +132,7 @@ class TestEngineJoinCopy : public QObject {
         file.write((lines.join('\n') + '\n').toUtf8());
         file.close();
         return engine_.convert(
-            EngineKit::joined(EngineKit::deviceVector(path("unused.mp4"), out, kH264, kPhone),
+            EngineKit::joined(EngineKit::deviceVector(path("unused.mp4"), out, change, options),
                               list),
             kLimitMs);
     }
@@ -242,6 +247,63 @@ private slots:
         QCOMPARE(probeStream(out, "video")["width"].toInt(), 320);
         QCOMPARE(probeStream(out, "audio")["channels"].toInt(), 2);
         QCOMPARE(decodingErrors(out), QString());
+    }
+
+    // -plan of a join writes nothing and answers as the join is then made:
+    // copied where every part may be, else encoded, at about the size
+    // then written (the engine's accuracy for a clip of its own).
+    void plansAJoinAsItIsMade_data() {
+        QTest::addColumn<QStringList>("second"); // how part 2 is remade; empty: as it is
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<double>("within"); // of the written size
+        const QStringList smaller{"-vf", "scale=160:120", "-c:v", "libx264", "-c:a", "copy"};
+        QTest::newRow("parts of one recording")
+            << QStringList() << kPhone << kH264 << "copy" << 0.01;
+        QTest::newRow("a smaller part, at constant quality")
+            << smaller << kPhone << kH264 << "encode" << 0.15;
+        Change bitRate = kH264;
+        bitRate.insert("-b", "300");
+        // x264 keeps some 4 % under its rate on clips this short.
+        QTest::newRow("a smaller part, at a bit rate")
+            << smaller << kPhone.mid(2) << bitRate << "encode" << 0.08;
+    }
+    void plansAJoinAsItIsMade() {
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, options);
+        QFETCH(Change, change);
+        QFETCH(QString, plan);
+        QFETCH(double, within);
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+        QStringList parts = split("plan_" + tag, true);
+        QCOMPARE(parts.size(), 3);
+        if (!second.isEmpty()) {
+            parts[1] = makeMedia(path(tag + " remade.mp4"), QStringList{"-i", parts[1]} + second);
+            QVERIFY(!parts[1].isEmpty());
+        }
+        QStringList lines;
+        for (const QString &part : parts)
+            lines << line(part);
+        const QString out = path(tag + ".mp4");
+        const auto planned = join(lines, out, options + QStringList{"-plan", "1"}, change);
+        QVERIFY(planned);
+        QCOMPARE(planned->outcome, uintptr_t(0));
+        QVERIFY(!QFileInfo::exists(out));
+        const QRegularExpressionMatch answer =
+            QRegularExpression("^\\(i\\) plan (copy|encode)\n\\(i\\) predicted (\\d+)$")
+                .match(planned->reason);
+        QVERIFY2(answer.hasMatch(), qPrintable(planned->reason));
+        QCOMPARE(answer.captured(1), plan);
+
+        const auto written = join(lines, out, options, change);
+        QVERIFY(written);
+        QCOMPARE(written->outcome, uintptr_t(plan == "copy" ? 3 : 0)); // ORVO_CLIP_COPIED or done
+        const double error = answer.captured(2).toDouble() / QFileInfo(out).size() - 1;
+        QVERIFY2(qAbs(error) <= within, qPrintable(QString("predicted %1, written %2 (%3 %)")
+                                                       .arg(answer.captured(2))
+                                                       .arg(QFileInfo(out).size())
+                                                       .arg(100 * error, 0, 'f', 1)));
     }
 };
 

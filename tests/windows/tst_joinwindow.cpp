@@ -1,12 +1,17 @@
 // Joining clips from the windows with the real engine: the selected clips
 // of the list, each with its range, become one output named after the
-// first, judged by ffprobe; the run is not kept to be resumed, a stopped
-// join says so, and fewer than two clips join nothing.
+// first, judged by ffprobe; the window predicts that one output (and Start
+// asks when it passes the free space), its outcome marks every joined clip,
+// the run is not kept to be resumed, a stopped join says so, and fewer than
+// two clips join nothing.
 #include "core/devicefamily.h"
 #include "core/runrecorder.h"
+#include "core/sizeplan.h"
+#include "core/sizeplanner.h"
 #include "gui/application.h"
 #include "runfixture.h"
 #include "support/clippanel.h"
+#include "support/privatemounts.h"
 #include "support/programfolder.h"
 #include "support/scriptedseam.h"
 #include "support/testmedia.h"
@@ -15,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,10 +44,27 @@ QStringList folderContent(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The figure the window shows for what Start would write, once the
+// engine's plan is in; negative unless it is the engine's plan of one
+// output.
+qint64 shownPrediction(TMainWindow &main, const TProgressWindow &progress) {
+    const SizePlanner &planner = main.planner();
+    if (!QTest::qWaitFor([&] { return planner.settled(); }, 120000) ||
+        planner.clips().size() != 1 || !planner.clips()[0].fromEngine)
+        return -1;
+    const QString text = test::label(progress, "Label_Predicted");
+    return text.startsWith("Predicted size: " + SizeText(planner.totalBytes()) + ", ")
+               ? planner.totalBytes()
+               : -2;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(orvo::BoxAnswer)
 
 class JoinWindow : public QObject {
     Q_OBJECT
+    const QString m_mounts; // empty: this process may mount
     QTemporaryDir m_dir;
     QString m_media;
     QString m_out;
@@ -72,6 +95,9 @@ class JoinWindow : public QObject {
         menu->close();
         join->trigger();
     }
+
+public:
+    explicit JoinWindow(const QString &mounts) : m_mounts(mounts) {}
 
 private slots:
     void initTestCase() {
@@ -122,6 +148,10 @@ private slots:
         select(main, {0, 2, 3});
         joinFromMenu(main);
         QVERIFY(w.progress->isVisible());
+        const qint64 predicted = shownPrediction(main, *w.progress);
+        QVERIFY2(predicted > 0, qPrintable(test::label(*w.progress, "Label_Predicted")));
+        QCOMPARE(main.planner().clips()[0].joined,
+                 (QStringList{m_media + "a.mp4", m_media + "b wide.mp4", m_media + "c.tall.mkv"}));
         emit w.progress->TB_Start->clicked();
         QVERIFY(main.queue().converting());
         test::waitForTheEnd(main);
@@ -136,7 +166,14 @@ private slots:
         const QJsonObject sound = streamOf(out, "audio");
         QCOMPARE(sound["sample_rate"].toString(), QString("22050"));
         QCOMPARE(sound["channels"].toInt(), 2);
-        QCOMPARE(main.clips().at(0)->outcome, ClipOutcome::Converted);
+        // The engine's plan at a bit rate is good to 5 %.
+        const double error = double(predicted) / QFileInfo(out).size() - 1;
+        QVERIFY2(
+            std::abs(error) <= 0.05,
+            qPrintable(
+                QString("predicted %1, written %2").arg(predicted).arg(QFileInfo(out).size())));
+        for (int row : {0, 2, 3})
+            QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Converted);
         QCOMPARE(main.clips().at(1)->outcome, ClipOutcome::None);
         QVERIFY(!recorded);
         QVERIFY(!QFileInfo::exists(state));
@@ -175,20 +212,28 @@ private slots:
             test::addClip(main, m_media + QString("VID_%1.mp4").arg(i), 2, 640, 360);
         select(main, {0, 1, 2});
         main.JoinCommand();
+        const qint64 predicted = shownPrediction(main, *w.progress);
+        QVERIFY2(predicted > 0, qPrintable(test::label(*w.progress, "Label_Predicted")));
+        QVERIFY(main.planner().clips()[0].copy);
         emit w.progress->TB_Start->clicked();
         test::waitForTheEnd(main);
 
         QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxes.value(0).text));
-        QCOMPARE(main.clips().at(0)->outcome, ClipOutcome::Copied);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Copied);
         const QStringList written = folderContent(m_out);
         QCOMPARE(written.size(), 1);
+        // A copy's plan counts the packets it takes: good to 1 %.
+        const double error = double(predicted) / QFileInfo(m_out + written[0]).size() - 1;
+        QVERIFY2(std::abs(error) <= 0.01, qPrintable(QString::number(error)));
         QVERIFY2(written[0].startsWith("VID_0."), qPrintable(written[0]));
         const double lasts =
             streamOf(m_out + written[0], "video")["duration"].toString().toDouble();
         QVERIFY2(std::abs(lasts - 6.0) <= 3.0 / 30, qPrintable(QString::number(lasts)));
     }
 
-    // Stopped, a join says that it is not kept to be resumed, and leaves no file.
+    // Stopped, a join says that it is not kept to be resumed, leaves no
+    // file and marks each of its clips stopped.
     void aStoppedJoinSaysItIsNotKept() {
         ScriptedSeam seam;
         auto w = makeWindows();
@@ -204,11 +249,83 @@ private slots:
         test::waitForTheEnd(main);
 
         QCOMPARE(folderContent(m_out), QStringList());
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Stopped);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Information);
         QCOMPARE(seam.boxes[0].text,
                  QString("Stop converting process by user!\nA join is not kept to be resumed: "
                          "join the clips again to make it."));
+    }
+
+    // A part gone before Start fails the join: each of its clips is marked
+    // failed, none converted.
+    void aFailedJoinMarksEachClipFailed() {
+        ScriptedSeam seam;
+        auto w = makeWindows();
+        TMainWindow &main = *w.main;
+        const QString gone = m_media + "gone.mp4";
+        QVERIFY(QFile::copy(m_media + "skipped.mp4", gone));
+        test::addClip(main, m_media + "a.mp4", 4, 320, 240);
+        test::addClip(main, gone, 2, 320, 240);
+        QVERIFY(QFile::remove(gone));
+        select(main, {0, 1});
+        main.JoinCommand();
+        emit w.progress->TB_Start->clicked();
+        test::waitForTheEnd(main);
+
+        QCOMPARE(folderContent(m_out), QStringList());
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Failed);
+        QVERIFY(!seam.boxes.isEmpty());
+        QCOMPARE(seam.boxes.last().kind, BoxKind::Error);
+    }
+
+    // A join predicted past the folder's free space (a small tmpfs of the
+    // test's own): Start asks first; No starts nothing, Yes starts the join.
+    void aJoinPastTheFreeSpaceAsksFirst_data() {
+        QTest::addColumn<BoxAnswer>("answer");
+        QTest::newRow("go on") << BoxAnswer::Yes;
+        QTest::newRow("cancel") << BoxAnswer::No;
+    }
+    void aJoinPastTheFreeSpaceAsksFirst() {
+        QFETCH(BoxAnswer, answer);
+        if (!m_mounts.isEmpty())
+            QSKIP(qPrintable("no file systems of the test's own: " + m_mounts));
+        const QString small = m_dir.path() + "/small";
+        const QString mounted = test::mountTmpfs(small, 256);
+        QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+        const auto unmount = qScopeGuard([&] { test::unmount(small); });
+        ScriptedSeam seam;
+        seam.boxAnswers << answer;
+        auto w = makeWindows();
+        TMainWindow &main = *w.main;
+        test::program().path_Work = small + "/";
+        test::addClip(main, m_media + "a.mp4", 4, 320, 240);
+        test::addClip(main, m_media + "long.mp4", 60, 640, 480);
+        test::addClip(main, m_media + "b wide.mp4", 3, 640, 360);
+        select(main, {0, 2});
+        main.JoinCommand();
+        const qint64 predicted = shownPrediction(main, *w.progress);
+        const qint64 free = QStorageInfo(small).bytesAvailable();
+        // 7 s at 364 kbit/s; the whole list would be ten times that.
+        QVERIFY2(predicted > free && predicted < 2 * free,
+                 qPrintable(QString("predicted %1, %2 free").arg(predicted).arg(free)));
+        emit w.progress->TB_Start->clicked();
+
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Confirmation);
+        QCOMPARE(seam.boxes[0].buttons, BoxButtons::YesNo);
+        QCOMPARE(seam.boxes[0].text, NoRoomQuestion(predicted, free));
+        const bool goesOn = answer == BoxAnswer::Yes;
+        QCOMPARE(main.queue().converting(), goesOn);
+        QCOMPARE(main.queue().joining(), goesOn);
+        QCOMPARE(w.progress->TB_Start->isHidden(), goesOn);
+        if (goesOn) {
+            emit w.progress->TB_Stop->clicked();
+            test::waitForTheEnd(main);
+        }
+        QCOMPARE(folderContent(small), QStringList());
     }
 
     // Ctrl+J with one clip selected refuses with a box and opens nothing.
@@ -231,8 +348,10 @@ private slots:
 };
 
 int main(int argc, char **argv) {
+    // While the process has its one thread.
+    const QString mounts = orvo::test::enterPrivateMounts();
     OrvoApplication app(argc, argv);
-    JoinWindow test;
+    JoinWindow test(mounts);
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_joinwindow.moc"

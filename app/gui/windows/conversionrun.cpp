@@ -70,14 +70,24 @@ RunTarget TargetOf(TMainWindow &main, const OutputProfile &profile) {
             main.program().b_MirrorFolders};
 }
 
+// Plans what Start would write: the join the window was opened for, else
+// every clip of the list.
+void PlanRun(TMainWindow &main, const ConvertDef &request, const RunTarget &target, int32_t width,
+             int32_t height, SizePlanner::Ask ask) {
+    if (main.JoinPending())
+        main.planner().planJoin(request, target, width, height, main.JoinRows(), ask);
+    else
+        main.planner().plan(request, target, width, height, ask);
+}
+
 // Whether the run may write what the planner predicts into target's folder:
 // refused with a box where a file system cannot hold an output, asked where
 // the outputs pass the free space.
 bool RoomForRun(TMainWindow &main, TProgressWindow &window, const RunTarget &target) {
     const ConversionQueue &queue = main.queue();
-    SizePlanner &planner = main.planner();
-    planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight(),
-                 SizePlanner::Ask::None);
+    const SizePlanner &planner = main.planner();
+    PlanRun(main, queue.request(), target, queue.targetWidth(), queue.targetHeight(),
+            SizePlanner::Ask::None);
     const StorageSpace space = StorageOf(target.folder);
     if (!space.known)
         return true;
@@ -127,12 +137,11 @@ void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &f
     if (!main.queue().applyProfile(profile, problem))
         return;
     const RunTarget target = TargetOf(main, profile);
-    // A join writes one output, which the list's prediction does not foresee.
     if (main.JoinPending()) {
         const QList<int> rows = main.JoinRows();
         if (rows.size() < 2)
             Tell(window, BoxKind::Information, TMainWindow::tr(kJoinTooFewText));
-        else
+        else if (RoomForRun(main, window, target))
             main.queue().startJoin(target, rows);
         return;
     }
@@ -147,13 +156,14 @@ void PredictRun(TMainWindow &main, TProgressWindow &window) {
     int32_t width = 0;
     int32_t height = 0;
     const OutputProfile profile = main.SelectedProfile();
-    if (main.clips().count() == 0 ||
+    if (main.clips().count() == 0 || (main.JoinPending() && main.JoinRows().size() < 2) ||
         main.ComboBox_OutputSetting->currentText() == QString::fromUtf8(kAddMyProfile) ||
         !ApplyOutputProfile(request, profile, width, height)) {
         window.ShowPrediction(QString());
         return;
     }
-    main.planner().plan(request, TargetOf(main, profile), width, height);
+    PlanRun(main, request, TargetOf(main, profile), width, height,
+            SizePlanner::Ask::ConstantQuality);
 }
 
 void StopRun(TMainWindow &main) {

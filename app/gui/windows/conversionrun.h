@@ -26,11 +26,11 @@ extern const char *const kResumeProfileGoneText;
 // than the folder's file system holds (FAT32) refuse the run, naming the
 // clips; a prediction past the free space asks first. When main's progress
 // window was opened for a join (TMainWindow::JoinCommand), its clips are
-// joined into one output instead, without the prediction.
+// joined into one output instead, checked the same way as that output.
 void StartRun(TMainWindow &main, TProgressWindow &window, const QSet<quint64> &finished = {});
-// The predicted size of the run the window would start, shown under its
-// folder with the free space there ("about" while rough); nothing during a
-// run or without a profile.
+// The predicted size of the run the window would start (a join's one
+// output, or the whole list), shown under its folder with the free space
+// there ("about" while rough); nothing during a run or without a profile.
 void PredictRun(TMainWindow &main, TProgressWindow &window);
 // TB_Stop: the run ends when the stopped clip's end arrives.
 void StopRun(TMainWindow &main);
