@@ -22,7 +22,8 @@
 # deblocking, chroma smoothing, grayscale); they are turned off explicitly
 # all the same, as are its automatic crop and anamorphic storage. Its scaler
 # cannot be chosen (swscale in its own mode); ours averages (area) when
-# shrinking, and the ffmpeg program is given the same.
+# shrinking to half or less and scales bicubic otherwise, and the ffmpeg
+# program is given the same.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
@@ -226,7 +227,7 @@ phone720() {
     --encoder-profile high --encoder-level 3.1
     -x keyint=250:min-keyint=25:vbv-maxrate=17500:vbv-bufsize=17500
     -w 1280 -l 720 --rate 30 --pfr "${hb_plain[@]}" -E av_aac -B 128 -R 48 -6 stereo)
-  peer=(-nostdin -v error -y -i phone1080p60.mp4 -vf "fps=30,scale=1280:720:flags=area"
+  peer=(-nostdin -v error -y -i phone1080p60.mp4 -vf "fps=30,scale=1280:720:flags=bicubic"
     -c:v libx264 -preset medium -crf 23 -profile:v high -level 3.1 -maxrate 17500k
     -bufsize 17500k -movflags +faststart -c:a aac -b:a 128k -ar 48000 -ac 2 -f mp4)
   compare phone720 "60 s 1080p60 H.264 8 Mbit/s to Phone 720p (x264 medium CRF 23, 1280x720, 30 fps, AAC 128k)" \
@@ -275,7 +276,7 @@ vp9web() {
     -ar 48000 -ac 2)
   hb=(-i phone1080p60.mp4 -f av_webm -e VP9 -q 32 -x deadline=good:cpu-used=2:row-mt=1:b=0
     -w 1280 -l 720 --rate 30 --pfr "${hb_plain[@]}" -E opus -B 128 -R 48 -6 stereo)
-  peer=(-nostdin -v error -y -i phone1080p60.mp4 -vf "fps=30,scale=1280:720:flags=area"
+  peer=(-nostdin -v error -y -i phone1080p60.mp4 -vf "fps=30,scale=1280:720:flags=bicubic"
     -c:v libvpx-vp9 -crf 32 -b:v 0 -deadline good -cpu-used 2 -row-mt 1
     -c:a libopus -b:a 128k -ar 48000 -ac 2 -f webm)
   compare vp9web "60 s 1080p60 H.264 to Web VP9 720p (VP9 CRF 32 good cpu-used 2 row-mt, 1280x720, 30 fps, Opus 128k)" \
