@@ -556,6 +556,36 @@ Klicken Sie auf &quot;Ja&quot;, um uns diese Nachricht zu senden. Vielen Dank!</
     </message>
 </context>
 <context>
+    <name>orvo::SizePlan</name>
+    <message>
+        <location filename="../app/core/sizeplan.cpp" line="+165"/>
+        <source>The clips are predicted to take %1, but only %2 are free in the output folder.
+Convert anyway?</source>
+        <translation>Die Clips belegen voraussichtlich %1, im Ausgabeordner sind aber nur %2 frei.
+Trotzdem umwandeln?</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The output folder is on a FAT32 file system, which holds no file of 4 GB or more. These clips would be larger:</source>
+        <translation>Der Ausgabeordner liegt auf einem FAT32-Dateisystem, das keine Dateien ab 4 GB aufnimmt. Diese Clips wären größer:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>about %1</source>
+        <translation>etwa %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Predicted size: %1</source>
+        <translation>Voraussichtliche Größe: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Predicted size: %1, %2 free</source>
+        <translation>Voraussichtliche Größe: %1, %2 frei</translation>
+    </message>
+</context>
+<context>
     <name>orvo::Skin</name>
     <message>
         <location filename="../app/gui/skin/skin.h" line="+33"/>

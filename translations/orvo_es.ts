@@ -556,6 +556,36 @@ Haga clic en &quot;Sí&quot; para enviarnos este mensaje. ¡Muchas gracias!</tra
     </message>
 </context>
 <context>
+    <name>orvo::SizePlan</name>
+    <message>
+        <location filename="../app/core/sizeplan.cpp" line="+165"/>
+        <source>The clips are predicted to take %1, but only %2 are free in the output folder.
+Convert anyway?</source>
+        <translation>Se prevé que los clips ocupen %1, pero solo hay %2 libres en la carpeta de salida.
+¿Convertir de todos modos?</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The output folder is on a FAT32 file system, which holds no file of 4 GB or more. These clips would be larger:</source>
+        <translation>La carpeta de salida está en un sistema de archivos FAT32, que no admite archivos de 4 GB o más. Estos clips serían más grandes:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>about %1</source>
+        <translation>unos %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Predicted size: %1</source>
+        <translation>Tamaño previsto: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Predicted size: %1, %2 free</source>
+        <translation>Tamaño previsto: %1, %2 libres</translation>
+    </message>
+</context>
+<context>
     <name>orvo::Skin</name>
     <message>
         <location filename="../app/gui/skin/skin.h" line="+33"/>

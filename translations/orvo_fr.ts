@@ -556,6 +556,36 @@ Cliquez sur « Oui » pour nous envoyer ce message. Merci beaucoup !</translatio
     </message>
 </context>
 <context>
+    <name>orvo::SizePlan</name>
+    <message>
+        <location filename="../app/core/sizeplan.cpp" line="+165"/>
+        <source>The clips are predicted to take %1, but only %2 are free in the output folder.
+Convert anyway?</source>
+        <translation>Les clips devraient occuper %1, mais seuls %2 sont libres dans le dossier de sortie.
+Convertir quand même ?</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The output folder is on a FAT32 file system, which holds no file of 4 GB or more. These clips would be larger:</source>
+        <translation>Le dossier de sortie est sur un système de fichiers FAT32, qui n&apos;accepte aucun fichier de 4 Go ou plus. Ces clips seraient plus grands :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>about %1</source>
+        <translation>environ %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Predicted size: %1</source>
+        <translation>Taille prévue : %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Predicted size: %1, %2 free</source>
+        <translation>Taille prévue : %1, %2 libres</translation>
+    </message>
+</context>
+<context>
     <name>orvo::Skin</name>
     <message>
         <location filename="../app/gui/skin/skin.h" line="+33"/>

@@ -556,6 +556,36 @@ Clique em &quot;Sim&quot; para nos enviar esta mensagem. Muito obrigado!</transl
     </message>
 </context>
 <context>
+    <name>orvo::SizePlan</name>
+    <message>
+        <location filename="../app/core/sizeplan.cpp" line="+165"/>
+        <source>The clips are predicted to take %1, but only %2 are free in the output folder.
+Convert anyway?</source>
+        <translation>Os clipes devem ocupar %1, mas só há %2 livres na pasta de saída.
+Converter mesmo assim?</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The output folder is on a FAT32 file system, which holds no file of 4 GB or more. These clips would be larger:</source>
+        <translation>A pasta de saída está em um sistema de arquivos FAT32, que não aceita arquivos de 4 GB ou mais. Estes clipes ficariam maiores:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>about %1</source>
+        <translation>cerca de %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Predicted size: %1</source>
+        <translation>Tamanho previsto: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Predicted size: %1, %2 free</source>
+        <translation>Tamanho previsto: %1, %2 livres</translation>
+    </message>
+</context>
+<context>
     <name>orvo::Skin</name>
     <message>
         <location filename="../app/gui/skin/skin.h" line="+33"/>

@@ -2,6 +2,7 @@
 
 #include "core/modernprofile.h"
 #include "core/runmath.h"
+#include <QCoreApplication>
 
 #include <QRegularExpression>
 #include <QSizeF>
@@ -154,16 +155,37 @@ bool LimitsFilesToFat(const QByteArray &type) {
     return name == "vfat" || name == "msdos" || name == "fat";
 }
 
+namespace {
+QString Translated(const char *text) {
+    return QCoreApplication::translate("orvo::SizePlan", text);
+}
+} // namespace
+
 QString NoRoomQuestion(qint64 predicted, qint64 free) {
-    return QStringLiteral("The clips are predicted to take %1, but only %2 are free in the "
-                          "output folder.\nConvert anyway?")
+    return Translated(QT_TRANSLATE_NOOP("orvo::SizePlan",
+                                        "The clips are predicted to take %1, but only %2 are "
+                                        "free in the output folder.\nConvert anyway?"))
         .arg(SizeText(predicted), SizeText(free));
 }
 
 QString TooLargeForFatText(const QStringList &clips) {
-    return QStringLiteral("The output folder is on a FAT32 file system, which holds no file of "
-                          "4 GB or more. These clips would be larger:\n") +
-           clips.join('\n');
+    return Translated(QT_TRANSLATE_NOOP("orvo::SizePlan",
+                                        "The output folder is on a FAT32 file system, which "
+                                        "holds no file of 4 GB or more. These clips would be "
+                                        "larger:")) +
+           '\n' + clips.join('\n');
+}
+
+QString AboutSizeText(qint64 bytes) {
+    return Translated(QT_TRANSLATE_NOOP("orvo::SizePlan", "about %1")).arg(SizeText(bytes));
+}
+
+QString PredictionLine(qint64 predicted, bool rough, qint64 free) {
+    const QString size = rough ? AboutSizeText(predicted) : SizeText(predicted);
+    return free < 0
+               ? Translated(QT_TRANSLATE_NOOP("orvo::SizePlan", "Predicted size: %1")).arg(size)
+               : Translated(QT_TRANSLATE_NOOP("orvo::SizePlan", "Predicted size: %1, %2 free"))
+                     .arg(size, SizeText(free));
 }
 
 } // namespace orvo

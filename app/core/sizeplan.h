@@ -67,5 +67,10 @@ bool LimitsFilesToFat(const QByteArray &fileSystemType);
 // the file system (each "name (about SIZE)").
 QString NoRoomQuestion(qint64 predicted, qint64 free);
 QString TooLargeForFatText(const QStringList &clips);
+// "about SIZE", for a rough prediction.
+QString AboutSizeText(qint64 bytes);
+// The line under the progress window's folder: "Predicted size: SIZE" and
+// the folder's free space after it where known (free >= 0).
+QString PredictionLine(qint64 predicted, bool rough, qint64 free);
 
 } // namespace orvo

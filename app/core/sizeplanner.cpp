@@ -141,8 +141,8 @@ QStringList SizePlanner::tooLargeFor(const QByteArray &fileSystem) const {
         QStringList parts;
         for (const QString &path : clip.joined.isEmpty() ? QStringList{clip.source} : clip.joined)
             parts << FileNamePart(path);
-        names << parts.join(QStringLiteral(" + ")) + QStringLiteral(" (about ") +
-                     SizeText(clip.bytes) + ')';
+        names << parts.join(QStringLiteral(" + ")) + QStringLiteral(" (") +
+                     AboutSizeText(clip.bytes) + ')';
     }
     return names;
 }

@@ -9,6 +9,7 @@
 #include "support/scriptedseam.h"
 
 #include "core/devicefamily.h"
+#include "core/sizeplan.h"
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
 #include "gui/skin/captions.h"
@@ -93,6 +94,9 @@ class Translations : public QObject {
         for (TForm *form : std::initializer_list<TForm *>{w.main.get(), w.progress.get(), &profile})
             if (!SkinForm(*form, skin))
                 return {};
+        // The predicted size as a run of some gigabytes shows it, in its place.
+        const qint64 gigabyte = 1000 * 1000 * 1000;
+        w.progress->ShowPrediction(PredictionLine(50 * gigabyte, true, 120 * gigabyte));
         QList<Shown> texts = TextsOf(*w.main) + TextsOf(*w.progress) + TextsOf(profile);
         w.main->HelpMenu();
         for (QAction *action : w.main->helpMenu()->actions())
@@ -126,6 +130,10 @@ class Translations : public QObject {
             texts.append({"clip hover", Image_Item::HoverText(ended), 1000, 0});
         }
         texts.append({"ComboBox_RateMode", profile.ComboBox_RateMode->itemText(0), 1000, 0});
+        // What Start says of the output folder's room.
+        texts.append({"no room", NoRoomQuestion(5 * gigabyte, gigabyte), 1000, 0});
+        texts.append({"FAT32", TooLargeForFatText({}), 1000, 0});
+        texts.append({"prediction", PredictionLine(5 * gigabyte, false, -1), 1000, 0});
         return texts;
     }
 

@@ -104,13 +104,9 @@ bool RoomForRun(TMainWindow &main, TProgressWindow &window, const RunTarget &tar
 }
 
 QString PredictionText(const SizePlanner &planner, const QString &folder) {
-    QString text = QStringLiteral("Predicted size: ") +
-                   (planner.rough() ? QStringLiteral("about ") : QString()) +
-                   SizeText(planner.totalBytes());
     const StorageSpace space = StorageOf(folder);
-    if (space.known)
-        text += QStringLiteral(", ") + SizeText(space.freeBytes) + QStringLiteral(" free");
-    return text;
+    return PredictionLine(planner.totalBytes(), planner.rough(),
+                          space.known ? space.freeBytes : -1);
 }
 
 } // namespace
