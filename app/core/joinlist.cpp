@@ -16,8 +16,10 @@ bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds)
 bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
                    int32_t &seconds) {
     QByteArray text;
-    if (!JoinListText(clips, rows, text, seconds))
-        return false;
+    return JoinListText(clips, rows, text, seconds) && WriteJoinListText(path, text);
+}
+
+bool WriteJoinListText(const QString &path, const QByteArray &text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
 }

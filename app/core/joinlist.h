@@ -22,5 +22,7 @@ bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString 
 // The text of that list; false as WriteJoinList for a clip it cannot hold.
 bool JoinListText(const ClipList &clips, const QList<int> &rows, QByteArray &text,
                   int32_t &seconds);
+// Writes a list's text into path; false when it cannot be written whole.
+bool WriteJoinListText(const QString &path, const QByteArray &text);
 
 } // namespace orvo

@@ -112,12 +112,9 @@ QString SizePlanner::joinListFile(const QByteArray &text) {
     const QString path = m_joinLists->filePath(
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex()) +
         QStringLiteral(".txt"));
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || WriteJoinListText(path, text))
         return path;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
-        return path;
-    file.remove();
+    QFile::remove(path);
     return {};
 }
 
