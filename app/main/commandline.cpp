@@ -14,7 +14,8 @@
 #include "core/programcontext.h"
 #include "core/runmath.h"
 #include "core/runrecorder.h"
-#include "core/sizeplanner.h"
+#include "main/commandoutput.h"
+#include "main/commandplan.h"
 #include "platform/termsignal.h"
 
 #include <QCoreApplication>
@@ -65,10 +66,14 @@ const char *const kUsage =
     "        stopped<TAB>FILE\n"
     "      Ctrl-C stops the clip being converted and ends the run; a stopped\n"
     "      clip leaves no file behind. SIGTERM or SIGHUP leave the run for\n"
-    "      --resume.\n"
-    "  OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] FILE...\n"
+    "      --resume. A run does not start when its output folder is on FAT32\n"
+    "      and an output is predicted at 4 GiB or more; one predicted larger\n"
+    "      than the free space starts with a warning.\n"
+    "  OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] [--join]\n"
+    "                FILE|FOLDER...\n"
     "      (or --convert --dry-run ...) writes nothing: the engine plans each file\n"
-    "      and the run prints, one line per file and then the sum of them,\n"
+    "      (a join: its one output, named after its first file) and the run\n"
+    "      prints, one line per output and then the sum of them,\n"
     "        predicted<TAB>BYTES<TAB>copy|encode<TAB>FILE\n"
     "        failed: REASON<TAB>FILE\n"
     "        total<TAB>BYTES\n"
@@ -83,12 +88,6 @@ const char *const kUsage =
     "Exit codes: 0 when every file converted or copied and verified (planned,\n"
     "with --dry-run), 1 when a file failed, was refused, was not verified or\n"
     "the run was stopped, 2 on bad arguments.\n";
-
-void Print(FILE *stream, const QString &text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
 
 int BadUsage(const QString &problem) {
     Print(stderr, "OrvoConverter: " + problem);
@@ -197,11 +196,6 @@ QString OutputFolder(const QString &given, bool make) {
     return {};
 }
 
-// One line for a reason that may hold several.
-QString OneLine(const QString &text) {
-    return text.split('\n', Qt::SkipEmptyParts).join("; ");
-}
-
 int ListCommand(const ProgramContext &program) {
     for (const ListedProfile &item : ListProfiles(ProfileCatalogue(program)))
         Print(
@@ -280,39 +274,25 @@ int FollowRun(ConversionQueue &queue, const ClipList &clips, const QSet<quint64>
     return everyClip ? kCommandDone : kCommandFailed;
 }
 
-// Asks the engine for each clip's plan and prints the predictions; the exit
-// code. Nothing is written.
-int PlanClips(Engine &engine, ClipList &clips, const ConversionQueue &queue,
-              const RunTarget &target, TerminationRequest &endRequest) {
-    SizePlanner planner(engine, clips, queue);
-    QEventLoop loop;
-    QObject::connect(&planner, &SizePlanner::planSettled, &loop, &QEventLoop::quit);
-    bool interrupted = false;
-    QObject::connect(&endRequest, &TerminationRequest::requested, &loop, [&] {
-        interrupted = true;
-        planner.halt();
-        loop.quit();
-    });
-    planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight(),
-                 SizePlanner::Ask::Every);
-    if (!planner.settled())
-        loop.exec();
-    qint64 total = 0;
-    bool everyClip = !interrupted;
-    for (const ClipPrediction &clip : planner.clips()) {
-        if (!clip.fromEngine) {
-            everyClip = false;
-            if (!clip.failure.isEmpty())
-                Print(stdout, "failed: " + OneLine(clip.failure) + '\t' + clip.source);
-            continue;
+// Converts the listed clips, or joins them, and follows the run; the exit
+// code.
+int ConvertClips(ConversionQueue &queue, ClipList &clips, const RunTarget &target, bool join,
+                 const QSet<quint64> &finished) {
+    // A join runs as the first clip alone, with the list of them all. The
+    // recorder keeps no join for --resume: taken up, it would be the first
+    // clip only.
+    QTemporaryDir joinFolder;
+    if (join && clips.count() > 1) {
+        const QString list = joinFolder.filePath("join.txt");
+        int32_t seconds = 0;
+        if (!WriteJoinList(clips, list, seconds)) {
+            Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
+            return kCommandFailed;
         }
-        total += clip.bytes;
-        Print(stdout, QStringList{"predicted", QString::number(clip.bytes),
-                                  clip.copy ? "copy" : "encode", clip.source}
-                          .join('\t'));
+        queue.setJoin(list, seconds);
+        clips.removeRows(1, clips.count() - 1);
     }
-    Print(stdout, "total\t" + QString::number(total));
-    return everyClip ? kCommandDone : kCommandFailed;
+    return queue.start(target, finished) ? FollowRun(queue, clips, finished) : kCommandFailed;
 }
 
 // A run taken up again (resumed set) or a new one.
@@ -419,27 +399,14 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
                          CatalogueSection(chosen.family),
                          chosen.name};
         target.mirror = args.mirror;
-        QTemporaryDir joinFolder;
-        // A join runs as the first clip alone, with the list of them all. The
-        // recorder keeps no join for --resume: taken up, it would be the
-        // first clip only.
-        if (args.join && !interrupted && !refusedAny && clips.count() > 0) {
-            const QString list = joinFolder.filePath("join.txt");
-            int32_t seconds = 0;
-            if (!WriteJoinList(clips, list, seconds)) {
-                Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
-                interrupted = true;
-            }
-            queue.setJoin(list, seconds);
-            clips.removeRows(1, clips.count() - 1);
-        } else if (args.join && refusedAny) {
+        if (args.join && refusedAny) {
             Print(stderr, "OrvoConverter: nothing joined, as a file could not be added");
             interrupted = true;
         }
-        if (!interrupted)
-            exitCode = args.dryRun ? PlanClips(engine, clips, queue, target, endRequest)
-                       : queue.start(target, finished) ? FollowRun(queue, clips, finished)
-                                                       : kCommandFailed;
+        if (!interrupted && args.dryRun)
+            exitCode = PlanClips(engine, clips, queue, target, args.join, endRequest);
+        else if (!interrupted && RoomForRun(engine, clips, queue, target, args.join))
+            exitCode = ConvertClips(queue, clips, target, args.join, finished);
         if (refusedAny)
             exitCode = kCommandFailed;
     }

@@ -6,7 +6,8 @@
 //   OrvoConverter --list-profiles
 //   OrvoConverter --convert --profile NAME --output DIR [--keep-ratio] [--mirror]
 //                 [--join] FILE|FOLDER...
-//   OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] FILE|FOLDER...
+//   OrvoConverter --dry-run --profile NAME --output DIR [--keep-ratio] [--join]
+//                 FILE|FOLDER...
 //   OrvoConverter --resume
 //   OrvoConverter --help
 #include <QStringList>

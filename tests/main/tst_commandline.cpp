@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/devicefamily.h"
 #include "core/profiletext.h"
+#include "support/privatemounts.h"
 #include "support/testmedia.h"
 
 #include <QDir>
@@ -30,8 +31,21 @@ struct Finished {
 
 class CommandLineTest : public QObject {
     Q_OBJECT
+    const QString m_mounts; // empty: this process may mount
     QTemporaryDir m_dir;
     QString m_clip;
+
+    // A clip busy enough for the encoder to spend its bit rate (a plain
+    // test picture takes a quarter less), with sound.
+    QString makeBusyClip(const QString &name, int seconds) const {
+        const QString length = QString::number(seconds);
+        return test::makeMedia(
+            m_dir.filePath(name),
+            {"-f", "lavfi", "-i",
+             "testsrc2=size=320x240:rate=25:duration=" + length + ",noise=alls=20:allf=t", "-f",
+             "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + length, "-c:v",
+             "mpeg4", "-q:v", "2", "-c:a", "aac"});
+    }
 
     // No display, no platform plugin named: what a server has; and the
     // variables given.
@@ -74,6 +88,9 @@ class CommandLineTest : public QObject {
                 kept << line;
         return kept;
     }
+
+public:
+    explicit CommandLineTest(const QString &mounts) : m_mounts(mounts) {}
 
 private slots:
     void initTestCase() {
@@ -332,11 +349,7 @@ private slots:
         // encoder to spend its bit rate (a plain test picture takes a
         // quarter less): the engine aims at 5 %, the encoder's rate control
         // on a clip of seconds keeps within 10 %.
-        const QString busy = test::makeMedia(
-            m_dir.filePath("busy.mp4"),
-            {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=6,noise=alls=20:allf=t",
-             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-c:v",
-             "mpeg4", "-q:v", "2", "-c:a", "aac"});
+        const QString busy = makeBusyClip("busy.mp4", 6);
         QVERIFY(!busy.isEmpty());
         const QStringList psp{"--profile", "psp/PSP Normal", "--output"};
         const Finished planned = run(command + psp + QStringList{out, busy});
@@ -348,7 +361,73 @@ private slots:
         QVERIFY2(qAbs(predicted / size - 1) < 0.15,
                  qPrintable(QString("predicted %1, wrote %2").arg(predicted).arg(size)));
     }
+
+    // A dry run of a join plans its one output, named after its first file,
+    // near what the join then writes; a plan of the first file alone would
+    // be three fifths of it.
+    void aDryRunPlansAJoinAsOneOutput() {
+        const QString first = makeBusyClip("first.mp4", 3);
+        const QString second = makeBusyClip("second.mp4", 2);
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QStringList psp{"--profile", "psp/PSP Normal", "--output"};
+        const QString out = m_dir.filePath("joinplanned");
+        const Finished planned =
+            run(QStringList{"--dry-run"} + psp + QStringList{out, "--join", first, second});
+        QCOMPARE(planned.code, 0);
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(planned.lines.size(), 2);
+        const QStringList fields = planned.lines[0].split('\t');
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0], QString("predicted"));
+        QCOMPARE(fields[2], QString("encode"));
+        QCOMPARE(fields[3], first);
+        QCOMPARE(planned.lines[1], "total\t" + fields[1]);
+
+        const QString written = m_dir.filePath("joinwritten");
+        const Finished joined =
+            run(QStringList{"--convert"} + psp + QStringList{written, "--join", first, second});
+        QCOMPARE(joined.code, 0);
+        const double size = QFileInfo(written + "/first.MP4").size();
+        QVERIFY2(qAbs(fields[1].toDouble() / size - 1) < 0.15,
+                 qPrintable(QString("predicted %1, wrote %2").arg(fields[1]).arg(size)));
+    }
+
+    // A run predicted past the output folder's free space says so and goes
+    // on, as a script cannot be asked; the clip that finds the disk full
+    // fails and leaves nothing behind. The same for a join.
+    void aRunPastTheFreeSpaceWarnsAndLeavesNothing_data() {
+        QTest::addColumn<bool>("join");
+        QTest::newRow("clips") << false;
+        QTest::newRow("join") << true;
+    }
+    void aRunPastTheFreeSpaceWarnsAndLeavesNothing() {
+        if (!m_mounts.isEmpty())
+            QSKIP(qPrintable("no file systems of the test's own: " + m_mounts));
+        QFETCH(bool, join);
+        const QString busy = makeBusyClip("full.mp4", 6);
+        QVERIFY(!busy.isEmpty());
+        const QString small = m_dir.filePath(join ? "smalljoin" : "small");
+        QCOMPARE(test::mountTmpfs(small, 64), QString());
+        const auto unmount = qScopeGuard([&] { test::unmount(small); });
+        QStringList args{"--convert", "--profile", "psp/PSP Normal", "--output", small};
+        if (join)
+            args << "--join" << busy;
+        const Finished f = run(args << busy);
+        QCOMPARE(f.code, 1);
+        QVERIFY2(f.errors.contains(" free in the output folder. Converting anyway."),
+                 qPrintable(f.errors));
+        QCOMPARE(outcomes(f.lines).size(), 1);
+        QVERIFY2(outcomes(f.lines)[0].startsWith("failed: "), qPrintable(f.lines.join('\n')));
+        QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+int main(int argc, char **argv) {
+    // While the process has its one thread.
+    const QString mounts = orvo::test::enterPrivateMounts();
+    QCoreApplication app(argc, argv);
+    CommandLineTest test(mounts);
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_commandline.moc"
