@@ -12,6 +12,25 @@
 
 namespace orvo {
 
+namespace {
+
+// A clip not finished leaves a hidden partial file where it was written
+// when its program died; a finished one has none.
+void RemovePartialOf(const RunStateClip &clip) {
+    if (!clip.finished && !clip.destination.isEmpty())
+        RemovePartialOutputs(QFileInfo(clip.destination).absolutePath(),
+                             FileNamePart(clip.destination));
+}
+
+// What the recorded run left when it was not taken up.
+void RemoveLeftovers(const QString &file) {
+    if (const std::optional<RunState> state = ReadRunState(file))
+        for (const RunStateClip &clip : state->clips)
+            RemovePartialOf(clip);
+}
+
+} // namespace
+
 RunRecorder::RunRecorder(ConversionQueue &queue, ClipList &clips, QString file, QObject *parent)
     : QObject(parent), m_queue(queue), m_clips(clips), m_file(std::move(file)) {
     connect(&queue, &ConversionQueue::runStarted, this, &RunRecorder::onRunStarted);
@@ -64,9 +83,7 @@ QSet<quint64> RunRecorder::takeUp(const RunState &state, ClipAdder &adder) {
             taken.finished = taken.converted = true;
             taken.output = taken.destination;
         }
-        if (!taken.finished && !taken.destination.isEmpty())
-            RemovePartialOutputs(QFileInfo(taken.destination).absolutePath(),
-                                 FileNamePart(taken.destination));
+        RemovePartialOf(taken);
         if (!adder.addOne(taken.path, taken.subfolder))
             continue;
         const int row = m_clips.count() - 1;
@@ -84,6 +101,7 @@ QSet<quint64> RunRecorder::takeUp(const RunState &state, ClipAdder &adder) {
 void RunRecorder::discard() {
     if (m_suspended)
         return;
+    RemoveLeftovers(m_file);
     ClearRunState(m_file);
     if (m_lock)
         m_lock->unlock();

@@ -38,7 +38,9 @@ public:
     // ids of its finished clips, for ConversionQueue::start; the next run
     // carries them as finished. A clip whose file is gone is left out.
     QSet<quint64> takeUp(const RunState &state, ClipAdder &adder);
-    // Forgets the waiting run (the user did not take it up).
+    // Forgets the waiting run (the user did not take it up, or a new run
+    // takes its place) and removes the partial file of the clip it was
+    // converting.
     void discard();
     // The program ends (with a run going, or an offer open): the state
     // stays for the next start and nothing done after changes it any more,

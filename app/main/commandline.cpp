@@ -405,8 +405,13 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
         }
         if (!interrupted && args.dryRun)
             exitCode = PlanClips(engine, clips, queue, target, args.join, endRequest);
-        else if (!interrupted && RoomForRun(engine, clips, queue, target, args.join))
+        else if (!interrupted && RoomForRun(engine, clips, queue, target, args.join)) {
+            // A new run takes the place of one waiting to be taken up (a join
+            // is not kept, so it leaves that one waiting).
+            if (!resumed && !args.join && recorder.waitingRun())
+                recorder.discard();
             exitCode = ConvertClips(queue, clips, target, args.join, finished);
+        }
         if (refusedAny)
             exitCode = kCommandFailed;
     }

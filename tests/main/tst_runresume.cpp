@@ -193,6 +193,46 @@ private slots:
         QCOMPARE(users.readAll(), kUsersFile);
         QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
     }
+
+    // A run killed in a clip's partial file, then not taken up: a dry run
+    // and a join leave it waiting, partial file and all; a new run takes
+    // its place and its partial file goes.
+    void aNewRunClearsTheRunItReplaces() {
+        const QString killed = m_dir.filePath("killed");
+        QVERIFY(QDir().mkpath(killed));
+        const auto partials = [&killed] {
+            return QDir(killed).entryList({".*.part"}, QDir::Hidden | QDir::Files);
+        };
+        QProcess first;
+        start(first,
+              QStringList{"--convert", "--profile", "PSP Normal", "--output", killed} + m_sources);
+        int code = -1;
+        QVERIFY(!runUntil(
+            first, [&](const QByteArray &) { return !partials().isEmpty(); }, &code));
+        QCOMPARE(partials().size(), 1);
+        QVERIFY(QFileInfo::exists(m_state));
+
+        const QString other = m_dir.filePath("other");
+        const QStringList elsewhere{"--profile", "PSP Normal", "--output", other};
+        const QList<QStringList> keeping{QStringList{"--dry-run"} + elsewhere +
+                                             QStringList{m_sources[0]},
+                                         QStringList{"--convert"} + elsewhere +
+                                             QStringList{"--join", m_sources[0], m_sources[1]}};
+        for (const QStringList &args : keeping) {
+            QProcess process;
+            start(process, args);
+            QVERIFY(runUntil(process, nullptr, &code));
+            QCOMPARE(code, 0);
+            QCOMPARE(partials().size(), 1);
+            QVERIFY(QFileInfo::exists(m_state));
+        }
+        QProcess replacing;
+        start(replacing, QStringList{"--convert"} + elsewhere + QStringList{m_sources[2]});
+        QVERIFY(runUntil(replacing, nullptr, &code));
+        QCOMPARE(code, 0);
+        QCOMPARE(Everything(killed), QStringList());
+        QVERIFY(!QFileInfo::exists(m_state));
+    }
 };
 
 QTEST_GUILESS_MAIN(RunResumeTest)

@@ -3,9 +3,12 @@
 // end message, stopping, failing clips, and the runs that end before they
 // start.
 #include "core/convertdef.h"
+#include "core/runrecorder.h"
+#include "core/runstate.h"
 #include "core/timetext.h"
 #include "gui/application.h"
 #include "gui/controls/imageitem.h"
+#include "gui/windows/conversionrun.h"
 #include "runfixture.h"
 #include "support/clippanel.h"
 #include "support/programfolder.h"
@@ -742,6 +745,44 @@ private slots:
         QCOMPARE(destination(w), fallback + "c.MP4");
         finish(w, ORVO_CLIP_DONE);
         QVERIFY(seam.boxes.isEmpty());
+    }
+
+    // A run the program died in is offered at the next start; declined, it
+    // is forgotten and the hidden partial file of the clip it was writing
+    // goes with it (another's partial file in the folder stays).
+    void aDeclinedRunLeavesNothing() {
+        ScriptedSeam seam;
+        seam.boxAnswers << BoxAnswer::No;
+        auto w = makeWindows();
+        QVERIFY(QDir().mkpath(m_out));
+        const QString partial = m_out + ".c.MP4.a1b2c3.part";
+        const QString others = m_out + ".d.MP4.d4e5f6.part";
+        for (const QString &path : {partial, others}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half a clip");
+        }
+        RunState state;
+        state.folder = m_out;
+        state.family = "psp";
+        state.profile = "PSP Normal";
+        RunStateClip going;
+        going.path = m_dir.path() + "/c.avi";
+        going.destination = m_out + "c.MP4";
+        state.clips = {going};
+        state.current = 0;
+        const QString file = m_dir.path() + "/state/run.ini";
+        QVERIFY(WriteRunState(file, state));
+        RunRecorder recorder(w.main->queue(), w.main->clips(), file);
+
+        OfferWaitingRun(*w.main, *w.progress, recorder);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Confirmation);
+        QVERIFY(!QFileInfo::exists(partial));
+        QVERIFY(QFileInfo::exists(others));
+        QVERIFY(!ReadRunState(file));
+        QCOMPARE(w.main->clips().count(), 0);
+        QCOMPARE(converts(w), 0);
     }
 };
 
