@@ -7,12 +7,14 @@ extern "C" {
 #include <libavutil/crc.h>
 #include <libswscale/swscale.h>
 }
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,9 +94,19 @@ uint32_t checksum(const std::string &data, size_t size) {
                   reinterpret_cast<const uint8_t *>(data.data()), size);
 }
 
-// Whether name is one of the store's files, kept or half-written.
+// Whether name is one of the store's files: "picture-N.pkt", or one being
+// written, "picture-N.pkt.XXXXXX".
 bool partFile(const std::string &name) {
-    return name.rfind(kPrefix, 0) == 0 && name.find(kSuffix) != std::string::npos;
+    const std::string_view prefix = kPrefix, suffix = kSuffix;
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t at = prefix.size();
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
+        ++at;
+    if (at == prefix.size() || name.compare(at, suffix.size(), suffix) != 0)
+        return false;
+    const size_t rest = name.size() - at - suffix.size();
+    return rest == 0 || (rest == 7 && name[at + suffix.size()] == '.');
 }
 
 // The identity a file opens with; "" when it is none of ours.

@@ -174,7 +174,7 @@ private slots:
         const QString work = folder_.newFolder();
         const QString parts = work + "/parts";
         QVERIFY(QDir().mkpath(parts));
-        for (const char *name : {"notes.txt", "picture-3.pkt.a1b2c3"}) {
+        for (const char *name : {"notes.txt", "picture-x.pkt", "picture-3.pkt.a1b2c3"}) {
             QFile file(parts + '/' + QString(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a part of this clip");
@@ -183,7 +183,7 @@ private slots:
         const engine::Result result =
             convert(folder_.path("source.mp4"), kMpeg4, parts, work + "/out.mp4", never);
         QVERIFY2(result.outcome == engine::Outcome::Done, result.reason.c_str());
-        QCOMPARE(filesIn(parts), QStringList{"notes.txt"});
+        QCOMPARE(filesIn(parts), (QStringList{"notes.txt", "picture-x.pkt"}));
     }
 };
 
