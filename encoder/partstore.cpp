@@ -187,7 +187,6 @@ bool PartStore::take(size_t index, PicturePart &part) {
     bool fits = std::memcmp(data.data(), kMagic, sizeof kMagic) == 0 &&
                 sum == checksum(data, end) && cursor.bytes() == expected;
     std::vector<PacketPtr> packets;
-    const int64_t first = cursor.get<int64_t>();
     const int64_t reached = cursor.get<int64_t>();
     for (uint32_t count = cursor.get<uint32_t>(); fits && count > 0; --count) {
         const int64_t pts = cursor.get<int64_t>(), dts = cursor.get<int64_t>();
@@ -222,7 +221,6 @@ bool PartStore::take(size_t index, PicturePart &part) {
         return false;
     }
     part.packets = std::move(packets);
-    part.first = first;
     part.reached = reached;
     ++taken_;
     return true;
@@ -234,7 +232,6 @@ void PartStore::keep(size_t index, const PicturePart &part) {
     std::string data(kMagic, sizeof kMagic);
     const std::string made = identity(index);
     putBytes(data, made.data(), made.size());
-    put(data, int64_t(part.first));
     put(data, int64_t(part.reached));
     put(data, uint32_t(part.packets.size()));
     for (const PacketPtr &packet : part.packets) {

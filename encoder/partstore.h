@@ -34,7 +34,7 @@ public:
     // header set. Removes the folder's part files that fit none of them.
     void open(const std::vector<int64_t> &starts, int64_t cut, const AVStream *stream,
               const std::string &encoder);
-    // The part's packets, first picture and source end from its file; false
+    // The part's packets and source end from its file; false
     // when none fits (a damaged one is removed).
     bool take(size_t index, PicturePart &part);
     // Writes a finished part; a part that cannot be written is encoded again
