@@ -46,6 +46,10 @@ Result Conversion::run() {
     std::string notes = reader_.endedEarly();
     if (!plan_.encodedWith().empty())
         notes += (notes.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) + plan_.encodedWith();
+    if (const size_t taken = parts_.store().taken())
+        notes += (notes.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) + "Took " +
+                 std::to_string(taken) + " of " + std::to_string(parts_.count()) +
+                 " parts of the picture from an interrupted conversion";
     return {Outcome::Done, notes};
 }
 
@@ -70,6 +74,7 @@ void Conversion::runWhole() {
 // Each lane on its thread; the sound with a reader of its own.
 void Conversion::runParts() {
     plan_.dropEncoder(); // it gave the stream its header; each part has its own
+    parts_.openStore();
     std::vector<std::thread> lanes;
     for (size_t lane = 0; lane < parts_.lanes(); ++lane)
         lanes.emplace_back(&PictureParts::runLane, &parts_, lane);
@@ -157,6 +162,9 @@ Result convert(const Request &request, const std::atomic<bool> &stop, const Repo
     if (soundCopied)
         conversion.copySound();
     Result converted = conversion.run();
+    // The kept parts are no longer needed once the output is whole.
+    if (!request.partsFolder.empty() && converted.outcome == Outcome::Done)
+        PartStore::clear(request.partsFolder);
     if (soundCopied && converted.outcome == Outcome::Done)
         converted.reason += (converted.reason.empty() ? "" : "\n") + std::string(ORVO_INFO_PREFIX) +
                             "Copied the sound; the picture was encoded";

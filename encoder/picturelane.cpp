@@ -237,6 +237,7 @@ void PictureLane::convertPart(PicturePart &part, bool first, int64_t next, ToneM
         decoder_.send(nullptr);
         more = takePictures(run);
     }
+    part.reached = reached;
     reader_.reached(reached);
     if (run_.halted())
         return;

@@ -34,6 +34,9 @@ struct PicturePart {
     // Its first picture's time: its encoder counts from there, as its
     // rate control takes a picture's time for the bits spent so far.
     int64_t first = AV_NOPTS_VALUE;
+    // How far its reading went in the source, AV_TIME_BASE units (see
+    // SourceReader::reached).
+    int64_t reached = AV_NOPTS_VALUE;
 };
 
 class PictureLane {

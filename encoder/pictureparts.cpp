@@ -36,7 +36,7 @@ PictureParts::PictureParts(const Request &request, RunState &run, SourceReader &
                            PicturePlan &plan, Muxer &muxer, Progress &progress, SoundPath &sound,
                            PictureLane &first)
     : request_(request), run_(run), reader_(reader), plan_(plan), muxer_(muxer), sound_(sound),
-      first_(first), progress_(progress) {
+      first_(first), progress_(progress), store_(request) {
     run_.onFail([this] { partChanged_.notify_all(); });
 }
 
@@ -91,6 +91,13 @@ bool PictureParts::openDecoders(std::string *reason) {
     return true;
 }
 
+void PictureParts::openStore() {
+    std::vector<int64_t> starts;
+    for (const PicturePart &part : parts_)
+        starts.push_back(part.start);
+    store_.open(starts, reader_.offset(), plan_.stream(), plan_.encoderName());
+}
+
 // Where a part starts, AV_TIME_BASE units from the cut's start.
 int64_t PictureParts::partTime(size_t index) const {
     return av_rescale_q(parts_[index].start, reader_.picture()->time_base, AV_TIME_BASE_Q) -
@@ -107,10 +114,18 @@ void PictureParts::runLane(size_t index) {
         index && plan_.toneMapper() ? std::make_unique<ToneMapper>() : nullptr;
     ToneMapper *mapper = own ? own.get() : plan_.toneMapper();
     for (size_t part = index ? claimPart() : 0; part < parts_.size(); part = claimPart()) {
+        PicturePart &current = parts_[part];
+        if (store_.take(part, current)) {
+            reader_.reached(current.reached);
+            progress_.picturesDone(int64_t(current.packets.size()));
+            finishPart(part);
+            continue;
+        }
         const int64_t next = part + 1 < parts_.size() ? parts_[part + 1].start : INT64_MAX;
-        lane.convertPart(parts_[part], part == 0, next, mapper);
+        lane.convertPart(current, part == 0, next, mapper);
         if (run_.halted())
             return;
+        store_.keep(part, current);
         finishPart(part);
     }
 }

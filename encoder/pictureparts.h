@@ -4,10 +4,12 @@
 // reader), take one part after another; each part's packets wait until
 // the parts before it are muxed, then are muxed in turn. The sound has a
 // reader of its own that keeps pace with the picture muxed so far, so that
-// the muxer interleaves them as when one reader reads both. Planned on the
-// conversion's thread; runLane on one thread per lane, readSound on the
-// sound reader's.
+// the muxer interleaves them as when one reader reads both. A part kept
+// by an earlier run of the same request (partstore.h) is taken instead of
+// converted; each part converted is kept. Planned on the conversion's
+// thread; runLane on one thread per lane, readSound on the sound reader's.
 #include "input.h"
+#include "partstore.h"
 #include "picturelane.h"
 #include "pictureplan.h"
 #include "request.h"
@@ -37,6 +39,10 @@ public:
     bool empty() const { return parts_.empty(); }
     size_t lanes() const { return lanes_.size() + 1; }
     bool openDecoders(std::string *reason);
+    // Once the picture's stream has its header: the parts kept before.
+    void openStore();
+    const PartStore &store() const { return store_; }
+    size_t count() const { return parts_.size(); }
 
     void runLane(size_t lane);
     void readSound();
@@ -57,6 +63,7 @@ private:
     std::vector<PicturePart> parts_;
     std::vector<std::unique_ptr<PictureLane>> lanes_; // after the first
     Input soundInput_; // the sound's own reader, from the cut's start to its end
+    PartStore store_;
     std::mutex partLock_;
     std::condition_variable partChanged_;
     size_t nextPart_ = 1; // the first lane starts with the first part

@@ -24,8 +24,9 @@ public:
     }
     void setQuality(double quality) { quality_ = quality; }
     // One more picture encoded.
-    void pictureDone() {
-        ++pictures_;
+    void pictureDone() { picturesDone(1); }
+    void picturesDone(int64_t count) {
+        pictures_ += count;
         report(false);
     }
     int64_t pictures() const { return pictures_; }

@@ -225,6 +225,7 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
              return oneOf(lower(v), {"auto", "none"});
          }},
         {"-join", [&](const std::string &v) { return request.joinList = v, true; }},
+        {"-parts", [&](const std::string &v) { return request.partsFolder = v, true; }},
         {"-copy", [&](const std::string &v) { return request.copy = lower(v) == "auto"; }},
         {"-plan", [&](const std::string &v) { return request.plan = v == "1"; }},
         {"-smaller", [&](const std::string &v) { return request.smaller = v == "1"; }},
@@ -252,6 +253,7 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
         if (word == "-y" || word == "-bitexact") {
             // -y is accepted for habit's sake: an existing file is never replaced.
             request.bitexact = request.bitexact || word == "-bitexact";
+            request.settings += std::to_string(word.size()) + ':' + word;
             continue;
         }
         const auto option = valued.find(word);
@@ -263,7 +265,11 @@ bool parseRequest(const std::vector<std::string> &args, Request &request, std::s
             reason = "Missing value for " + word;
             return false;
         }
-        const std::string value = word == "-i" || word == "-join" ? args[++i] : trimmed(args[++i]);
+        const bool path = word == "-i" || word == "-join" || word == "-parts";
+        const std::string value = path ? args[++i] : trimmed(args[++i]);
+        if (word != "-parts")
+            request.settings += std::to_string(word.size()) + ':' + word +
+                                std::to_string(args[i].size()) + ':' + args[i];
         if (!value.empty() && !option->second(value)) {
             reason = !missing.empty() ? missing : "Bad value \"" + value + "\" for " + word;
             return false;

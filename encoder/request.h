@@ -47,6 +47,13 @@ struct Request {
     // Parts of the picture converted side by side; 0: one per core. Set by
     // callers inside the engine only.
     int lanes = 0;
+    // A folder where the finished parts of the picture are kept, so that
+    // the same request after an interruption takes them (partstore.h).
+    std::string partsFolder;
+    // The vector's texts that shape the output (all but the caller's name,
+    // the destination and -parts), each after its length; empty for a
+    // request not read from a vector.
+    std::string settings;
 };
 
 // Reads the vector: argv[0] is the caller's name, the last text is the

@@ -274,6 +274,7 @@ bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double sec
         part.hardware = false;
         part.faststart = false;
         part.lanes = 1;
+        part.partsFolder.clear(); // a sample is no part of the clip
         const double spread = request_.start + (seconds - length) * (i + 0.5) / count;
         // Two samples never start at one key frame.
         part.start = sampleStart(format, video, spread, std::max(request_.start, previous));

@@ -181,7 +181,11 @@ bool ConversionQueue::start(const RunTarget &target, const QSet<quint64> &finish
 
 void ConversionQueue::sendCurrent() {
     m_engineBusy = true;
-    m_engine.convert(m_request);
+    // Only the clip's own conversion keeps parts, not a prediction made
+    // from request().
+    ConvertDef sent = m_request;
+    sent.PartsFolder = m_partsFolder;
+    m_engine.convert(sent);
 }
 
 void ConversionQueue::stop() {

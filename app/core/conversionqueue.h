@@ -75,6 +75,10 @@ class ConversionQueue : public QObject {
 public:
     ConversionQueue(Engine &engine, ClipList &clips, QObject *parent = nullptr);
 
+    // Where the engine keeps the finished picture parts of the clip it
+    // converts (empty: nowhere), passed with each clip sent from now on.
+    void setPartsFolder(const QString &folder) { m_partsFolder = folder; }
+
     // The checker program that proves each written clip (clipcheck.h);
     // without one every written clip ends not verified.
     void setCheckerProgram(const QString &path) { m_checker.setProgram(path); }
@@ -202,6 +206,7 @@ private:
     int32_t m_targetWidth = 0;
     int32_t m_targetHeight = 0;
     QString m_joinList;
+    QString m_partsFolder;
     int32_t m_joinedSeconds = 0;
     // A join of startJoin(): its clips in order (the run converts the
     // first alone), and the folder of its list.

@@ -9,7 +9,8 @@ QList<QByteArray> BuildConvertArgs(const ConvertDef &d) {
         {"-crf", &d.Quality},       {"-preset", &d.Speed},          {"-vprofile", &d.VideoProfile},
         {"-level", &d.Level},       {"-fit", &d.FitSize},           {"-rmax", &d.MaxFrameRate},
         {"-movflags", &d.MovFlags}, {"-hwenc", &d.HardwareEncoder}, {"-join", &d.JoinList},
-        {"-copy", &d.Copy},         {"-smaller", &d.Smaller},       {"-plan", &d.Plan}};
+        {"-copy", &d.Copy},         {"-smaller", &d.Smaller},       {"-plan", &d.Plan},
+        {"-parts", &d.PartsFolder}};
     for (const auto &[option, value] : options)
         if (!value->isEmpty())
             extras << option << u(*value);

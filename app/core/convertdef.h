@@ -52,13 +52,17 @@ struct ConvertDef {
     QString Copy;    // -copy: auto copies streams that already meet the request
     QString Smaller; // -smaller: 1 keeps no output larger than its source
     QString Plan;    // -plan: 1 writes nothing and predicts the output's size
+    // -parts: the folder where the engine keeps the finished parts of the
+    // clip's picture, so that the clip taken up again after the program
+    // died goes on from them; set for a run that is kept to be resumed.
+    QString PartsFolder;
 };
 
 inline constexpr int kConvertArgCount = 38;
 
 // The engine's argument vector as UTF-8 texts: kConvertArgCount entries,
 // an empty field as an empty text, plus two for each set field of today's
-// families and of Copy, Smaller and Plan.
+// families and of Copy, Smaller, Plan and PartsFolder.
 QList<QByteArray> BuildConvertArgs(const ConvertDef &def);
 
 // Zero-terminated pointers into texts, for the engine's call; valid while

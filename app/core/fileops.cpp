@@ -56,4 +56,16 @@ int RemovePartialOutputs(const QString &folder, const QString &name) {
     return removed;
 }
 
+void RemoveKeptParts(const QString &folder) {
+    if (folder.isEmpty())
+        return;
+    static const QRegularExpression kept(
+        QRegularExpression::anchoredPattern(QStringLiteral("picture-[0-9]+\\.pkt(\\..{6})?")));
+    QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (kept.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.absoluteFilePath());
+    dir.rmdir(dir.absolutePath()); // only when empty
+}
+
 } // namespace orvo

@@ -17,4 +17,9 @@ void ClearFolder(const QString &folder, bool recurse);
 // Returns how many were removed.
 int RemovePartialOutputs(const QString &folder, const QString &name);
 
+// Removes the picture parts the engine kept in folder (see the engine's
+// -parts), finished or half-written, then the folder once it is empty;
+// nothing else in it is touched.
+void RemoveKeptParts(const QString &folder);
+
 } // namespace orvo

@@ -32,7 +32,8 @@ void RemoveLeftovers(const QString &file) {
 } // namespace
 
 RunRecorder::RunRecorder(ConversionQueue &queue, ClipList &clips, QString file, QObject *parent)
-    : QObject(parent), m_queue(queue), m_clips(clips), m_file(std::move(file)) {
+    : QObject(parent), m_queue(queue), m_clips(clips), m_file(std::move(file)),
+      m_parts(RunPartsFolder(m_file)) {
     connect(&queue, &ConversionQueue::runStarted, this, &RunRecorder::onRunStarted);
     connect(&queue, &ConversionQueue::clipStarted, this, &RunRecorder::onClipStarted);
     connect(&queue, &ConversionQueue::clipFinished, this,
@@ -84,7 +85,11 @@ QSet<quint64> RunRecorder::takeUp(const RunState &state, ClipAdder &adder) {
             taken.output = taken.destination;
         }
         RemovePartialOf(taken);
-        if (!adder.addOne(taken.path, taken.subfolder))
+        const bool added = adder.addOne(taken.path, taken.subfolder);
+        // Parts of a clip that is not converted again belong to nothing.
+        if (taken.finished || !added)
+            RemoveKeptParts(taken.parts);
+        if (!added)
             continue;
         const int row = m_clips.count() - 1;
         m_clips.setPoints(row, taken.start, taken.stop);
@@ -102,6 +107,7 @@ void RunRecorder::discard() {
     if (m_suspended)
         return;
     RemoveLeftovers(m_file);
+    RemoveKeptParts(m_parts);
     ClearRunState(m_file);
     if (m_lock)
         m_lock->unlock();
@@ -127,6 +133,8 @@ void RunRecorder::onRunStarted() {
     // A join is one clip with a list of others that a run taken up
     // would not have: it is not kept.
     m_recording = !m_suspended && !m_queue.joining() && lock();
+    // A run that is not kept cannot be taken up: its clips keep no parts.
+    m_queue.setPartsFolder(m_recording ? m_parts : QString());
     if (m_recording)
         write();
 }
@@ -146,8 +154,12 @@ void RunRecorder::onClipFinished(int index, int outcome) {
             clip->id, {outcome == ORVO_CLIP_DONE,
                        outcome == ORVO_CLIP_DONE ? m_queue.request().DestinationPath : QString()});
     m_destination.clear();
-    if (m_recording)
+    // Stopped by the program's end (no longer recording), the clip goes on
+    // from its parts when the run is taken up.
+    if (m_recording) {
+        RemoveKeptParts(m_parts);
         write();
+    }
 }
 
 void RunRecorder::onRunFinished() {
@@ -155,6 +167,7 @@ void RunRecorder::onRunFinished() {
     if (!m_recording)
         return;
     m_recording = false;
+    RemoveKeptParts(m_parts);
     ClearRunState(m_file);
     m_lock->unlock();
 }
@@ -181,6 +194,7 @@ void RunRecorder::write() {
             item.output = found->output;
         } else if (row == current) {
             item.destination = m_destination;
+            item.parts = m_parts;
             state.current = row;
         }
         state.clips.append(item);

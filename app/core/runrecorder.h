@@ -4,6 +4,13 @@
 // run up: its clips back into the list, its finished clips passed over, the
 // partial file of the clip it was converting removed. UI thread only.
 //
+// A recorded run's clip in progress keeps its finished picture parts in a
+// folder beside the state (RunPartsFolder), named in the state, so that the
+// clip taken up goes on from them (the engine takes only parts it made for
+// the same clip and request). The folder goes when the clip ends in any
+// way, when the run ends or is discarded, and at once when a run taken up
+// no longer converts that clip; suspend() keeps it with the state.
+//
 // One run of the user is recorded at a time: the recorder holds a lock
 // beside the state file while its run goes, and a run that finds the lock
 // held by a live program runs unrecorded. A run that ends (finished, or
@@ -34,7 +41,8 @@ public:
     // program records it.
     std::optional<RunState> waitingRun();
     // Puts the waiting run's clips into the (empty) list through adder and
-    // removes the partial file of the clip it was converting. Returns the
+    // removes the partial file of the clip it was converting (and its parts
+    // when that clip is not converted again). Returns the
     // ids of its finished clips, for ConversionQueue::start; the next run
     // carries them as finished. A clip whose file is gone is left out.
     QSet<quint64> takeUp(const RunState &state, ClipAdder &adder);
@@ -63,6 +71,7 @@ private:
     ConversionQueue &m_queue;
     ClipList &m_clips;
     const QString m_file;
+    const QString m_parts; // the clip in progress's picture parts
     std::unique_ptr<QLockFile> m_lock;
     bool m_recording = false;
     bool m_suspended = false;

@@ -45,6 +45,10 @@ QString RunStateFile() {
     return base + QStringLiteral("/OrvoConverter/run.ini");
 }
 
+QString RunPartsFolder(const QString &stateFile) {
+    return QFileInfo(stateFile).absolutePath() + QStringLiteral("/parts");
+}
+
 bool WriteRunState(const QString &file, const RunState &state) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QByteArray text = "[Run]\n";
@@ -72,6 +76,7 @@ bool WriteRunState(const QString &file, const RunState &state) {
         line("Converted", clip.converted ? "1" : "0");
         line("Output", Encoded(clip.output));
         line("Destination", Encoded(clip.destination));
+        line("Parts", Encoded(clip.parts));
     }
     QSaveFile out(file);
     return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
@@ -100,6 +105,7 @@ std::optional<RunState> ReadRunState(const QString &file) {
         clip.converted = ini.readInteger(section, "Converted", 0) != 0;
         clip.output = Decoded(ini.readString(section, "Output", {}));
         clip.destination = Decoded(ini.readString(section, "Destination", {}));
+        clip.parts = Decoded(ini.readString(section, "Parts", {}));
         if (!clip.path.isEmpty())
             state.clips.append(clip);
     }

@@ -24,6 +24,8 @@ struct RunStateClip {
     // there when it started is its complete output (the engine gives the
     // name only to a complete file).
     QString destination;
+    // Where the engine keeps the finished parts of the clip in progress.
+    QString parts;
 };
 
 struct RunState {
@@ -40,6 +42,9 @@ struct RunState {
 
 // $XDG_STATE_HOME/OrvoConverter/run.ini (~/.local/state without the variable).
 QString RunStateFile();
+// The folder beside a state file where the clip in progress keeps its
+// finished picture parts.
+QString RunPartsFolder(const QString &stateFile);
 
 // Atomically replaces file with state (the folder is made when missing).
 bool WriteRunState(const QString &file, const RunState &state);

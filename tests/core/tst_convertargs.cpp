@@ -1,6 +1,6 @@
 // The request record and the engine's 38-text argument vector, with the
 // options after it: the copy options of each family behind their switch,
-// and the plan's.
+// the plan's, and the folder of the picture's kept parts.
 #include "core/convertdef.h"
 #include "core/copyoptions.h"
 #include "core/outputprofile.h"
@@ -159,6 +159,21 @@ private slots:
         d.Plan = "1";
         const QList<QByteArray> args = BuildConvertArgs(d);
         QCOMPARE(args.mid(kConvertArgCount - 1, args.size() - kConvertArgCount), options);
+        QCOMPARE(args.last(), QByteArray("/home/u/OrvoOutput/a.MP4"));
+    }
+
+    // The parts folder of a kept run goes last of the options, as given.
+    void partsFolderComesLast() {
+        ConvertDef d = filled();
+        d.Copy = "auto";
+        d.PartsFolder = QString::fromUtf8("/home/u/.local/state/Orvo \xc3\xa9/parts");
+        const QList<QByteArray> args = BuildConvertArgs(d);
+        QCOMPARE(args.size(), kConvertArgCount + 4);
+        QCOMPARE(args.mid(0, kConvertArgCount - 1),
+                 BuildConvertArgs(filled()).mid(0, kConvertArgCount - 1));
+        QCOMPARE(args.mid(kConvertArgCount - 1, 4),
+                 (QList<QByteArray>{"-copy", "auto", "-parts",
+                                    "/home/u/.local/state/Orvo \xc3\xa9/parts"}));
         QCOMPARE(args.last(), QByteArray("/home/u/OrvoOutput/a.MP4"));
     }
 };

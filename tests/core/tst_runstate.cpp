@@ -1,7 +1,8 @@
 // The run state file: what is written comes back whole, whatever the paths
 // hold; a file that holds no run is none; the folder follows the user's
 // XDG_STATE_HOME. And the partial files of a killed conversion: only the
-// clip's own, and never one a live writer holds.
+// clip's own, and never one a live writer holds; of the picture parts the
+// engine kept, only its own files.
 #include "core/fileops.h"
 #include "core/runstate.h"
 
@@ -53,6 +54,7 @@ private slots:
         going.stop = 12;
         going.subfolder = "2026/trip [1]";
         going.destination = state.folder + "a2.MP4";
+        going.parts = RunPartsFolder(m_dir.filePath("state/OrvoConverter/run.ini"));
         RunStateClip failed;
         failed.path = "/f.avi";
         failed.finished = true;
@@ -80,6 +82,7 @@ private slots:
             QCOMPARE(a.converted, b.converted);
             QCOMPARE(a.output, b.output);
             QCOMPARE(a.destination, b.destination);
+            QCOMPARE(a.parts, b.parts);
         }
         QCOMPARE(read->finishedCount(), 2);
         ClearRunState(file);
@@ -102,6 +105,7 @@ private slots:
         const QByteArray saved = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", "/srv/state");
         QCOMPARE(RunStateFile(), QString("/srv/state/OrvoConverter/run.ini"));
+        QCOMPARE(RunPartsFolder(RunStateFile()), QString("/srv/state/OrvoConverter/parts"));
         // A relative value is not a base directory: the default applies.
         qputenv("XDG_STATE_HOME", "relative/state");
         QCOMPARE(RunStateFile(), QDir::homePath() + "/.local/state/OrvoConverter/run.ini");
@@ -132,6 +136,29 @@ private slots:
         ::close(held);
         QCOMPARE(RemovePartialOutputs(folder, "a.MP4"), 1);
         QVERIFY(!QFileInfo::exists(folder + "/.a.MP4.77aa01.part"));
+    }
+
+    // The engine's part files go, kept or half-written, and the folder with
+    // them; a folder that holds anything else keeps it and stays.
+    void keptPartsGoAndNothingElse_data() {
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("parts only") << QStringList();
+        QTest::newRow("with other files")
+            << QStringList{"notes.txt", "picture-1.pkt.keep", "picture-x.pkt", "apicture-1.pkt"};
+    }
+    void keptPartsGoAndNothingElse() {
+        QFETCH(QStringList, others);
+        const QString folder = m_dir.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name :
+             QStringList{"picture-0.pkt", "picture-12.pkt", "picture-3.pkt.a1B2c3"} + others)
+            QVERIFY(touch(folder + '/' + name));
+        RemoveKeptParts(folder);
+        others.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), others);
+        QCOMPARE(QFileInfo::exists(folder), !others.isEmpty());
+        RemoveKeptParts(m_dir.filePath("never made")); // nothing to do, nothing made
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("never made")));
     }
 };
 

@@ -369,6 +369,16 @@ QStringList topLevelBoxes(const QString &file) {
     return boxes;
 }
 
+QByteArray frameHashes(const QString &file) {
+    QByteArray out;
+    runProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "framemd5", "-"}, &out);
+    QByteArray hashes;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            hashes += line + '\n';
+    return hashes;
+}
+
 QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }

@@ -99,6 +99,9 @@ QString picturesDiffer(const QList<QByteArray> &ours, const QList<QByteArray> &w
 // pick nothing refers to, which must then happen at least once.
 QString picturesOfTheirTimeDiffer(const QString &out, const QString &source, const QString &span,
                                   const QString &rate, bool standIns);
+// Every decoded frame's hash, picture and sound, as the ffmpeg program's
+// framemd5 lists them (without its header).
+QByteArray frameHashes(const QString &file);
 // Root mean square of a file's sound, mixed to mono, decoded by the ffmpeg program.
 double soundLevel(const QString &file);
 // What the ffmpeg program reports while decoding the whole file; empty

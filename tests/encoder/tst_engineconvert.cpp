@@ -54,18 +54,6 @@ double rateOf(const QString &rate) {
     return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rate.toDouble();
 }
 
-// Every decoded frame's hash, picture and sound, as the ffmpeg program's
-// framemd5 lists them (without its header).
-QByteArray frameHashes(const QString &file) {
-    QByteArray out;
-    runProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "framemd5", "-"}, &out);
-    QByteArray hashes;
-    for (const QByteArray &line : out.split('\n'))
-        if (!line.isEmpty() && !line.startsWith('#'))
-            hashes += line + '\n';
-    return hashes;
-}
-
 } // namespace
 
 class TestEngineConvert : public QObject {

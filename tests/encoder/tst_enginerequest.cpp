@@ -135,6 +135,29 @@ private slots:
         QVERIFY(!parseRequest({"x", "-join", "", "b.mp4"}, request, reason));
     }
 
+    // -parts names its folder untrimmed. The request's settings, which
+    // name the parts it keeps, are the same whatever the folder and the
+    // destination, and differ with any other text of the vector.
+    void partsFolderAndSettings() {
+        std::vector<std::string> words = programVector();
+        words.insert(words.end() - 1, {"-parts", " /state/parts"});
+        Request kept, plain;
+        std::string reason;
+        QVERIFY2(parseRequest(words, kept, reason), reason.c_str());
+        QCOMPARE(kept.partsFolder, std::string(" /state/parts"));
+        QVERIFY(parseRequest(programVector({}, "/clips/a.avi", "/out/a1.mp4"), plain, reason));
+        QVERIFY(!kept.settings.empty());
+        QCOMPARE(kept.settings, plain.settings);
+        const QList<std::vector<std::string>> others{
+            programVector({{"-b", "769"}}), programVector({{"-ss", "00:01:11"}}),
+            programVector({}, "/clips/b.avi"), programVector({{"-padtop", ""}})};
+        for (const std::vector<std::string> &other : others) {
+            Request differs;
+            QVERIFY(parseRequest(other, differs, reason));
+            QVERIFY(differs.settings != plain.settings);
+        }
+    }
+
     // A join list: PATH<TAB>START_MS<TAB>LENGTH_MS a line, paths kept as
     // written (spaces, no trimming), blank lines and CR line ends allowed.
     void joinLists_data() {

@@ -264,24 +264,32 @@ private slots:
         QVERIFY(QDir(refused).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    // Ctrl-C stops the clip being converted: nothing of it stays behind and
-    // the run says so in its exit code.
+    // Ctrl-C stops the clip being converted: nothing of it stays behind,
+    // not even the picture parts it kept to be resumed, and the run says so
+    // in its exit code.
     void interruptStopsTheRun() {
         const QString longer = test::makeClip(m_dir.filePath("longer.mp4"), 60, 640, 360);
         QVERIFY(!longer.isEmpty());
         const QString out = m_dir.filePath("stopped");
+        const QString state = m_dir.filePath("stopped-state");
         QProcess process;
-        start(process, {"--convert", "--profile", "PSP High", "--output", out, longer});
+        start(process, {"--convert", "--profile", "PSP High", "--output", out, longer},
+              {{"XDG_STATE_HOME", state}});
         QVERIFY(process.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += process.readAllStandardOutput()).contains("progress\t"),
                                  60000);
+        const QDir parts(state + "/OrvoConverter/parts");
+        QTRY_VERIFY_WITH_TIMEOUT(!parts.entryList({"picture-*.pkt"}, QDir::Files).isEmpty(), 60000);
         ::kill(pid_t(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(30000));
         said += process.readAllStandardOutput();
         QCOMPARE(process.exitCode(), 1);
         QVERIFY2(said.contains("stopped\t" + longer.toUtf8()), said.constData());
         QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(QDir(state + "/OrvoConverter")
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Every file written is checked: one the checker does not prove (the

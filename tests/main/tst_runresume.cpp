@@ -3,7 +3,8 @@
 // over a run and taken up again with --resume until the run ends. Its files
 // must decode to the frames of a run never interrupted (framemd5 of the
 // ffmpeg program), nothing may be left behind and no file that was there
-// before may change.
+// before may change. The clips convert in key-frame parts: a clip killed
+// after some of its parts were kept goes on from them.
 #include "support/testmedia.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QtTest>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -41,6 +43,21 @@ QByteArray FrameSums(const QString &file) {
 QStringList Everything(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+// The picture parts kept in folder, each name with the file it stands for
+// (inode and time): a part encoded again is another file under the name.
+QMap<QString, QString> KeptParts(const QString &folder) {
+    QMap<QString, QString> files;
+    for (const QString &name : QDir(folder).entryList({"picture-*.pkt"}, QDir::Files)) {
+        struct stat file {};
+        if (::stat(QFile::encodeName(folder + '/' + name).constData(), &file) == 0)
+            files.insert(name, QString("%1 %2.%3")
+                                   .arg(file.st_ino)
+                                   .arg(file.st_mtim.tv_sec)
+                                   .arg(file.st_mtim.tv_nsec));
+    }
+    return files;
 }
 
 } // namespace
@@ -103,8 +120,11 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_state = m_dir.filePath("state/OrvoConverter/run.ini");
+        // A key frame a second, so that each clip converts in parts; the
+        // first is long enough to hold many.
         for (const QString &name : kSources) {
-            const QString clip = test::makeClip(m_dir.filePath(name), 8, 640, 480);
+            const QString clip = test::makeClip(m_dir.filePath(name), name == "a.mp4" ? 30 : 8, 640,
+                                                480, true, {"-g", "25"});
             QVERIFY(!clip.isEmpty());
             m_sources << clip;
         }
@@ -118,10 +138,13 @@ private slots:
         QVERIFY(process.readAllStandardError().contains("no interrupted run"));
     }
 
-    // Killed at ten points: while a clip's partial file is written (also
-    // again while taking the run up) and right after a clip was written; each
-    // time the state is there to resume, and the end is the uninterrupted
-    // run's, file for file.
+    // Killed at twelve points: after a part of the first clip was kept, again
+    // after the start that took the run up kept another (having taken the
+    // first start's parts, not encoded them again), while a clip's partial
+    // file is written (also again while taking the run up) and right after
+    // a clip was written; each time the state is there to resume, and the
+    // end is the uninterrupted run's, file for file, with nothing left in
+    // the state's folder.
     void killedAndResumedEqualsUninterrupted() {
         const QString whole = prepareOutput("whole");
         QVERIFY(!whole.isEmpty());
@@ -156,23 +179,40 @@ private slots:
         };
         const auto newPart = appeared(".*.part");
         const auto written = appeared("*.MP4");
-        // One kill condition per start, ten in all; the last start runs to
-        // the end. A kill in a partial file loses that clip's work only, one
-        // at a written clip comes before the next clip is written, so seven
-        // clips leave work for every kill.
-        const QList<std::function<bool(const QByteArray &)>> kills{
-            newPart, newPart, written, newPart, newPart,
-            written, newPart, newPart, newPart, written};
+        const QString parts = QFileInfo(m_state).absolutePath() + "/parts";
+        QMap<QString, QString> keptAtStart;
+        const auto newlyKept = [&](const QByteArray &) {
+            const QMap<QString, QString> kept = KeptParts(parts);
+            for (auto part = kept.begin(); part != kept.end(); ++part)
+                if (keptAtStart.value(part.key()) != part.value())
+                    return true;
+            return false;
+        };
+        // One kill condition per start, twelve in all; the last start runs
+        // to the end. A kill in a partial file loses that clip's work only,
+        // one at a written clip comes before the next clip is written, and
+        // the first clip has parts enough for two kills, so seven clips
+        // leave work for every kill.
+        const int partKills = 2; // the first starts', as they keep a part
+        QList<std::function<bool(const QByteArray &)>> kills(partKills, newlyKept);
+        kills << newPart << newPart << written << newPart << newPart << written << newPart
+              << newPart << newPart << written;
         int killed = 0;
         for (int attempt = 0;; ++attempt) {
             QVERIFY2(attempt <= kills.size(), "the run never ended");
             QProcess process;
             atStart = files("*");
+            keptAtStart = KeptParts(parts);
             start(process, attempt == 0 ? convertArgs(out) : QStringList{"--resume"});
             QVERIFY(process.waitForStarted());
             if (!runUntil(process, attempt < kills.size() ? kills[attempt] : nullptr, &code)) {
                 ++killed;
                 QVERIFY2(QFileInfo::exists(m_state), qPrintable(QString::number(attempt)));
+                // The parts a killed start left were taken as they are.
+                const QMap<QString, QString> kept = KeptParts(parts);
+                for (auto part = keptAtStart.begin();
+                     attempt < partKills && part != keptAtStart.end(); ++part)
+                    QVERIFY2(kept.value(part.key()) == part.value(), qPrintable(part.key()));
                 continue;
             }
             // A condition that never came true: the run ended by itself.

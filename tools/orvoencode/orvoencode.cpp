@@ -75,7 +75,9 @@ const char kHelp[] =
     "  -plan 1           write nothing: print the plan (copy or encode) and the\n"
     "                    predicted size in bytes\n"
     "  -smaller 1        never larger than the source's range: copied instead when\n"
-    "                    it fits, else kept with a note\n";
+    "                    it fits, else kept with a note\n"
+    "  -parts DIR        keep each finished part of the picture in DIR; the same\n"
+    "                    request again takes them (DIR goes when the output is made)\n";
 
 struct Engine : OrvoEngineEntries {
     Engine() : OrvoEngineEntries{} {}
