@@ -458,7 +458,8 @@ private slots:
         }
         const std::optional<MachineSpeed> taught = RunHistory(history).speed("phone/Phone 720p");
         QVERIFY(taught);
-        QCOMPARE_LE(qAbs(taught->secondsPerUnit - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(qAbs(taught->perUnit(CostOf(ClipRecord())) - 1.0 / ClipCostRate(ClipRecord())),
+                    1e-9);
         QCOMPARE_LE(taught->startFrames, 1e-9); // its progress began at once
         const double with = firstEstimateError(true);
         QVERIFY2(with < without / 2, qPrintable(QString("%1 against %2").arg(with).arg(without)));
