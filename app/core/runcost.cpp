@@ -326,8 +326,8 @@ double RunCost::perUnit(const ClipCost &cost) const {
     // slowed by the engine filling its look-ahead, so they stand in only
     // until a clip has ended.
     const std::vector<Work> work = m_done.empty() ? classes() : m_done;
-    // The engine's proportions give way to the run's as a machine's own
-    // would not.
+    // What the machine measured of sizes and rates holds firmly; the
+    // engine's proportions give way to what the run measures.
     const MachineSpeed own =
         fit(work, m_prior && m_prior->measured() ? kPriorExponentWeight : kExponentWeight);
     const MachineSpeed law = withPrior(own, work);
