@@ -73,7 +73,7 @@ void RunClock::startRun(const QString &profile) {
     m_profile = profile;
     std::optional<MachineSpeed> prior;
     if (!m_historyFile.isEmpty() && !profile.isEmpty())
-        prior = RunHistory(m_historyFile).speed(profile);
+        prior = RunHistory(m_historyFile).prior(profile);
     m_cost.start(prior);
     m_clipRate = 1;
     m_pausedMs = 0;

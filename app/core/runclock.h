@@ -6,8 +6,9 @@
 // second: a fixed part and seconds per unit of cost, as measured on this
 // run (from each clip's first report of progress), drawn towards what
 // earlier runs of the profile measured while this run has measured
-// little; the current clip goes at its own measured speed once it has
-// run a little. UI thread only, no widget.
+// little; the current clip keeps to the pace of the clips of its kind
+// before it and goes at its own measured speed once it has run a little.
+// UI thread only, no widget.
 //
 // Fed by a queue's signals (follow) or by the plain calls. read() is one
 // step of the display: a view calls it a few times a second, and each call
@@ -61,8 +62,9 @@ public:
     // Runs of queue, which must work on the same clip list.
     void follow(const ConversionQueue &queue);
 
-    // A run of profile, with what earlier runs of it measured (none: this
-    // run's measure alone).
+    // A run of profile, with what earlier runs of it measured, or the
+    // engine's proportions where they measured nothing (without a history:
+    // this run's measure alone).
     void startRun(const QString &profile = {});
     // Where the seconds per unit of each profile are read and kept; none by
     // default (tests, benches).

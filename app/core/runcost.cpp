@@ -42,6 +42,13 @@ constexpr double kPriorExponentWeight = 20.0;
 constexpr double kMostExponent = 0.6;
 // The size and rate the seconds per unit are given at.
 constexpr double kReferenceFps = 30, kReferenceMegapixels = 1920 * 1080 / 1e6;
+// What the engine's clips cost against each other on any machine, for a
+// run of a profile the machine has not measured: as the engine encodes
+// H.264, a 480p picture costs about a fifth more per pixel than a 1080p
+// one, a 60 fps picture some 7 % less than a 30 fps one (it moves less
+// from the one before), and a clip's start is about 20 pictures' work.
+// The machine's speed, secondsPerUnit, is left to the run to measure.
+constexpr MachineSpeed kEngineShape{0, 20, -0.1, -0.12};
 
 const QString kPerUnitKey = QStringLiteral("SecondsPerMegapixel/");
 const QString kStartFramesKey = QStringLiteral("StartFrames/");
@@ -106,18 +113,17 @@ void LawTerms(const ClipCost &cost, double x[3]) {
     x[2] = std::log(cost.megapixels / kReferenceMegapixels);
 }
 
-// Seconds per unit of cost under speed's law.
-double LawPerUnit(const MachineSpeed &speed, const ClipCost &cost) {
-    double x[3];
-    LawTerms(cost, x);
-    return speed.secondsPerUnit * std::exp(speed.rateExponent * x[1] + speed.sizeExponent * x[2]);
-}
-
 } // namespace
 
 bool ClipCost::sameAs(const ClipCost &other) const {
     return std::abs(fps - other.fps) <= kSame * fps &&
            std::abs(megapixels - other.megapixels) <= kSame * megapixels && factor == other.factor;
+}
+
+double MachineSpeed::perUnit(const ClipCost &cost) const {
+    double x[3];
+    LawTerms(cost, x);
+    return secondsPerUnit * std::exp(rateExponent * x[1] + sizeExponent * x[2]);
 }
 
 ClipCost CostOf(const ClipRecord &clip) {
@@ -134,6 +140,10 @@ RunHistory::RunHistory(QString file) : m_file(std::move(file)) {}
 
 QString RunHistory::defaultFile() {
     return QFileInfo(RunStateFile()).absolutePath() + QStringLiteral("/timing.ini");
+}
+
+MachineSpeed RunHistory::prior(const QString &profile) const {
+    return speed(profile).value_or(kEngineShape);
 }
 
 std::optional<MachineSpeed> RunHistory::speed(const QString &profile) const {
@@ -269,7 +279,7 @@ std::optional<MachineSpeed> RunCost::runSpeed() const {
 MachineSpeed RunCost::fit(const std::vector<Work> &work, double exponentWeight) const {
     // Least squares of the logarithm of each size and rate's seconds per
     // unit, weighed by its seconds of work; the exponents hold to the
-    // prior's (or none) with kExponentWeight.
+    // prior's (or none) with exponentWeight.
     const MachineSpeed prior = m_prior.value_or(MachineSpeed{});
     double a[3][3] = {{0, 0, 0}, {0, exponentWeight, 0}, {0, 0, exponentWeight}};
     double b[3] = {0, exponentWeight * prior.rateExponent, exponentWeight * prior.sizeExponent};
@@ -296,14 +306,14 @@ MachineSpeed RunCost::fit(const std::vector<Work> &work, double exponentWeight) 
 }
 
 MachineSpeed RunCost::withPrior(MachineSpeed own, const std::vector<Work> &work) const {
-    if (!m_prior)
+    if (!m_prior || !m_prior->measured())
         return own;
     // The level the prior's law gives the run's own sizes and rates, and
     // the run's, weighed by the seconds each stands for.
     double seconds = 0, logRatio = 0;
     for (const Work &w : work) {
         seconds += w.seconds;
-        logRatio += w.seconds * std::log(LawPerUnit(*m_prior, w.cost) / LawPerUnit(own, w.cost));
+        logRatio += w.seconds * std::log(m_prior->perUnit(w.cost) / own.perUnit(w.cost));
     }
     if (!(seconds > 0))
         return *m_prior;
@@ -312,17 +322,23 @@ MachineSpeed RunCost::withPrior(MachineSpeed own, const std::vector<Work> &work)
 }
 
 double RunCost::perUnit(const ClipCost &cost) const {
-    const std::vector<Work> work = classes();
-    const MachineSpeed own = fit(work, m_prior ? kPriorExponentWeight : kExponentWeight);
+    // The clips ended make the law: the current clip's first reports are
+    // slowed by the engine filling its look-ahead, so they stand in only
+    // until a clip has ended.
+    const std::vector<Work> work = m_done.empty() ? classes() : m_done;
+    // What the machine measured of sizes and rates holds firmly; the
+    // engine's proportions give way to what the run measures.
+    const MachineSpeed own =
+        fit(work, m_prior && m_prior->measured() ? kPriorExponentWeight : kExponentWeight);
     const MachineSpeed law = withPrior(own, work);
     const auto same =
         std::find_if(work.begin(), work.end(), [&](const Work &w) { return w.cost.sameAs(cost); });
     if (same == work.end() || !(same->units > 0 && same->seconds > 0))
-        return LawPerUnit(law, cost);
+        return law.perUnit(cost);
     // How much dearer the run found this size and rate than its own law
     // says, once it has measured a little of it.
-    const double ratio = same->seconds / same->units / LawPerUnit(own, cost);
-    return LawPerUnit(law, cost) * (same->seconds * ratio + kSameSeconds) /
+    const double ratio = same->seconds / same->units / own.perUnit(cost);
+    return law.perUnit(cost) * (same->seconds * ratio + kSameSeconds) /
            (same->seconds + kSameSeconds);
 }
 
@@ -348,11 +364,18 @@ double RunCost::currentSeconds(double unitsLeft, int64_t ms) const {
         return unitsLeft * ofCost +
                std::max(0.0, start * ofCost - (ms - m_current->startMs) / 1000.0);
     }
-    // Its own speed, which leads once it has run a little; the moments
-    // since its last report are not taken for moments without progress.
+    // Its own speed, which leads once it has run a little. Until then it
+    // keeps to the schedule of a clip of its kind: the engine's first
+    // pictures come slowly while it fills its look-ahead and its last ones
+    // quickly as it empties it, so a clip behind that schedule early on
+    // catches up. The moments since its last report are not taken for
+    // moments without progress.
     const Work own = m_current->work();
-    return unitsLeft * (own.seconds + kOwnSeconds) / (own.units + kOwnSeconds / ofCost) -
-           (ms - m_current->lastMs) / 1000.0;
+    const double behind = own.seconds - own.units * ofCost;
+    const double ownWeight = own.seconds / (own.seconds + kOwnSeconds);
+    const double atSpeed =
+        unitsLeft * (own.seconds + kOwnSeconds) / (own.units + kOwnSeconds / ofCost);
+    return std::max(0.0, atSpeed - (1 - ownWeight) * behind) - (ms - m_current->lastMs) / 1000.0;
 }
 
 double RunCost::clipSeconds(const ClipCost &cost, double seconds) const {

@@ -8,10 +8,13 @@
 // picture's start is long.
 // How the seconds per unit themselves grow with the frame rate and the
 // picture's size (small pictures may cost more per pixel, pictures that
-// follow faster less) is a power of each, learned where a run mixes them. All of it is learned on
-// the run (RunCost) and kept from run to run, per profile, in the user's state folder (timing.ini
-// beside the run state, RunHistory); a size and rate converted on the run goes at the speed
-// measured on it. Any thread, one object per thread; files only through RunHistory.
+// follow faster less) is a power of each, learned where a run mixes them.
+// All of it is learned on the run (RunCost) and kept from run to run, per
+// profile, in the user's state folder (timing.ini beside the run state,
+// RunHistory); a size and rate converted on the run goes at the speed
+// measured on it. A machine that has measured nothing takes the engine's
+// own proportions of sizes, rates and starts, and only its speed from the
+// run. Any thread, one object per thread; files only through RunHistory.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -36,7 +39,9 @@ inline double ClipCostRate(const ClipRecord &clip) {
     return CostOf(clip).rate();
 }
 
-// What a run measured, or what earlier runs of a profile did.
+// What a run measured, or what earlier runs of a profile did, or the
+// engine's proportions alone (secondsPerUnit 0: the machine's speed not
+// measured).
 struct MachineSpeed {
     double secondsPerUnit = 0; // of a 1080p30 clip
     double startFrames = 0;    // pictures' work each clip's start costs
@@ -45,6 +50,9 @@ struct MachineSpeed {
     // has measured its own.
     double rateExponent = 0;
     double sizeExponent = 0;
+    bool measured() const { return secondsPerUnit > 0; }
+    // Seconds per unit of cost of a clip under this law.
+    double perUnit(const ClipCost &cost) const;
 };
 
 class RunHistory {
@@ -54,6 +62,10 @@ public:
     static QString defaultFile();
 
     std::optional<MachineSpeed> speed(const QString &profile) const;
+    // What a run of profile starts from: its speed, or for a profile this
+    // machine has not measured the engine's proportions of sizes, rates
+    // and starts.
+    MachineSpeed prior(const QString &profile) const;
     // Folds a run's measure into the profile's (newer runs weigh more);
     // measures of little work are not kept.
     void record(const QString &profile, const MachineSpeed &measured, double units);
@@ -67,7 +79,8 @@ private:
 // started.
 class RunCost {
 public:
-    // A run; prior is what earlier runs measured (none: this run alone).
+    // A run; prior is what earlier runs measured or the engine's proportions
+    // (RunHistory::prior; none: this run alone).
     void start(std::optional<MachineSpeed> prior);
     void startClip(const ClipCost &cost, int64_t ms);
     // The current clip has units of its own done at ms (all of them when
@@ -80,7 +93,8 @@ public:
     std::optional<MachineSpeed> runSpeed() const;
     double measuredUnits() const;
     // Seconds the current clip still takes at ms, with units left (and its
-    // start while it has not reported).
+    // start while it has not reported): at the pace of clips of its kind
+    // (the clips ended) until its own speed leads.
     double currentSeconds(double unitsLeft, int64_t ms) const;
     // Seconds a clip not started takes.
     double clipSeconds(const ClipCost &cost, double seconds) const;

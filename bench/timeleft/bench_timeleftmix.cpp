@@ -9,7 +9,8 @@
 // The first run is a fresh machine's; each later one starts from what the
 // runs before it learned (kept as the program keeps it, per clock).
 //
-// Run by hand: bench_timeleftmix [runs, default 2]
+// Run by hand: bench_timeleftmix [runs, default 2] [times the clips'
+// lengths, default 1] [--trace: every display step of the processor clock]
 #include "core/catalogue.h"
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
@@ -50,6 +51,10 @@ const MixClip kMix[] = {{"sd30a", 854, 480, 30, 8},
                         {"sd30b", 854, 480, 30, 6},
                         {"hd30b", 1920, 1080, 30, 3}};
 
+int clipSeconds(const ClipRecord &clip) {
+    return clip.stopPoint - clip.startPoint;
+}
+
 int64_t processorMs() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -65,10 +70,16 @@ public:
         : m_clock(clock), m_run(clips, clock, 500) {
         m_run.useHistory(history);
         m_run.follow(queue);
+        QObject::connect(&queue, &ConversionQueue::clipStarted, [this](int index) {
+            m_clip = index;
+            m_percent = 0;
+        });
+        QObject::connect(&queue, &ConversionQueue::progress,
+                         [this](int percent, int) { m_percent = percent; });
     }
     void tick() {
         const RunTimes times = m_run.read();
-        m_steps.push_back({m_clock(), times.runLeft});
+        m_steps.push_back({m_clock(), times.runLeft, m_clip, m_percent});
     }
     void start() { m_start = m_clock(); }
     // The relative error of the estimate at each share of the run (NaN
@@ -79,11 +90,11 @@ public:
         for (double share : kShares) {
             const int64_t at = m_start + int64_t(share * (end - m_start));
             double error = NAN;
-            for (const auto &[ms, left] : m_steps) {
-                if (ms < at)
+            for (const Step &step : m_steps) {
+                if (step.ms < at)
                     continue;
-                if (left)
-                    error = (*left - (end - ms) / 1000.0) / ((end - ms) / 1000.0);
+                if (step.left)
+                    error = (*step.left - (end - step.ms) / 1000.0) / ((end - step.ms) / 1000.0);
                 break;
             }
             found.push_back(error);
@@ -95,37 +106,55 @@ public:
     double worstError() const {
         const int64_t end = m_clock();
         double worst = 0;
-        for (const auto &[ms, left] : m_steps) {
-            const double share = double(ms - m_start) / (end - m_start);
+        for (const Step &step : m_steps) {
+            const double share = double(step.ms - m_start) / (end - m_start);
             if (share < 0.1 || share > 0.9)
                 continue;
-            const double truth = (end - ms) / 1000.0;
-            worst = std::max(worst, left ? std::fabs(*left - truth) / truth : INFINITY);
+            const double truth = (end - step.ms) / 1000.0;
+            worst = std::max(worst, step.left ? std::fabs(*step.left - truth) / truth : INFINITY);
         }
         return worst;
     }
+    // Every step: the run's share, the clip and its percent, the estimate
+    // and the truth.
+    void print() const {
+        const int64_t end = m_clock();
+        for (const Step &step : m_steps) {
+            const double truth = (end - step.ms) / 1000.0;
+            const double left = step.left.value_or(NAN);
+            std::printf("    %5.1f %%  clip %d at %3d %%  left %6.2f s, truly %6.2f s: %+6.1f %%\n",
+                        100.0 * (step.ms - m_start) / (end - m_start), step.clip, step.percent,
+                        left, truth, 100 * (left - truth) / truth);
+        }
+    }
 
 private:
+    struct Step {
+        int64_t ms;
+        std::optional<double> left;
+        int clip, percent;
+    };
     RunClock::Clock m_clock;
     RunClock m_run;
     int64_t m_start = 0;
-    std::vector<std::pair<int64_t, std::optional<double>>> m_steps;
+    int m_clip = -1, m_percent = 0;
+    std::vector<Step> m_steps;
 };
 
-// What each clip took, from its start to its end, in both clocks: what the
-// cost model must follow.
+// What each clip took, from its start to its end, in both clocks, and
+// its reports of progress in processor time: what the cost model must
+// follow.
 class ClipTimes {
 public:
     explicit ClipTimes(const ConversionQueue &queue, const QElapsedTimer &wall) {
         QObject::connect(&queue, &ConversionQueue::clipStarted, [this, &wall](int) {
-            m_clips.push_back({processorMs(), wall.elapsed(), 0, 0, -1, -1});
+            m_clips.push_back({processorMs(), wall.elapsed(), 0, 0, -1, {}});
         });
         QObject::connect(&queue, &ConversionQueue::progress, [this, &wall](int percent, int) {
             Times &times = m_clips.back();
-            if (times.firstReportMs < 0)
-                times.firstReportMs = wall.elapsed() - times.startWallMs;
-            if (percent >= 100 && times.fullMs < 0)
-                times.fullMs = wall.elapsed() - times.startWallMs;
+            if (times.firstReportWallMs < 0)
+                times.firstReportWallMs = wall.elapsed() - times.startWallMs;
+            times.reports.push_back({processorMs() - times.startProcessorMs, percent});
         });
         QObject::connect(&queue, &ConversionQueue::clipFinished,
                          [this, &wall](int, int, const QString &) {
@@ -136,26 +165,48 @@ public:
     }
     // Each clip's seconds, and its cost per source second against the
     // first clip's in processor time beside its pixels per second against
-    // the first clip's.
+    // the first clip's. Then in processor time: its start, to its first
+    // report of progress; its rate from there to its last report short of
+    // 100 %, in milliseconds per megapixel of source; and how much sooner
+    // than that rate says the clip ended after that report (the work in
+    // flight when progress is reported).
     void print(const ClipList &clips) const {
-        const double base = m_clips[0].processorMs / double(kMix[0].seconds);
+        const auto seconds = [&](size_t i) { return double(clipSeconds(*clips.at(int(i)))); };
+        const double base = m_clips[0].processorMs / seconds(0);
         for (size_t i = 0; i < m_clips.size(); ++i) {
             const MixClip &mix = kMix[i];
-            std::printf("  %-6s %4dx%-4d %2d fps %d s: processor %5.2f s, wall %5.2f s, "
-                        "%4.1fx the first per second, pixel rate %4.1fx; wall to the first report "
-                        "%.2f s, to 100 %% %.2f s\n",
-                        mix.name, mix.width, mix.height, mix.rate, mix.seconds,
-                        m_clips[i].processorMs / 1000.0, m_clips[i].wallMs / 1000.0,
-                        m_clips[i].processorMs / double(mix.seconds) / base,
-                        ClipCostRate(*clips.at(int(i))) / ClipCostRate(*clips.at(0)),
-                        m_clips[i].firstReportMs / 1000.0, m_clips[i].fullMs / 1000.0);
+            const Times &times = m_clips[i];
+            const double megapixels = mix.width * mix.height / 1e6 * mix.rate * seconds(i);
+            const Report first = times.reports.front();
+            Report last = first;
+            for (const Report &report : times.reports)
+                if (report.percent < 100)
+                    last = report;
+            const double perPercent =
+                double(last.ms - first.ms) / std::max(1, last.percent - first.percent);
+            std::printf(
+                "  %-6s %4dx%-4d %2d fps %3.0f s: processor %6.2f s, wall %6.2f s, "
+                "%4.1fx the first per second, pixel rate %4.1fx\n"
+                "         processor to the first report (%d %%) %.2f s (wall %.2f s), "
+                "then %.1f ms per megapixel to %d %%, the end %.2f s sooner\n",
+                mix.name, mix.width, mix.height, mix.rate, seconds(i), times.processorMs / 1000.0,
+                times.wallMs / 1000.0, times.processorMs / seconds(i) / base,
+                ClipCostRate(*clips.at(int(i))) / ClipCostRate(*clips.at(0)), first.percent,
+                first.ms / 1000.0, times.firstReportWallMs / 1000.0, perPercent * 100 / megapixels,
+                last.percent,
+                ((100 - last.percent) * perPercent - (times.processorMs - last.ms)) / 1000.0);
         }
     }
 
 private:
+    struct Report {
+        int64_t ms; // processor, from the clip's start
+        int percent;
+    };
     struct Times {
         int64_t startProcessorMs, startWallMs, processorMs, wallMs;
-        int64_t firstReportMs, fullMs; // wall, from the clip's start
+        int64_t firstReportWallMs; // from the clip's start
+        std::vector<Report> reports;
     };
     std::vector<Times> m_clips;
 };
@@ -185,7 +236,10 @@ double loadAverage() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    QStringList args = app.arguments().mid(1);
+    const bool trace = args.removeAll("--trace") > 0;
+    const int runs = args.size() > 0 ? std::max(1, args[0].toInt()) : 2;
+    const int times = args.size() > 1 ? std::max(1, args[1].toInt()) : 1;
     EngineBinding binding;
     if (!binding.load(QString(ORVO_PROGRAM_DIR) + "/")) {
         std::fprintf(stderr, "build the engine first: %s/libEncoder.so\n", ORVO_PROGRAM_DIR);
@@ -210,7 +264,7 @@ int main(int argc, char **argv) {
                                  .arg(clip.width)
                                  .arg(clip.height)
                                  .arg(clip.rate)
-                                 .arg(clip.seconds),
+                                 .arg(clip.seconds * times),
                              "-c:v", "mpeg4", "-q:v", "3", "-pix_fmt", "yuv420p"})
                 .isEmpty())
             return 1;
@@ -220,8 +274,8 @@ int main(int argc, char **argv) {
         ClipList clips;
         ConversionQueue queue(engine, clips);
         for (const MixClip &clip : kMix)
-            clips.append(
-                test::probeClip(binding, dir.filePath(QString(clip.name) + ".mp4"), clip.seconds));
+            clips.append(test::probeClip(binding, dir.filePath(QString(clip.name) + ".mp4"),
+                                         clip.seconds * times));
         QElapsedTimer wall;
         wall.start();
         Trace byProcessor(clips, processorMs, queue, dir.filePath("processor.ini"));
@@ -256,6 +310,10 @@ int main(int argc, char **argv) {
         printErrors("processor time", byProcessor);
         printErrors("wall time", byWall);
         clipTimes.print(clips);
+        if (trace) {
+            std::printf("  each display step, in processor time:\n");
+            byProcessor.print();
+        }
         QDir(out).removeRecursively();
     }
     return 0;

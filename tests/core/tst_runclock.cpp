@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace orvo;
 
 Q_DECLARE_METATYPE(QList<double>)
@@ -82,23 +84,39 @@ struct SimulatedRun {
         clock.endRun(false);
     }
 
-    // Every estimate from a tenth of the run on is within 10 % of the
-    // truth (and a display step, the grain of the simulated progress).
-    void verifyWithinTenPercent(int64_t start) const {
-        const int64_t end = clipEnds.last();
+    // The largest error from a tenth of the run on, beyond a display step
+    // (the grain of the simulated progress), against the truth; and where.
+    struct Worst {
+        double error = 0;
+        QString where;
         int checked = 0;
+    };
+    Worst worstFromATenth(int64_t start) const {
+        const int64_t end = clipEnds.last();
+        Worst worst;
         for (const auto &step : steps) {
             if (step.ms - start < (end - start) / 10 || !step.times.runLeft)
                 continue;
             const double truth = (end - step.ms) / 1000.0;
-            QVERIFY2(qAbs(*step.times.runLeft - truth) <= 0.1 * truth + kTickMs / 1000.0,
-                     qPrintable(QString("%1 s left at %2 s, truly %3 s")
-                                    .arg(*step.times.runLeft)
-                                    .arg((step.ms - start) / 1000.0)
-                                    .arg(truth)));
-            ++checked;
+            const double error = (qAbs(*step.times.runLeft - truth) - kTickMs / 1000.0) / truth;
+            if (error > worst.error)
+                worst = {error,
+                         QString("%1 s left at %2 s, truly %3 s")
+                             .arg(*step.times.runLeft)
+                             .arg((step.ms - start) / 1000.0)
+                             .arg(truth),
+                         worst.checked};
+            ++worst.checked;
         }
-        QVERIFY(checked > 10);
+        return worst;
+    }
+
+    // Every estimate from a tenth of the run on is within 10 % of the
+    // truth (and a display step).
+    void verifyWithinTenPercent(int64_t start) const {
+        const Worst worst = worstFromATenth(start);
+        QVERIFY2(worst.error <= 0.1, qPrintable(worst.where));
+        QVERIFY(worst.checked > 10);
     }
 };
 
@@ -113,24 +131,43 @@ ClipRecord MixedClip(int kind, int seconds) {
 }
 
 // What a clip costs as the engine converts it: 0.02 s per megapixel of its
-// pictures, times (its megapixels against 1080p's) to sizeExponent, and a
-// start of 25 pictures' work before its first report of progress. With a
-// size exponent of 0 a 1080p60 clip costs ten times a 480p30 one a second;
-// below 0 small pictures cost more per pixel (an encoder's threads gain
-// less on them).
+// pictures, times (its megapixels against 1080p's) to sizeExponent and
+// (its rate against 30 fps) to rateExponent, and a start of 25 pictures'
+// work before its first report of progress. With exponents of 0 a 1080p60
+// clip costs ten times a 480p30 one a second; below 0 small pictures cost
+// more per pixel (an encoder's threads gain less on them), and pictures
+// that follow faster less (they move less from one to the next). An
+// engine with a look-ahead fills it at a clip's start, each of its first
+// lookAhead pictures paying aheadShare of a later one's work, and empties
+// it at the end: its first reports come that much slower, its last ones
+// that much quicker.
 struct CostLaw {
     double sizeExponent = 0;
+    double rateExponent = 0;
+    int lookAhead = 0;
+    double aheadShare = 0;
 
     double pictureSeconds(const ClipRecord &clip) const {
         const double megapixels = clip.frameWidth() * clip.frameHeight() / 1e6;
-        return 0.02 * megapixels * std::pow(megapixels / (1920 * 1080 / 1e6), sizeExponent);
+        return 0.02 * megapixels * std::pow(megapixels / (1920 * 1080 / 1e6), sizeExponent) *
+               std::pow(clip.media[2] / 30000.0, rateExponent);
     }
     void convert(SimulatedRun &run, int index) const {
         const ClipRecord &clip = *run.clips.at(index);
         const double perPicture = pictureSeconds(clip);
-        const double speed = 1.0 / (clip.media[2] / 1000.0 * perPicture);
+        const double fps = clip.media[2] / 1000.0;
+        const double pictures = (clip.stopPoint - clip.startPoint) * fps;
+        double at = 0; // pictures reported
         run.convert(
-            index, [speed](int) { return speed; }, -1, int64_t(25 * perPicture * 1000));
+            index,
+            [&](int) {
+                const double share = (at < lookAhead ? aheadShare : 0) -
+                                     (at >= pictures - lookAhead ? aheadShare : 0);
+                const double speed = 1.0 / (fps * perPicture * (1 + share));
+                at += speed * fps * kTickMs / 1000.0;
+                return speed;
+            },
+            -1, int64_t(25 * perPicture * 1000));
     }
     // The whole list of run, with earlier runs' learning from history
     // when it is given.
@@ -143,6 +180,11 @@ struct CostLaw {
         run.clock.endRun(false);
     }
 };
+
+// The engine as it encodes H.264: 480p a fifth dearer per pixel than 1080p,
+// 60 fps 7 % cheaper than 30, its first 45 pictures a third dearer and its
+// last 45 a third cheaper than the others.
+const CostLaw kEngineLaw{-0.12, -0.1, 45, 1.0 / 3};
 
 } // namespace
 
@@ -362,6 +404,78 @@ private slots:
         run.verifyWithinTenPercent(start);
     }
 
+    static SimulatedRun *listRun(const QList<int> &order, const QList<int> &seconds) {
+        auto *run = new SimulatedRun({});
+        for (int i = 0; i < order.size(); ++i)
+            run->clips.append(MixedClip(order[i], seconds[i]));
+        return run;
+    }
+
+    // A machine that has measured nothing of the profile: the run takes the
+    // engine's proportions of sizes, rates and starts, and only the
+    // machine's speed from what it converts, so from a tenth of the run on
+    // the time left is within 10 %. The same run without them (no history:
+    // this run alone) takes 1080p60 for ten times 480p30 and a start for
+    // nothing until it has converted them, and strays further.
+    void aFreshMachineTakesTheEnginesProportions_data() {
+        QTest::addColumn<QList<int>>("order"); // 0: 480p30, 1: 1080p30, 2: 1080p60
+        QTest::addColumn<QList<int>>("seconds");
+        QTest::newRow("480p first, seconds")
+            << QList<int>{0, 1, 2, 0, 1} << QList<int>{8, 4, 4, 6, 3};
+        QTest::newRow("480p first, a minute")
+            << QList<int>{0, 1, 2, 0, 1} << QList<int>{48, 24, 24, 36, 18};
+        QTest::newRow("1080p60 first") << QList<int>{2, 0, 1, 0, 2} << QList<int>{6, 10, 5, 8, 4};
+    }
+    void aFreshMachineTakesTheEnginesProportions() {
+        QFETCH(QList<int>, order);
+        QFETCH(QList<int>, seconds);
+        const CostLaw engine{kEngineLaw.sizeExponent, kEngineLaw.rateExponent};
+        QTemporaryDir dir;
+        std::unique_ptr<SimulatedRun> fresh(listRun(order, seconds));
+        int64_t start = fresh->ms;
+        engine.convertAll(*fresh, dir.filePath("timing.ini"));
+        fresh->verifyWithinTenPercent(start);
+
+        std::unique_ptr<SimulatedRun> alone(listRun(order, seconds));
+        start = alone->ms;
+        engine.convertAll(*alone);
+        const double without = alone->worstFromATenth(start).error;
+        QVERIFY2(without > 0.10, qPrintable(QString::number(without)));
+    }
+
+    // The engine fills its look-ahead at a clip's start and empties it at
+    // its end: the clip's first reports come slowly, its last ones
+    // quickly. That slow start counts neither in its own estimate nor in
+    // those of the clips after it: within 10 % from a tenth of the run on,
+    // on a fresh machine and on one that learned the profile on a run
+    // before (whose first clip has clips of its kind to keep to).
+    void theLookAheadsSlowStartIsMadeUp_data() {
+        QTest::addColumn<QList<int>>("order"); // 0: 480p30, 1: 1080p30, 2: 1080p60
+        QTest::addColumn<QList<int>>("seconds");
+        QTest::addColumn<bool>("learned");
+        const QList<int> mix{0, 1, 2, 0, 1}, mixSeconds{8, 4, 4, 6, 3};
+        QTest::newRow("480p first, fresh") << mix << mixSeconds << false;
+        QTest::newRow("480p first, learned") << mix << mixSeconds << true;
+        QTest::newRow("1080p60 first, learned")
+            << QList<int>{2, 0, 1, 0, 2} << QList<int>{6, 10, 5, 8, 4} << true;
+    }
+    void theLookAheadsSlowStartIsMadeUp() {
+        QFETCH(QList<int>, order);
+        QFETCH(QList<int>, seconds);
+        QFETCH(bool, learned);
+        QTemporaryDir dir;
+        const QString history = dir.filePath("timing.ini");
+        if (learned) {
+            std::unique_ptr<SimulatedRun> teacher(listRun(order, seconds));
+            kEngineLaw.convertAll(*teacher, history);
+            QVERIFY(RunHistory(history).speed("keepsize/Keep size"));
+        }
+        std::unique_ptr<SimulatedRun> run(listRun(order, seconds));
+        const int64_t start = run->ms;
+        kEngineLaw.convertAll(*run, history);
+        run->verifyWithinTenPercent(start);
+    }
+
     // A machine whose small pictures cost much more per pixel than large
     // ones: a fresh run that starts with a 1080p clip cannot know what the
     // 480p clips after it will cost, one that learned on an earlier run of
@@ -458,7 +572,8 @@ private slots:
         }
         const std::optional<MachineSpeed> taught = RunHistory(history).speed("phone/Phone 720p");
         QVERIFY(taught);
-        QCOMPARE_LE(qAbs(taught->secondsPerUnit - 1.0 / ClipCostRate(ClipRecord())), 1e-9);
+        QCOMPARE_LE(qAbs(taught->perUnit(CostOf(ClipRecord())) - 1.0 / ClipCostRate(ClipRecord())),
+                    1e-9);
         QCOMPARE_LE(taught->startFrames, 1e-9); // its progress began at once
         const double with = firstEstimateError(true);
         QVERIFY2(with < without / 2, qPrintable(QString("%1 against %2").arg(with).arg(without)));
