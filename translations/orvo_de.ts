@@ -408,11 +408,6 @@ Bitte fügen Sie der Liste einen Clip hinzu und konvertieren Sie ihn dann!</tran
         <translation>Diese Clips wurden geschrieben, konnten aber nicht geprüft werden:</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>A join is not kept to be resumed: join the clips again to make it.</source>
-        <translation>Ein Zusammenfügen wird nicht zum Fortsetzen aufbewahrt: Fügen Sie die Clips erneut zusammen.</translation>
-    </message>
-    <message>
         <location line="+3"/>
         <source>The list of clips to join cannot be written.</source>
         <translation>Die Liste der zusammenzufügenden Clips kann nicht geschrieben werden.</translation>
@@ -702,7 +697,7 @@ Clips können erst hinzugefügt werden, wenn er beschreibbar ist.</translation>
         <translation>Ausgabeprofil</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+241"/>
         <source>Home Page</source>
         <translation>Startseite</translation>
     </message>

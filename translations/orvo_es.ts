@@ -408,11 +408,6 @@ Añada un clip a la lista y luego conviértalo.</translation>
         <translation>Estos clips se escribieron pero no se pudieron verificar:</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>A join is not kept to be resumed: join the clips again to make it.</source>
-        <translation>Una unión no se guarda para reanudarla: vuelva a unir los clips para hacerla.</translation>
-    </message>
-    <message>
         <location line="+3"/>
         <source>The list of clips to join cannot be written.</source>
         <translation>No se puede escribir la lista de clips que unir.</translation>
@@ -702,7 +697,7 @@ No se pueden añadir clips hasta que se pueda escribir en ella.</translation>
         <translation>Perfil de salida</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+241"/>
         <source>Home Page</source>
         <translation>Página de inicio</translation>
     </message>

@@ -408,11 +408,6 @@ Ajoutez un clip à la liste, puis convertissez-le !</translation>
         <translation>Ces clips ont été écrits mais n&apos;ont pas pu être vérifiés :</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>A join is not kept to be resumed: join the clips again to make it.</source>
-        <translation>Un assemblage n&apos;est pas conservé pour être repris : assemblez à nouveau les clips pour le faire.</translation>
-    </message>
-    <message>
         <location line="+3"/>
         <source>The list of clips to join cannot be written.</source>
         <translation>La liste des clips à assembler ne peut pas être écrite.</translation>
@@ -702,7 +697,7 @@ Aucun clip ne peut être ajouté tant qu&apos;il n&apos;est pas accessible en é
         <translation>Profil de sortie</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+241"/>
         <source>Home Page</source>
         <translation>Page d&apos;accueil</translation>
     </message>

@@ -408,11 +408,6 @@ Adicione um clipe à lista e depois converta-o!</translation>
         <translation>Estes clipes foram gravados, mas não puderam ser verificados:</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>A join is not kept to be resumed: join the clips again to make it.</source>
-        <translation>Uma junção não é guardada para ser retomada: junte os clipes novamente para fazê-la.</translation>
-    </message>
-    <message>
         <location line="+3"/>
         <source>The list of clips to join cannot be written.</source>
         <translation>Não é possível gravar a lista de clipes a juntar.</translation>
@@ -702,7 +697,7 @@ Os clipes não podem ser adicionados até que ela possa ser gravada.</translatio
         <translation>Perfil de saída</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+241"/>
         <source>Home Page</source>
         <translation>Página inicial</translation>
     </message>

@@ -22,8 +22,6 @@ const char *const kFailedClipsText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "These clips could not be converted:");
 const char *const kNotVerifiedText = QT_TRANSLATE_NOOP(
     "orvo::ConversionQueue", "These clips were written but could not be verified:");
-const char *const kJoinNotKeptText = QT_TRANSLATE_NOOP(
-    "orvo::ConversionQueue", "A join is not kept to be resumed: join the clips again to make it.");
 const char *const kJoinListText =
     QT_TRANSLATE_NOOP("orvo::ConversionQueue", "The list of clips to join cannot be written.");
 
@@ -138,6 +136,14 @@ bool ConversionQueue::startJoin(const RunTarget &target, const QList<int> &rows)
         return true;
     endJoin();
     return false;
+}
+
+QList<int> ConversionQueue::joinRows() const {
+    QList<int> rows;
+    for (const QPersistentModelIndex &clip : m_joinClips)
+        if (clip.isValid())
+            rows << clip.row();
+    return rows;
 }
 
 void ConversionQueue::endJoin() {
@@ -367,8 +373,7 @@ void ConversionQueue::finish() {
     setPaused(false);
     emit runFinished(m_stopRequested);
     if (m_stopRequested)
-        emit notice(NoticeKind::Information,
-                    joining() ? tr(kStoppedText) + '\n' + tr(kJoinNotKeptText) : tr(kStoppedText));
+        emit notice(NoticeKind::Information, tr(kStoppedText));
     if (!m_failed.isEmpty())
         emit notice(NoticeKind::Error, tr(kFailedClipsText) + '\n' + m_failed.join('\n'));
     if (!m_notVerified.isEmpty())

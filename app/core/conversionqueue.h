@@ -40,7 +40,6 @@ extern const char *const kNoClipText;      // the empty-list refusal
 extern const char *const kStoppedText;     // "Stop converting process by user!"
 extern const char *const kFailedClipsText; // heads the list of clips that failed
 extern const char *const kNotVerifiedText; // heads the list of clips written but not verified
-extern const char *const kJoinNotKeptText; // follows the stop of a join: it is not kept to resume
 extern const char *const kJoinListText;    // the list of a join cannot be written
 
 enum class NoticeKind { Information, Error };
@@ -89,19 +88,16 @@ public:
     // The profile's fields into the request. A profile of today's families
     // that could not be read is refused with an error notice.
     bool applyProfile(const OutputProfile &profile, const QString &problem = {});
-    // A join: each clip of the run is converted with the list file the
-    // engine joins (see core/joinlist.h), whose clips last seconds in all;
-    // an empty list converts each clip on its own.
-    void setJoin(const QString &list, int32_t seconds);
     // Joins the clips at rows (two or more, in their order) into one output
     // named after the first, each with its range: a run of that one clip
     // with a list of them all, written for the run and gone at its end; the
     // join's outcome marks every clip of it. False as start(), or with an
-    // error notice when the list cannot be written. A join is not kept to
-    // be resumed (joining() tells the recorder); a stopped one says so.
+    // error notice when the list cannot be written.
     bool startJoin(const RunTarget &target, const QList<int> &rows);
     // The run is a join.
     bool joining() const { return !m_joinList.isEmpty(); }
+    // The rows of a join's clips that are still listed, in their order.
+    QList<int> joinRows() const;
     // Starts at the first clip; false (with a notice when the list is
     // empty) when there is nothing to run or a run is going. Clips whose
     // ids are in `finished` (a run taken up again) are passed over and
@@ -161,8 +157,6 @@ signals:
                      const QString &reason);
     void runFinished(bool stopped);
     void pausedChanged(bool paused);
-    // The boxes of a run, in order: the stop, the clips that failed, then
-    // the notes of clips written with a reason.
     // The boxes of a run, in order: the stop, the clips that failed, the
     // clips not verified, then the notes of clips written with a reason.
     void notice(orvo::NoticeKind kind, const QString &text);
@@ -194,6 +188,10 @@ private:
     void finishWhenChecked();
     void finish();
     void setPaused(bool paused);
+    // A join: each clip of the run is converted with the list file the
+    // engine joins (see core/joinlist.h), whose clips last seconds in all;
+    // an empty list converts each clip on its own.
+    void setJoin(const QString &list, int32_t seconds);
     // The run of startJoin() is over: later runs convert clip by clip.
     void endJoin();
 

@@ -75,8 +75,18 @@ std::optional<RunState> RunRecorder::waitingRun() {
 QSet<quint64> RunRecorder::takeUp(const RunState &state, ClipAdder &adder) {
     QSet<quint64> finished;
     m_finished.clear();
+    // A join is one output: written, it finished every clip of it.
+    const RunStateClip &first = state.clips.first();
+    const bool joined =
+        state.join &&
+        (first.finished || (!first.destination.isEmpty() && QFileInfo::exists(first.destination)));
     for (const RunStateClip &clip : state.clips) {
         RunStateClip taken = clip;
+        if (joined && !taken.finished) {
+            taken.finished = true;
+            taken.converted = !first.finished || first.converted;
+            taken.output = first.finished ? first.output : first.destination;
+        }
         // The engine names only a complete file, and the name was free when
         // the clip started: the program died after the clip was written.
         if (!taken.finished && !taken.destination.isEmpty() &&
@@ -130,11 +140,10 @@ void RunRecorder::onRunStarted() {
     }
     m_finished = carried;
     m_destination.clear();
-    // A join is one clip with a list of others that a run taken up
-    // would not have: it is not kept.
-    m_recording = !m_suspended && !m_queue.joining() && lock();
-    // A run that is not kept cannot be taken up: its clips keep no parts.
-    m_queue.setPartsFolder(m_recording ? m_parts : QString());
+    m_recording = !m_suspended && lock();
+    // A run that is not kept cannot be taken up: its clips keep no parts;
+    // nor does a join, which the engine converts whole.
+    m_queue.setPartsFolder(m_recording && !m_queue.joining() ? m_parts : QString());
     if (m_recording)
         write();
 }
@@ -180,8 +189,14 @@ void RunRecorder::write() {
     state.profile = target.profile;
     state.keepRatio = target.keepRatio;
     state.mirror = target.mirror;
+    // A join keeps its clips in their order, the first holding the output.
+    state.join = m_queue.joining();
+    QList<int> rows = m_queue.joinRows();
+    if (!state.join)
+        for (int row = 0; row < m_clips.count(); ++row)
+            rows << row;
     const int current = m_queue.converting() ? m_queue.currentIndex() : -1;
-    for (int row = 0; row < m_clips.count(); ++row) {
+    for (const int row : rows) {
         const ClipRecord *clip = m_clips.at(row);
         RunStateClip item;
         item.path = clip->path;
@@ -195,7 +210,7 @@ void RunRecorder::write() {
         } else if (row == current) {
             item.destination = m_destination;
             item.parts = m_parts;
-            state.current = row;
+            state.current = int(state.clips.size());
         }
         state.clips.append(item);
     }

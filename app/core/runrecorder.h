@@ -2,7 +2,10 @@
 // Keeps the run state file (runstate.h) in step with a conversion run, so
 // that a run the program died in can be taken up again, and takes such a
 // run up: its clips back into the list, its finished clips passed over, the
-// partial file of the clip it was converting removed. UI thread only.
+// partial file of the clip it was converting removed. A join is kept as
+// its clips in order, the first holding the output; taken up, it is made
+// again whole (the engine joins in one piece), or is finished when its
+// output was written. UI thread only.
 //
 // A recorded run's clip in progress keeps its finished picture parts in a
 // folder beside the state (RunPartsFolder), named in the state, so that the

@@ -63,6 +63,7 @@ bool WriteRunState(const QString &file, const RunState &state) {
     line("Profile", Encoded(state.profile));
     line("KeepRatio", state.keepRatio ? "1" : "0");
     line("Mirror", state.mirror ? "1" : "0");
+    line("Join", state.join ? "1" : "0");
     line("Clips", QByteArray::number(state.clips.size()));
     line("Current", QByteArray::number(state.current));
     for (int i = 0; i < state.clips.size(); ++i) {
@@ -92,6 +93,7 @@ std::optional<RunState> ReadRunState(const QString &file) {
     state.profile = Decoded(ini.readString(kRun, "Profile", {}));
     state.keepRatio = ini.readInteger(kRun, "KeepRatio", 0) != 0;
     state.mirror = ini.readInteger(kRun, "Mirror", 0) != 0;
+    state.join = ini.readInteger(kRun, "Join", 0) != 0;
     state.current = ini.readInteger(kRun, "Current", -1);
     const int count = ini.readInteger(kRun, "Clips", 0);
     for (int i = 0; i < count; ++i) {

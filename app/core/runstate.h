@@ -34,6 +34,9 @@ struct RunState {
     QString profile; // the profile's name within the family
     bool keepRatio = false;
     bool mirror = false; // clips go into their sub-folders of `folder`
+    // The clips join into one output, named after the first (whose entry
+    // holds its destination and outcome).
+    bool join = false;
     QList<RunStateClip> clips;
     int current = -1; // the clip being converted, -1 between clips
 

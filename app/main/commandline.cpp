@@ -9,7 +9,6 @@
 #include "core/enginebinding.h"
 #include "core/folders.h"
 #include "core/folderscan.h"
-#include "core/joinlist.h"
 #include "core/profiletext.h"
 #include "core/programcontext.h"
 #include "core/runmath.h"
@@ -21,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -83,8 +81,8 @@ const char *const kUsage =
     "      crash, a kill, a power cut, SIGTERM or SIGHUP interrupted (a run of\n"
     "      the window or of --convert). Finished files are not converted again,\n"
     "      the one in progress goes on from its last finished key-frame part\n"
-    "      where it converts in parts, else starts over. Exits 2 when there is\n"
-    "      no such run.\n"
+    "      where it converts in parts, else starts over; a join is made again\n"
+    "      whole. Exits 2 when there is no such run.\n"
     "  OrvoConverter --help\n"
     "      prints this text.\n"
     "Exit codes: 0 when every file converted or copied and verified (planned,\n"
@@ -207,9 +205,11 @@ int ListCommand(const ProgramContext &program) {
     return kCommandDone;
 }
 
-// Prints the run's progress and outcome lines until it ends; its exit code.
-// Clips of `finished` were written by the run before a resume.
-int FollowRun(ConversionQueue &queue, const ClipList &clips, const QSet<quint64> &finished) {
+// Prints the run's progress and outcome lines until it ends; its exit code:
+// done when it wrote all its outputs. Clips of `finished` were written by
+// the run before a resume.
+int FollowRun(ConversionQueue &queue, const ClipList &clips, const QSet<quint64> &finished,
+              int outputs) {
     int percent = 0;
     // Between a clip's start and end; the last clip's check may follow. The
     // run's start has started its first clip already.
@@ -272,29 +272,21 @@ int FollowRun(ConversionQueue &queue, const ClipList &clips, const QSet<quint64>
         written += finished.contains(clips.at(row)->id) &&
                    clips.at(row)->outcome == ClipOutcome::Converted;
     const bool everyClip = !queue.stopRequested() && queue.failedClips().isEmpty() &&
-                           queue.notVerifiedClips().isEmpty() && written == clips.count();
+                           queue.notVerifiedClips().isEmpty() && written == outputs;
     return everyClip ? kCommandDone : kCommandFailed;
 }
 
-// Converts the listed clips, or joins them, and follows the run; the exit
-// code.
+// Converts the listed clips, or joins them all into one output, and
+// follows the run; the exit code.
 int ConvertClips(ConversionQueue &queue, ClipList &clips, const RunTarget &target, bool join,
                  const QSet<quint64> &finished) {
-    // A join runs as the first clip alone, with the list of them all. The
-    // recorder keeps no join for --resume: taken up, it would be the first
-    // clip only.
-    QTemporaryDir joinFolder;
-    if (join && clips.count() > 1) {
-        const QString list = joinFolder.filePath("join.txt");
-        int32_t seconds = 0;
-        if (!WriteJoinList(clips, list, seconds)) {
-            Print(stderr, "OrvoConverter: the list of clips to join cannot be written");
-            return kCommandFailed;
-        }
-        queue.setJoin(list, seconds);
-        clips.removeRows(1, clips.count() - 1);
-    }
-    return queue.start(target, finished) ? FollowRun(queue, clips, finished) : kCommandFailed;
+    if (!join || clips.count() < 2)
+        return queue.start(target, finished) ? FollowRun(queue, clips, finished, clips.count())
+                                             : kCommandFailed;
+    QList<int> rows;
+    for (int row = 0; row < clips.count(); ++row)
+        rows << row;
+    return queue.startJoin(target, rows) ? FollowRun(queue, clips, finished, 1) : kCommandFailed;
 }
 
 // A run taken up again (resumed set) or a new one.
@@ -408,9 +400,8 @@ int ConvertCommand(ProgramContext &program, const ConvertArguments &args,
         if (!interrupted && args.dryRun)
             exitCode = PlanClips(engine, clips, queue, target, args.join, endRequest);
         else if (!interrupted && RoomForRun(engine, clips, queue, target, args.join)) {
-            // A new run takes the place of one waiting to be taken up (a join
-            // is not kept, so it leaves that one waiting).
-            if (!resumed && !args.join && recorder.waitingRun())
+            // A new run takes the place of one waiting to be taken up.
+            if (!resumed && recorder.waitingRun())
                 recorder.discard();
             exitCode = ConvertClips(queue, clips, target, args.join, finished);
         }
@@ -453,6 +444,7 @@ int RunCommandLine(int argc, char **argv) {
         convert.output = state->folder;
         convert.keepRatio = state->keepRatio;
         convert.mirror = state->mirror;
+        convert.join = state->join;
         return ConvertCommand(program, convert, state);
     }
     if (command == "--convert" || command == "--dry-run") {

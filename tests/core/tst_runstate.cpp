@@ -42,6 +42,7 @@ private slots:
         state.profile = "Phone 720p";
         state.keepRatio = true;
         state.mirror = true;
+        state.join = true;
         state.current = 1;
         RunStateClip done;
         done.path = path;
@@ -69,6 +70,7 @@ private slots:
         QCOMPARE(read->profile, state.profile);
         QCOMPARE(read->keepRatio, true);
         QCOMPARE(read->mirror, true);
+        QCOMPARE(read->join, true);
         QCOMPARE(read->current, 1);
         QCOMPARE(read->clips.size(), 3);
         for (int i = 0; i < 3; ++i) {

@@ -235,8 +235,8 @@ private slots:
     }
 
     // A run killed in a clip's partial file, then not taken up: a dry run
-    // and a join leave it waiting, partial file and all; a new run takes
-    // its place and its partial file goes.
+    // leaves it waiting, partial file and all; a new run (a join here)
+    // takes its place, and its partial file goes.
     void aNewRunClearsTheRunItReplaces() {
         const QString killed = m_dir.filePath("killed");
         QVERIFY(QDir().mkpath(killed));
@@ -254,24 +254,60 @@ private slots:
 
         const QString other = m_dir.filePath("other");
         const QStringList elsewhere{"--profile", "PSP Normal", "--output", other};
-        const QList<QStringList> keeping{QStringList{"--dry-run"} + elsewhere +
-                                             QStringList{m_sources[0]},
-                                         QStringList{"--convert"} + elsewhere +
-                                             QStringList{"--join", m_sources[0], m_sources[1]}};
-        for (const QStringList &args : keeping) {
-            QProcess process;
-            start(process, args);
-            QVERIFY(runUntil(process, nullptr, &code));
-            QCOMPARE(code, 0);
-            QCOMPARE(partials().size(), 1);
-            QVERIFY(QFileInfo::exists(m_state));
-        }
+        QProcess planning;
+        start(planning, QStringList{"--dry-run"} + elsewhere + QStringList{m_sources[0]});
+        QVERIFY(runUntil(planning, nullptr, &code));
+        QCOMPARE(code, 0);
+        QCOMPARE(partials().size(), 1);
+        QVERIFY(QFileInfo::exists(m_state));
+
         QProcess replacing;
-        start(replacing, QStringList{"--convert"} + elsewhere + QStringList{m_sources[2]});
+        start(replacing, QStringList{"--convert"} + elsewhere +
+                             QStringList{"--join", m_sources[1], m_sources[2]});
         QVERIFY(runUntil(replacing, nullptr, &code));
         QCOMPARE(code, 0);
         QCOMPARE(Everything(killed), QStringList());
-        QVERIFY(!QFileInfo::exists(m_state));
+        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+    }
+
+    // A join killed as it writes is kept as the join: taken up, it is made
+    // again whole, its one output decodes as an uninterrupted join's, and
+    // nothing is left behind.
+    void aKilledJoinIsTakenUpAsTheJoin() {
+        const QStringList joined = QStringList{"--profile",  "PSP Normal", "--join",
+                                               m_sources[1], m_sources[2], m_sources[3]};
+        const QString whole = m_dir.filePath("joinwhole");
+        QProcess reference;
+        start(reference, QStringList{"--convert", "--output", whole} + joined);
+        int code = -1;
+        QVERIFY(runUntil(reference, nullptr, &code));
+        QCOMPARE(code, 0);
+        QCOMPARE(Everything(whole), QStringList{"b.MP4"});
+
+        const QString out = m_dir.filePath("joinresumed");
+        QVERIFY(QDir().mkpath(out));
+        QProcess first;
+        start(first, QStringList{"--convert", "--output", out} + joined);
+        QVERIFY(!runUntil(
+            first,
+            [&](const QByteArray &) {
+                return !QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files).isEmpty();
+            },
+            &code));
+        QFile state(m_state);
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QVERIFY(state.readAll().contains("\nJoin=1\n"));
+        state.close();
+
+        QProcess resumed;
+        start(resumed, {"--resume"});
+        QVERIFY(runUntil(resumed, nullptr, &code));
+        QCOMPARE(code, 0);
+        QCOMPARE(Everything(out), QStringList{"b.MP4"});
+        const QByteArray sums = FrameSums(out + "/b.MP4");
+        QVERIFY(!sums.isEmpty());
+        QVERIFY(sums == FrameSums(whole + "/b.MP4"));
+        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
     }
 };
 

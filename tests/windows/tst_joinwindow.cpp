@@ -2,8 +2,8 @@
 // of the list, each with its range, become one output named after the
 // first, judged by ffprobe; the window predicts that one output (and Start
 // asks when it passes the free space), its outcome marks every joined clip,
-// the run is not kept to be resumed, a stopped join says so, and fewer than
-// two clips join nothing.
+// the run is kept as a join while it goes and taken up as one, a stopped
+// join leaves nothing, and fewer than two clips join nothing.
 #include "core/devicefamily.h"
 #include "core/runrecorder.h"
 #include "core/sizeplan.h"
@@ -125,16 +125,16 @@ private slots:
     // Three selected clips of four, from the list's menu: one output under
     // the first one's name (numbered past a file that holds it), as long
     // as their ranges together, at the profile's size and sound; the run is
-    // not recorded to be resumed.
+    // recorded as the join while it goes, and forgotten at its end.
     void selectedClipsJoinIntoOne() {
         ScriptedSeam seam;
         auto w = makeWindows();
         TMainWindow &main = *w.main;
         const QString state = m_dir.path() + "/run.ini";
         RunRecorder recorder(main.queue(), main.clips(), state);
-        bool recorded = false;
+        std::optional<RunState> recorded;
         connect(&main.queue(), &ConversionQueue::clipStarted, this,
-                [&] { recorded = recorded || QFileInfo::exists(state); });
+                [&] { recorded = ReadRunState(state); });
         test::addClip(main, m_media + "a.mp4", 4, 320, 240, 1, 3);
         test::addClip(main, m_media + "skipped.mp4", 2, 320, 240);
         test::addClip(main, m_media + "b wide.mp4", 3, 640, 360);
@@ -175,7 +175,14 @@ private slots:
         for (int row : {0, 2, 3})
             QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Converted);
         QCOMPARE(main.clips().at(1)->outcome, ClipOutcome::None);
-        QVERIFY(!recorded);
+        QVERIFY(recorded);
+        QVERIFY(recorded->join);
+        QCOMPARE(recorded->current, 0);
+        QCOMPARE(recorded->clips.size(), 3);
+        QCOMPARE(recorded->clips[1].path, m_media + "b wide.mp4");
+        QCOMPARE(recorded->clips[2].start, 0);
+        QCOMPARE(recorded->clips[2].stop, 4);
+        QCOMPARE(recorded->clips[0].destination, out);
         QVERIFY(!QFileInfo::exists(state));
         QCOMPARE(test::label(*w.progress, "Label_TP"), QString("100"));
 
@@ -232,9 +239,9 @@ private slots:
         QVERIFY2(std::abs(lasts - 6.0) <= 3.0 / 30, qPrintable(QString::number(lasts)));
     }
 
-    // Stopped, a join says that it is not kept to be resumed, leaves no
-    // file and marks each of its clips stopped.
-    void aStoppedJoinSaysItIsNotKept() {
+    // Stopped, a join says so as any run does, leaves no file and marks
+    // each of its clips stopped.
+    void aStoppedJoinLeavesNothing() {
         ScriptedSeam seam;
         auto w = makeWindows();
         TMainWindow &main = *w.main;
@@ -253,9 +260,7 @@ private slots:
             QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Stopped);
         QCOMPARE(seam.boxes.size(), 1);
         QCOMPARE(seam.boxes[0].kind, BoxKind::Information);
-        QCOMPARE(seam.boxes[0].text,
-                 QString("Stop converting process by user!\nA join is not kept to be resumed: "
-                         "join the clips again to make it."));
+        QCOMPARE(seam.boxes[0].text, QString("Stop converting process by user!"));
     }
 
     // A part gone before Start fails the join: each of its clips is marked

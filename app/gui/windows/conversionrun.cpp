@@ -221,7 +221,15 @@ void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &re
         if (window.isVisible())
             StartRun(main, window, finished);
     });
-    main.ConvertCommand();
+    // A join is made again from the clips still there.
+    if (state->join && main.clips().count() > 1) {
+        QList<int> rows;
+        for (int row = 0; row < main.clips().count(); ++row)
+            rows << row;
+        main.JoinClips(rows);
+    } else {
+        main.ConvertCommand();
+    }
 }
 
 void ConnectRun(TProgressWindow &window, TMainWindow &main) {

@@ -437,6 +437,10 @@ void TMainWindow::JoinCommand() {
         seam().messageBox(this, BoxKind::Information, tr(kJoinTooFewText), BoxButtons::Ok);
         return;
     }
+    JoinClips(rows);
+}
+
+void TMainWindow::JoinClips(const QList<int> &rows) {
     m_joinClips.clear();
     for (const int row : rows)
         m_joinClips << QPersistentModelIndex(m_clips.index(row));

@@ -112,6 +112,8 @@ public:
     // more, else a box says so): its Start makes one output of them (see
     // StartRun), until Convert opens it for the whole list again.
     void JoinCommand();
+    // The same for the clips at rows, in their order.
+    void JoinClips(const QList<int> &rows);
     // The progress window was opened for a join.
     bool JoinPending() const { return !m_joinClips.isEmpty(); }
     // The rows of that join still in the list, in the list's order.
