@@ -4,11 +4,14 @@
 // asks when it passes the free space), its outcome marks every joined clip,
 // the run is kept as a join while it goes and taken up as one, a stopped
 // join leaves nothing, and fewer than two clips join nothing.
+#include "core/catalogue.h"
 #include "core/devicefamily.h"
 #include "core/runrecorder.h"
+#include "core/runstate.h"
 #include "core/sizeplan.h"
 #include "core/sizeplanner.h"
 #include "gui/application.h"
+#include "gui/windows/conversionrun.h"
 #include "runfixture.h"
 #include "support/clippanel.h"
 #include "support/privatemounts.h"
@@ -331,6 +334,64 @@ private slots:
             test::waitForTheEnd(main);
         }
         QCOMPARE(folderContent(small), QStringList());
+    }
+
+    // A join the program died in is offered at the next start and, taken
+    // up, made again whole: one output as long as its clips' ranges, every
+    // clip of it marked, the interrupted partial file gone, nothing kept.
+    void aKeptJoinIsTakenUpAsTheJoin() {
+        ScriptedSeam seam;
+        seam.boxAnswers << BoxAnswer::Yes;
+        auto w = makeWindows();
+        TMainWindow &main = *w.main;
+        // The run's profile, as the catalogue holds it.
+        const QString catalogue = test::program().path_Config + kCatalogueName;
+        QVERIFY(QDir().mkpath(test::program().path_Config));
+        QFile profiles(catalogue);
+        QVERIFY(profiles.open(QIODevice::WriteOnly));
+        profiles.write("[psp]\nProfileCount=1\nProfile0=" + test::kProfile320.toUtf8() +
+                       "\nDefaultIndex=0\n");
+        profiles.close();
+        const auto noCatalogue = qScopeGuard([&] { QFile::remove(catalogue); });
+        QVERIFY(QDir().mkpath(m_out));
+        const QString partial = m_out + ".a.MP4.0a0b0c.part";
+        QFile half(partial);
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.close();
+
+        RunState kept;
+        kept.folder = m_out;
+        kept.family = "psp";
+        kept.profile = "Small";
+        kept.join = true;
+        RunStateClip first;
+        first.path = m_media + "a.mp4";
+        first.start = 1;
+        first.stop = 3;
+        first.destination = m_out + "a.MP4";
+        RunStateClip second;
+        second.path = m_media + "b wide.mp4";
+        second.stop = 3;
+        kept.clips = {first, second};
+        kept.current = 0;
+        const QString state = m_dir.path() + "/kept.ini";
+        QVERIFY(WriteRunState(state, kept));
+        RunRecorder recorder(main.queue(), main.clips(), state);
+
+        OfferWaitingRun(main, *w.progress, recorder);
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Confirmation);
+        QVERIFY(main.JoinPending());
+        QTRY_VERIFY_WITH_TIMEOUT(main.queue().converting(), 30000);
+        test::waitForTheEnd(main);
+
+        QVERIFY2(seam.boxes.size() == 1, qPrintable(seam.boxes.last().text));
+        QCOMPARE(folderContent(m_out), QStringList{"a.MP4"});
+        const double lasts = streamOf(m_out + "a.MP4", "video")["duration"].toString().toDouble();
+        QVERIFY2(std::abs(lasts - 5.0) <= 3 * kFrame, qPrintable(QString::number(lasts)));
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(main.clips().at(row)->outcome, ClipOutcome::Converted);
+        QVERIFY(!QFileInfo::exists(state));
     }
 
     // Ctrl+J with one clip selected refuses with a box and opens nothing.
