@@ -83,6 +83,13 @@ bool ClipList::removeRows(int row, int count, const QModelIndex &parent) {
     return true;
 }
 
+QList<int> ClipList::rows() const {
+    QList<int> rows;
+    for (int row = 0; row < count(); ++row)
+        rows << row;
+    return rows;
+}
+
 const ClipRecord *ClipList::at(int row) const {
     return row >= 0 && row < m_clips.size() ? &m_clips[row] : nullptr;
 }

@@ -78,6 +78,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     int count() const { return int(m_clips.size()); }
+    // Every row, in order (a run or a join of the whole list).
+    QList<int> rows() const;
     // Null outside 0..count()-1.
     const ClipRecord *at(int row) const;
 

@@ -6,13 +6,6 @@
 
 namespace orvo {
 
-bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds) {
-    QList<int> rows;
-    for (int row = 0; row < clips.count(); ++row)
-        rows << row;
-    return WriteJoinList(clips, rows, path, seconds);
-}
-
 bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
                    int32_t &seconds) {
     QByteArray text;

@@ -12,11 +12,9 @@ namespace orvo {
 
 class ClipList;
 
-// Writes every clip of clips into path; false when it cannot be written
-// (or a clip's name holds a tab or a line end, which the list cannot).
-// seconds gets the length of all the clips' ranges together.
-bool WriteJoinList(const ClipList &clips, const QString &path, int32_t &seconds);
-// The same for the clips at rows of clips, in the order of rows.
+// Writes the clips at rows of clips into path, in the order of rows; false
+// when it cannot be written (or a clip's name holds a tab or a line end,
+// which the list cannot). seconds gets the length of their ranges together.
 bool WriteJoinList(const ClipList &clips, const QList<int> &rows, const QString &path,
                    int32_t &seconds);
 // The text of that list; false as WriteJoinList for a clip it cannot hold.

@@ -191,10 +191,7 @@ void RunRecorder::write() {
     state.mirror = target.mirror;
     // A join keeps its clips in their order, the first holding the output.
     state.join = m_queue.joining();
-    QList<int> rows = m_queue.joinRows();
-    if (!state.join)
-        for (int row = 0; row < m_clips.count(); ++row)
-            rows << row;
+    const QList<int> rows = state.join ? m_queue.joinRows() : m_clips.rows();
     const int current = m_queue.converting() ? m_queue.currentIndex() : -1;
     for (const int row : rows) {
         const ClipRecord *clip = m_clips.at(row);

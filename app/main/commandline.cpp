@@ -283,10 +283,8 @@ int ConvertClips(ConversionQueue &queue, ClipList &clips, const RunTarget &targe
     if (!join || clips.count() < 2)
         return queue.start(target, finished) ? FollowRun(queue, clips, finished, clips.count())
                                              : kCommandFailed;
-    QList<int> rows;
-    for (int row = 0; row < clips.count(); ++row)
-        rows << row;
-    return queue.startJoin(target, rows) ? FollowRun(queue, clips, finished, 1) : kCommandFailed;
+    return queue.startJoin(target, clips.rows()) ? FollowRun(queue, clips, finished, 1)
+                                                 : kCommandFailed;
 }
 
 // A run taken up again (resumed set) or a new one.

@@ -16,15 +16,11 @@ namespace {
 
 void PlanOutputs(SizePlanner &planner, const ClipList &clips, const ConversionQueue &queue,
                  const RunTarget &target, bool join, SizePlanner::Ask ask) {
-    if (join && clips.count() > 1) {
-        QList<int> rows;
-        for (int row = 0; row < clips.count(); ++row)
-            rows << row;
-        planner.planJoin(queue.request(), target, queue.targetWidth(), queue.targetHeight(), rows,
-                         ask);
-    } else {
+    if (join && clips.count() > 1)
+        planner.planJoin(queue.request(), target, queue.targetWidth(), queue.targetHeight(),
+                         clips.rows(), ask);
+    else
         planner.plan(queue.request(), target, queue.targetWidth(), queue.targetHeight(), ask);
-    }
 }
 
 } // namespace

@@ -222,14 +222,10 @@ void OfferWaitingRun(TMainWindow &main, TProgressWindow &window, RunRecorder &re
             StartRun(main, window, finished);
     });
     // A join is made again from the clips still there.
-    if (state->join && main.clips().count() > 1) {
-        QList<int> rows;
-        for (int row = 0; row < main.clips().count(); ++row)
-            rows << row;
-        main.JoinClips(rows);
-    } else {
+    if (state->join && main.clips().count() > 1)
+        main.JoinClips(main.clips().rows());
+    else
         main.ConvertCommand();
-    }
 }
 
 void ConnectRun(TProgressWindow &window, TMainWindow &main) {
