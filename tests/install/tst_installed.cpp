@@ -61,6 +61,16 @@ void SkinsWhole(const QString &share) {
     }
 }
 
+// Where `ldd`'s listing says `library` was found, as a clean path.
+QString FoundLibrary(const QByteArray &listing, const QString &library) {
+    for (const QString &line : QString::fromLocal8Bit(listing).split('\n')) {
+        const QStringList parts = line.simplified().split(' ');
+        if (parts.size() >= 3 && parts[0] == library && parts[1] == "=>")
+            return QDir::cleanPath(parts[2]);
+    }
+    return QString();
+}
+
 bool Run(const QString &program, const QStringList &args, QByteArray *out = nullptr) {
     return orvo::test::runProgram(program, args, out, 300000) == 0;
 }
@@ -124,10 +134,11 @@ private slots:
 
     void layout() {
         for (const QString &file :
-             QStringList{"bin/OrvoConverter", "lib/orvo/libEncoder.so", "lib/orvo/libEncoderHdr.so",
-                         "lib/orvo/libPlayFile.so", "lib/orvo/orvocheck", "share/orvo/Output.dll",
-                         "share/orvo/Skin/Skin.ini", "share/orvo/Skin/startup.jpg",
-                         "share/applications/" + kAppId + ".desktop",
+             QStringList{"bin/OrvoConverter", "lib/orvo/liborvo_main.so", "lib/orvo/liborvo_gui.so",
+                         "lib/orvo/liborvo_core.so", "lib/orvo/libEncoder.so",
+                         "lib/orvo/libEncoderHdr.so", "lib/orvo/libPlayFile.so",
+                         "lib/orvo/orvocheck", "share/orvo/Output.dll", "share/orvo/Skin/Skin.ini",
+                         "share/orvo/Skin/startup.jpg", "share/applications/" + kAppId + ".desktop",
                          "share/metainfo/" + kAppId + ".metainfo.xml"})
             QVERIFY2(QFileInfo(m_prefix + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(m_prefix + "/share/orvo");
@@ -240,21 +251,27 @@ private slots:
             QVERIFY2(depends.contains(package), depends.constData());
         const QString root = m_dir.path() + "/debroot";
         QVERIFY(Run("dpkg", {"-x", deb, root}));
-        for (const QString &file : QStringList{
-                 "usr/bin/OrvoConverter", "usr/lib/orvo/libEncoder.so",
-                 "usr/lib/orvo/libEncoderHdr.so", "usr/lib/orvo/libPlayFile.so",
-                 "usr/lib/orvo/orvocheck", "usr/share/orvo/Output.dll",
-                 "usr/share/orvo/Skin/Skin.ini", "usr/share/applications/" + kAppId + ".desktop",
-                 "usr/share/metainfo/" + kAppId + ".metainfo.xml",
-                 "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
+        for (const QString &file :
+             QStringList{"usr/bin/OrvoConverter", "usr/lib/orvo/liborvo_main.so",
+                         "usr/lib/orvo/liborvo_gui.so", "usr/lib/orvo/liborvo_core.so",
+                         "usr/lib/orvo/libEncoder.so", "usr/lib/orvo/libEncoderHdr.so",
+                         "usr/lib/orvo/libPlayFile.so", "usr/lib/orvo/orvocheck",
+                         "usr/share/orvo/Output.dll", "usr/share/orvo/Skin/Skin.ini",
+                         "usr/share/applications/" + kAppId + ".desktop",
+                         "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+                         "usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
             QVERIFY2(QFileInfo(root + '/' + file).isFile(), qPrintable(file));
         SkinsWhole(root + "/usr/share/orvo");
-        // The program finds its player library in the package's own folder.
+        // The program finds its layers and the player library in the
+        // package's own folder, not in the build.
         QByteArray libraries;
         QVERIFY(Run("ldd", {root + "/usr/bin/OrvoConverter"}, &libraries));
-        QVERIFY2(libraries.contains(
-                     QFile::encodeName("=> " + root + "/usr/bin/../lib/orvo/libPlayFile.so")),
-                 libraries.constData());
+        for (const QString &library :
+             {"liborvo_main.so", "liborvo_gui.so", "liborvo_core.so", "libPlayFile.so"}) {
+            QVERIFY2(FoundLibrary(libraries, library) ==
+                         QDir::cleanPath(root + "/usr/lib/orvo/" + library),
+                     libraries.constData());
+        }
     }
 };
 
