@@ -26,9 +26,23 @@ int renameNoReplace(const std::string &from, const std::string &to) {
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
     // File systems without the flag: a hard link fails on an existing name too.
-    if (link(from.c_str(), to.c_str()) != 0)
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP)
         return errno;
-    unlink(from.c_str());
+    // Nor hard links (a FAT card mounted through FUSE): the name is taken
+    // first, exclusively, and the plain rename then replaces only that.
+    const int placeholder = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (placeholder < 0)
+        return errno;
+    ::close(placeholder);
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        unlink(to.c_str());
+        return error;
+    }
     return 0;
 }
 constexpr int kSuffixDigits = 6;

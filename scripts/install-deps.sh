@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
   libavutil-dev libmpv-dev libjpeg62-turbo-dev xvfb xauth ffmpeg x11-apps imagemagick
   clang-format fonts-dejavu-core libxcb1-dev libxcb-shape0-dev ccache desktop-file-utils appstream
   picom xdotool x11-utils libx11-dev libxext-dev clang libclang-rt-14-dev dbus-daemon
-  at-spi2-core python3-pyatspi
+  at-spi2-core python3-pyatspi dosfstools fusefat
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do

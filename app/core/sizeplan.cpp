@@ -152,7 +152,8 @@ QString SizeText(qint64 bytes) {
 
 bool LimitsFilesToFat(const QByteArray &type) {
     const QByteArray name = type.toLower();
-    return name == "vfat" || name == "msdos" || name == "fat";
+    // fuse.fusefat: a FAT card mounted through FUSE.
+    return name == "vfat" || name == "msdos" || name == "fat" || name == "fuse.fusefat";
 }
 
 namespace {

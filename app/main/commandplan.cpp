@@ -71,7 +71,7 @@ bool RoomForRun(Engine &engine, ClipList &clips, const ConversionQueue &queue,
     }
     // The question's first line says what is short; the window's question
     // follows it.
-    if (planner.totalBytes() > space.freeBytes)
+    if (space.freeBytes >= 0 && planner.totalBytes() > space.freeBytes)
         Print(stderr,
               "OrvoConverter: " +
                   NoRoomQuestion(planner.totalBytes(), space.freeBytes).section('\n', 0, 0) +

@@ -13,7 +13,10 @@ StorageSpace StorageOf(const QString &folder) {
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return {};
-    return {true, storage.bytesAvailable(), storage.fileSystemType()};
+    // A file system that gives no total gives no free space either: its
+    // zero says nothing.
+    const qint64 free = storage.bytesTotal() > 0 ? storage.bytesAvailable() : -1;
+    return {true, free, storage.fileSystemType()};
 }
 
 } // namespace orvo

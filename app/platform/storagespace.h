@@ -9,7 +9,8 @@ namespace orvo {
 
 struct StorageSpace {
     bool known = false;    // false: no folder of the path could be read
-    qint64 freeBytes = 0;  // what this user may still write
+    qint64 freeBytes = 0;  // what this user may still write; -1: the file
+                           // system tells no sizes (as some FUSE ones)
     QByteArray fileSystem; // as the kernel names it: ext4, tmpfs, vfat...
 };
 

@@ -1,8 +1,8 @@
 // The size of a run before it runs: an output's bytes at a bit rate, the
 // rough figure at constant quality, the engine's plan lines, size texts,
 // and the largest file of FAT file systems, given the file system's type
-// (this kernel mounts no FAT file system, so the rule is judged here with
-// the type as input), and a join's figure as one output.
+// (judged here with the type as input; tst_runspace and tst_commandline
+// mount a real FAT32 card through FUSE), and a join's figure as one output.
 #include "core/cliplist.h"
 #include "core/conversionqueue.h"
 #include "core/engine.h"
@@ -210,7 +210,7 @@ private slots:
     void fileSystemsThatLimitFiles_data() {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<bool>("limits");
-        for (const char *fat : {"vfat", "VFAT", "msdos", "fat"})
+        for (const char *fat : {"vfat", "VFAT", "msdos", "fat", "fuse.fusefat"})
             QTest::newRow(fat) << QByteArray(fat) << true;
         for (const char *other : {"exfat", "ext4", "tmpfs", "btrfs", "fuseblk", ""})
             QTest::newRow(other) << QByteArray(other) << false;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <unistd.h>
 
 using namespace orvo;
 
@@ -428,6 +429,53 @@ private slots:
         QVERIFY2(outcomes(f.lines)[0].startsWith("failed: "), qPrintable(f.lines.join('\n')));
         QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A real FAT32 card (mounted through FUSE, which tells no free space):
+    // an output past 4 GiB is refused before anything is written; a small
+    // one converts onto it, with no warning of a free space it never heard.
+    void aFat32CardRefusesAnOutputPast4GiB_data() {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("code");
+        QTest::newRow("four hours at 2.7 Mbit/s") << 4 << 1;
+        QTest::newRow("three seconds") << 0 << 0;
+    }
+    void aFat32CardRefusesAnOutputPast4GiB() {
+        if (!m_mounts.isEmpty())
+            QSKIP(qPrintable("no file systems of the test's own: " + m_mounts));
+        if (access("/dev/fuse", R_OK | W_OK) != 0)
+            QSKIP("FUSE is not open to this user");
+        QFETCH(int, hours);
+        QFETCH(int, code);
+        QString clip = m_clip;
+        if (hours > 0) {
+            // One tiny picture a second: made in moments, planned at the
+            // profile's rate.
+            clip = test::makeMedia(
+                m_dir.filePath("long.mp4"),
+                {"-f", "lavfi", "-i",
+                 "color=c=gray:size=64x64:rate=1:duration=" + QString::number(hours * 3600), "-c:v",
+                 "libx264", "-preset", "ultrafast"});
+            QVERIFY(!clip.isEmpty());
+        }
+        const QString card = m_dir.filePath(QString("card%1").arg(hours));
+        QCOMPARE(test::mountFat32(card, card + ".img", 64), QString());
+        const auto unmount = qScopeGuard([&] { test::unmount(card); });
+        const Finished f = run({"--convert", "--profile", "mp4/MP4 DVD", "--output", card, clip});
+        QCOMPARE(f.code, code);
+        QVERIFY2(!f.errors.contains(" free in the output folder"), qPrintable(f.errors));
+        const QStringList written =
+            QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (code == 0) {
+            QCOMPARE(written.size(), 1);
+            QCOMPARE(outcomes(f.lines),
+                     QStringList{"converted\t" + clip + '\t' + card + '/' + written[0]});
+            QVERIFY(QFileInfo(card + '/' + written[0]).size() > 0);
+        } else {
+            QVERIFY2(f.errors.contains("FAT32") && f.errors.contains("long.mp4"),
+                     qPrintable(f.errors));
+            QCOMPARE(written, QStringList());
+        }
     }
 };
 

@@ -1,7 +1,11 @@
 #include "support/privatemounts.h"
 
+#include "support/testmedia.h"
+
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
@@ -47,6 +51,23 @@ QString mountTmpfs(const QString &folder, int sizeKiB) {
     if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0)
         return SystemError("mount tmpfs");
     return {};
+}
+
+QString mountFat32(const QString &folder, const QString &image, int sizeMiB) {
+    if (!QDir().mkpath(folder))
+        return "cannot make " + folder;
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMiB) << 20))
+        return "cannot make " + image;
+    file.close();
+    // mkfs.vfat lives in sbin, which a user's PATH may leave out.
+    const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+    if (mkfs.isEmpty() || runProgram(mkfs, {"-F", "32", image}) != 0)
+        return "mkfs.vfat failed on " + image;
+    if (runProgram("fusefat", {"-o", "rw+", image, folder}) != 0)
+        return "fusefat could not mount " + image;
+    const QByteArray type = QStorageInfo(folder).fileSystemType();
+    return type == "fuse.fusefat" ? QString() : "mounted as " + QString::fromLatin1(type);
 }
 
 void unmount(const QString &folder) {

@@ -13,6 +13,10 @@ QString enterPrivateMounts();
 // Mounts an empty tmpfs of sizeKiB at folder (made when missing); empty
 // when done, else why not.
 QString mountTmpfs(const QString &folder, int sizeKiB);
+// Makes a FAT32 file system of sizeMiB in the file image and mounts it at
+// folder through FUSE (fusefat: this kernel may have no vfat of its own),
+// as a memory card is; empty when done, else why not.
+QString mountFat32(const QString &folder, const QString &image, int sizeMiB);
 // Unmounts what is mounted at folder, so that the folder can go.
 void unmount(const QString &folder);
 

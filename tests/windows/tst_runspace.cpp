@@ -3,9 +3,7 @@
 // support/privatemounts.h): the progress window shows both under the
 // folder, and Start asks before a run predicted larger than the free space,
 // going on or not as answered. The clips run on the scripted engine.
-// (A FAT32 folder cannot be mounted here, its kernel has no vfat: the rule
-// on outputs past 4 GiB is judged with the file-system type as input in
-// tst_sizeplan.)
+// A FAT32 card is mounted through FUSE (this kernel may have no vfat).
 #include "core/sizeplan.h"
 #include "gui/application.h"
 #include "runfixture.h"
@@ -16,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace orvo;
 using orvo::test::ScriptedSeam;
@@ -138,6 +137,42 @@ private slots:
         QVERIFY(freeBytes(m_small) > kPredicted);
         emit w.progress->TB_Start->clicked();
         QVERIFY(seam.boxes.isEmpty());
+        QVERIFY(w.main->queue().converting());
+        QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(ORVO_CLIP_STOPPED, nullptr), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.main->queue().converting(), 30000);
+    }
+
+    // A FAT32 card (through FUSE, which tells no free space): Start refuses
+    // a clip whose output would pass 4 GiB, naming it, and converts
+    // nothing; the window shows no free space it never heard of. A small
+    // clip starts there without a question.
+    void aFat32CardRefusesAnOutputPast4GiB() {
+        if (access("/dev/fuse", R_OK | W_OK) != 0)
+            QSKIP("FUSE is not open to this user");
+        const QString card = m_dir.path() + "/card";
+        QCOMPARE(test::mountFat32(card, card + ".img", 64), QString());
+        const auto unmount = qScopeGuard([&] { test::unmount(card); });
+        ScriptedSeam seam;
+        auto w = makeWindows(card + "/");
+        // A day and more of a security camera: 4.96 GB at the profile's rate.
+        test::addClip(*w.main, "/in/camera.avi", 30 * 3600, 320, 240);
+        w.main->ConvertCommand();
+        const QString predicted = w.progress->Label_Predicted->text();
+        QVERIFY2(predicted.startsWith("Predicted size: 4.9") && !predicted.contains("free"),
+                 qPrintable(predicted));
+        emit w.progress->TB_Start->clicked();
+        QCOMPARE(seam.boxes.size(), 1);
+        QCOMPARE(seam.boxes[0].kind, BoxKind::Error);
+        QVERIFY2(seam.boxes[0].text.startsWith(TooLargeForFatText({})) &&
+                     seam.boxes[0].text.endsWith("\ncamera.avi (about 4.96 GB)"),
+                 qPrintable(QString(seam.boxes[0].text).replace(QChar(10), "|")));
+        QVERIFY(!w.main->queue().converting());
+        QCOMPARE(w.entry<CountFn>("TestEngine_Converts")(), 0);
+
+        w.main->clips().clear();
+        test::addClip(*w.main, "/in/a.avi", 10, 320, 240);
+        emit w.progress->TB_Start->clicked();
+        QCOMPARE(seam.boxes.size(), 1);
         QVERIFY(w.main->queue().converting());
         QCOMPARE(w.entry<FinishFn>("TestEngine_Finish")(ORVO_CLIP_STOPPED, nullptr), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!w.main->queue().converting(), 30000);

@@ -96,7 +96,7 @@ bool RoomForRun(TMainWindow &main, TProgressWindow &window, const RunTarget &tar
         Tell(window, BoxKind::Error, TooLargeForFatText(tooLarge));
         return false;
     }
-    if (planner.totalBytes() <= space.freeBytes)
+    if (space.freeBytes < 0 || planner.totalBytes() <= space.freeBytes)
         return true;
     return seam().messageBox(&window, BoxKind::Confirmation,
                              NoRoomQuestion(planner.totalBytes(), space.freeBytes),
