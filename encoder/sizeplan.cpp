@@ -61,6 +61,8 @@ double outputRate(const Request &request, const AVStream *video) {
 struct PictureBytes {
     double key = 0, other = 0;
     int keys = 0, others = 0;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
 };
 
 // A sample's pictures after its key frame settle only in its middle: the
@@ -73,6 +75,10 @@ PictureBytes pictureBytesOf(const std::string &path) {
     Input input;
     if (input.open(path, nullptr, false) < 0 || input.videoStream() < 0)
         return bytes;
+    const AVCodecParameters *picture = input.format()->streams[input.videoStream()]->codecpar;
+    bytes.codec = picture->codec_id;
+    bytes.width = picture->width;
+    bytes.height = picture->height;
     std::vector<int> others;
     PacketPtr packet = makePacket();
     while (av_read_frame(input.format(), packet.get()) >= 0) {
@@ -234,8 +240,8 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
         bits = bits > 0 ? std::clamp<int64_t>(bits, 32000, 40000000) : 1000000;
         return std::llround(bits / 8.0 * seconds);
     }
-    double keyBytes = 0, otherBytes = 0;
-    if (!sample(format, video, seconds, keyBytes, otherBytes))
+    Sampled sampled;
+    if (!sample(format, video, seconds, sampled))
         return 0;
     const double pictures = std::max(1.0, seconds * rate);
     double keys = std::ceil(pictures / keyInterval(request_.videoCodec));
@@ -253,13 +259,23 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
         keys = std::max(keys, double(parts));
     }
     keys = std::min(pictures, keys);
-    return std::llround(keys * keyBytes + (pictures - keys) * otherBytes);
+    double bytes = keys * sampled.keyBytes + (pictures - keys) * sampled.otherBytes;
+    // The samples ran free of the level's ceiling: a short one kept to it
+    // overruns it on its buffer's credit (a half second of busy 1080p came
+    // out at twice the whole's rate) or stays below it where its key frame
+    // emptied the buffer. The whole keeps to its rate over the clip plus the
+    // buffer's first fill (the encoders start it 90 % full).
+    if (const std::optional<Level> level =
+            encoderLevel(request_, sampled.codec, sampled.width, sampled.height, rate, 0))
+        bytes = std::min(
+            bytes, (double(level->maxBitRate) * seconds + 0.9 * double(level->maxBuffer)) / 8);
+    return std::llround(bytes);
 }
 
 // Samples of a few per cent of the range in all, each at least half a
 // second so that the encoder's rate control settles past its key frame.
 bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double seconds,
-                      double &keyBytes, double &otherBytes) {
+                      Sampled &sampled) {
     const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
     const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
     const char *base = std::getenv("TMPDIR");
@@ -275,6 +291,7 @@ bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double sec
         part.faststart = false;
         part.lanes = 1;
         part.partsFolder.clear(); // a sample is no part of the clip
+        part.level.clear();       // the ceiling is applied to the whole
         const double spread = request_.start + (seconds - length) * (i + 0.5) / count;
         // Two samples never start at one key frame.
         part.start = sampleStart(format, video, spread, std::max(request_.start, previous));
@@ -291,12 +308,18 @@ bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double sec
         all.keys += bytes.keys;
         all.other += bytes.other;
         all.others += bytes.others;
+        all.codec = bytes.codec;
+        all.width = bytes.width;
+        all.height = bytes.height;
     }
     rmdir(pattern.c_str());
     if (all.keys == 0)
         return false;
-    keyBytes = all.key / all.keys;
-    otherBytes = all.others ? all.other / all.others : keyBytes;
+    sampled.keyBytes = all.key / all.keys;
+    sampled.otherBytes = all.others ? all.other / all.others : sampled.keyBytes;
+    sampled.codec = all.codec;
+    sampled.width = all.width;
+    sampled.height = all.height;
     return true;
 }
 

@@ -4,7 +4,8 @@
 // encoded picture at a bit rate counts rate times length; at constant
 // quality a few short sample encodes spread over the range (a few per cent
 // of the clip's pictures) give its bytes per picture, extrapolated with the
-// key frames the whole would have. The container's own bytes come on top.
+// key frames the whole would have and held to the level's ceiling. The
+// container's own bytes come on top.
 // A join (-join) is planned as the engine makes it: copied where every part
 // may be (joincopy.h), else encoded whole. Runs on the calling thread, like
 // convert().
@@ -37,10 +38,14 @@ private:
     // Bytes of the encoded picture over seconds of the output.
     int64_t encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
                            double rate);
-    // Bytes per picture at constant quality, from sample encodes: of a key
-    // frame and of the others.
-    bool sample(AVFormatContext *format, const AVStream *video, double seconds, double &keyBytes,
-                double &otherBytes);
+    // What sample encodes at constant quality tell: bytes of a key frame
+    // and of the other pictures, and the encoded picture's codec and size.
+    struct Sampled {
+        double keyBytes = 0, otherBytes = 0;
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        int width = 0, height = 0;
+    };
+    bool sample(AVFormatContext *format, const AVStream *video, double seconds, Sampled &sampled);
     int64_t encodedSound(const AVStream *audio, double seconds) const;
 
     const Request &request_;

@@ -137,20 +137,25 @@ AVPixelFormat modernPictureFormat(const Request &request, const AVCodec *codec) 
     return codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
 }
 
+std::optional<Level> encoderLevel(const Request &request, AVCodecID codec, int width, int height,
+                                  double fps, int64_t bitRate) {
+    const std::string family = codec == AV_CODEC_ID_H264   ? "libx264"
+                               : codec == AV_CODEC_ID_HEVC ? "libx265"
+                                                           : "";
+    if (request.level == "auto")
+        return autoLevel(family, width, height, fps, bitRate);
+    if (!request.level.empty())
+        return levelLimits(family, request.level);
+    return std::nullopt;
+}
+
 void setUpModernEncoder(AVCodecContext *encoder, AVDictionary **options, const EncoderPlan &plan) {
     const Request &request = plan.request;
     const std::string name = encoder->codec->name;
     encoder->bit_rate = request.crf >= 0 ? 0 : plan.bitRate;
-    // A level only for H.264 and HEVC; its bit rate and buffer are the ceiling.
-    std::optional<Level> level;
-    const std::string family = encoder->codec_id == AV_CODEC_ID_H264 ? "libx264"
-                               : hevc(encoder)                       ? "libx265"
-                                                                     : "";
-    if (request.level == "auto")
-        level = autoLevel(family, encoder->width, encoder->height, av_q2d(encoder->framerate),
-                          encoder->bit_rate);
-    else if (!request.level.empty())
-        level = levelLimits(family, request.level);
+    const std::optional<Level> level =
+        encoderLevel(request, encoder->codec_id, encoder->width, encoder->height,
+                     av_q2d(encoder->framerate), encoder->bit_rate);
     if (level) {
         encoder->level = hevc(encoder) ? level->tenths * 3 : level->tenths;
         encoder->rc_max_rate = level->maxBitRate;

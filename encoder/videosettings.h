@@ -7,8 +7,10 @@
 // The older devices' encoders (mpeg4 and kin) are set up in transcoder.cpp.
 #include "avhelpers.h"
 #include "hdrsource.h"
+#include "levels.h"
 #include "request.h"
 
+#include <optional>
 #include <string>
 
 namespace orvo::encoder {
@@ -32,6 +34,13 @@ bool keepsFullRange(const Request &request, const AVCodecParameters *source);
 // The pixel format the encoder gets: 10-bit 4:2:0 for Main 10; for a
 // hardware encoder the semi-planar format it uploads or takes.
 AVPixelFormat modernPictureFormat(const Request &request, const AVCodec *codec);
+
+// The level an H.264 or HEVC encoder is given for pictures of this size
+// and rate (bitRate: bit/s, 0 at constant quality); its bit rate and buffer
+// are the encoder's ceiling. Nothing for other codecs, or where the
+// request leaves the level to the encoder.
+std::optional<Level> encoderLevel(const Request &request, AVCodecID codec, int width, int height,
+                                  double fps, int64_t bitRate);
 
 struct EncoderPlan {
     const Request &request;
