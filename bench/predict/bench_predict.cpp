@@ -143,6 +143,7 @@ int main(int argc, char **argv) {
                 "plan", "predicted", "written", "error", "box_ours", "box_file", "box/file",
                 "cost");
     double worstBitRate = 0, worstQuality = 0, worstCost = 0;
+    double planTotal = 0, convertTotal = 0; // of the encoded clips at constant quality
     qint64 runPredicted = 0, runWritten = 0;
     for (const OutputProfile &profile : profiles) {
         for (const QString &file : clips) {
@@ -192,8 +193,11 @@ int main(int argc, char **argv) {
             (quality ? worstQuality : worstBitRate) =
                 std::max(quality ? worstQuality : worstBitRate, std::fabs(error));
             const double cost = planTime / convertTime;
-            if (quality && !predicted.copy)
+            if (quality && !predicted.copy) {
                 worstCost = std::max(worstCost, cost);
+                planTotal += planTime;
+                convertTotal += convertTime;
+            }
             runPredicted += predicted.bytes;
             runWritten += qint64(size);
             std::printf(
@@ -214,6 +218,8 @@ int main(int argc, char **argv) {
     std::printf("largest plan cost at constant quality: %.1f %% of the conversion's wall time "
                 "(target 5 %%)\n",
                 100 * worstCost);
+    std::printf("plan cost of the run at constant quality: %.1f %% of its conversions' wall time\n",
+                100 * planTotal / std::max(convertTotal, 1e-9));
     binding.unload();
     return 0;
 }
