@@ -67,6 +67,7 @@ class RunResumeTest : public QObject {
     QTemporaryDir m_dir;
     QStringList m_sources;
     QString m_state;
+    QByteArray m_errors; // what the last start that ended by itself said
 
     void start(QProcess &process, const QStringList &args) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -107,11 +108,14 @@ class RunResumeTest : public QObject {
             said += process.readAllStandardOutput();
             if (killNow && killNow(said)) {
                 ::kill(pid_t(process.processId()), SIGKILL);
-                process.waitForFinished(30000);
+                // The next start must find this one gone, its lock stale.
+                if (!process.waitForFinished(30000))
+                    qWarning("a killed start was still running 30 s later");
                 return false;
             }
         }
         process.waitForFinished(30000);
+        m_errors = process.readAllStandardError();
         *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         return true;
     }
@@ -152,7 +156,7 @@ private slots:
         start(reference, convertArgs(whole));
         int code = -1;
         QVERIFY(runUntil(reference, {}, &code));
-        QCOMPARE(code, 0);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QVERIFY(!QFileInfo::exists(m_state));
         const QStringList expected{"a.MP4", "b.MP4", "b1.MP4", "c.MP4",
                                    "d.MP4", "e.MP4", "f.MP4",  "g.MP4"};
@@ -216,7 +220,7 @@ private slots:
                 continue;
             }
             // A condition that never came true: the run ended by itself.
-            QCOMPARE(code, 0);
+            QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
             break;
         }
         QVERIFY2(killed == kills.size(), qPrintable(QString::number(killed)));
@@ -257,7 +261,7 @@ private slots:
         QProcess planning;
         start(planning, QStringList{"--dry-run"} + elsewhere + QStringList{m_sources[0]});
         QVERIFY(runUntil(planning, nullptr, &code));
-        QCOMPARE(code, 0);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(partials().size(), 1);
         QVERIFY(QFileInfo::exists(m_state));
 
@@ -265,7 +269,7 @@ private slots:
         start(replacing, QStringList{"--convert"} + elsewhere +
                              QStringList{"--join", m_sources[1], m_sources[2]});
         QVERIFY(runUntil(replacing, nullptr, &code));
-        QCOMPARE(code, 0);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(killed), QStringList());
         QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
     }
@@ -281,7 +285,7 @@ private slots:
         start(reference, QStringList{"--convert", "--output", whole} + joined);
         int code = -1;
         QVERIFY(runUntil(reference, nullptr, &code));
-        QCOMPARE(code, 0);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(whole), QStringList{"b.MP4"});
 
         const QString out = m_dir.filePath("joinresumed");
@@ -302,7 +306,7 @@ private slots:
         QProcess resumed;
         start(resumed, {"--resume"});
         QVERIFY(runUntil(resumed, nullptr, &code));
-        QCOMPARE(code, 0);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(out), QStringList{"b.MP4"});
         const QByteArray sums = FrameSums(out + "/b.MP4");
         QVERIFY(!sums.isEmpty());
