@@ -57,14 +57,6 @@ double outputRate(const Request &request, const AVStream *video) {
     return source > 0 ? source : 25;
 }
 
-// Packet bytes of a file's picture stream: key frames and the others.
-struct PictureBytes {
-    double key = 0, other = 0;
-    int keys = 0, others = 0;
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    int width = 0, height = 0;
-};
-
 // A sample's pictures after its key frame settle only in its middle: the
 // first ones after the key frame cost next to nothing, and towards its end
 // the encoder's look-ahead sees no future and spends less than within a
@@ -240,9 +232,11 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
         bits = bits > 0 ? std::clamp<int64_t>(bits, 32000, 40000000) : 1000000;
         return std::llround(bits / 8.0 * seconds);
     }
-    Sampled sampled;
+    PictureBytes sampled;
     if (!sample(format, video, seconds, sampled))
         return 0;
+    const double keyBytes = sampled.key / sampled.keys;
+    const double otherBytes = sampled.others ? sampled.other / sampled.others : keyBytes;
     const double pictures = std::max(1.0, seconds * rate);
     double keys = std::ceil(pictures / keyInterval(request_.videoCodec));
     // An encoder run in parts starts each part with a key frame.
@@ -259,7 +253,7 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
         keys = std::max(keys, double(parts));
     }
     keys = std::min(pictures, keys);
-    double bytes = keys * sampled.keyBytes + (pictures - keys) * sampled.otherBytes;
+    double bytes = keys * keyBytes + (pictures - keys) * otherBytes;
     // The samples ran free of the level's ceiling: a short one kept to it
     // overruns it on its buffer's credit (a half second of busy 1080p came
     // out at twice the whole's rate) or stays below it where its key frame
@@ -275,14 +269,13 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
 // Samples of a few per cent of the range in all, each at least half a
 // second so that the encoder's rate control settles past its key frame.
 bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double seconds,
-                      Sampled &sampled) {
+                      PictureBytes &sampled) {
     const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
     const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvo-plan-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return false;
-    PictureBytes all;
     double previous = -1;
     for (int i = 0; i < count && !stop_; ++i) {
         Request part = request_;
@@ -304,23 +297,16 @@ bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double sec
             continue;
         const PictureBytes bytes = pictureBytesOf(part.destination);
         unlink(part.destination.c_str());
-        all.key += bytes.key;
-        all.keys += bytes.keys;
-        all.other += bytes.other;
-        all.others += bytes.others;
-        all.codec = bytes.codec;
-        all.width = bytes.width;
-        all.height = bytes.height;
+        sampled.key += bytes.key;
+        sampled.keys += bytes.keys;
+        sampled.other += bytes.other;
+        sampled.others += bytes.others;
+        sampled.codec = bytes.codec;
+        sampled.width = bytes.width;
+        sampled.height = bytes.height;
     }
     rmdir(pattern.c_str());
-    if (all.keys == 0)
-        return false;
-    sampled.keyBytes = all.key / all.keys;
-    sampled.otherBytes = all.others ? all.other / all.others : sampled.keyBytes;
-    sampled.codec = all.codec;
-    sampled.width = all.width;
-    sampled.height = all.height;
-    return true;
+    return sampled.keys > 0;
 }
 
 int64_t SizePlan::encodedSound(const AVStream *audio, double seconds) const {

@@ -17,6 +17,15 @@
 
 namespace orvo::encoder {
 
+// Packet bytes of a written picture stream: key frames and the others,
+// and the encoded picture's codec and size.
+struct PictureBytes {
+    double key = 0, other = 0;
+    int keys = 0, others = 0;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
+};
+
 class SizePlan {
 public:
     SizePlan(const Request &request, const std::atomic<bool> &stop)
@@ -38,14 +47,10 @@ private:
     // Bytes of the encoded picture over seconds of the output.
     int64_t encodedPicture(AVFormatContext *format, const AVStream *video, double seconds,
                            double rate);
-    // What sample encodes at constant quality tell: bytes of a key frame
-    // and of the other pictures, and the encoded picture's codec and size.
-    struct Sampled {
-        double keyBytes = 0, otherBytes = 0;
-        AVCodecID codec = AV_CODEC_ID_NONE;
-        int width = 0, height = 0;
-    };
-    bool sample(AVFormatContext *format, const AVStream *video, double seconds, Sampled &sampled);
+    // The sample encodes at constant quality, their bytes summed; false
+    // when none was written.
+    bool sample(AVFormatContext *format, const AVStream *video, double seconds,
+                PictureBytes &sampled);
     int64_t encodedSound(const AVStream *audio, double seconds) const;
 
     const Request &request_;
