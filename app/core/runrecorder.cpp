@@ -6,6 +6,7 @@
 #include "core/fileops.h"
 #include "core/runmath.h"
 #include "orvo/orvo_api.h"
+#include "platform/processlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,13 +55,11 @@ RunRecorder::~RunRecorder() = default;
 bool RunRecorder::lock() {
     if (m_lock && m_lock->isLocked())
         return true;
-    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
-    // A live program's lock never goes stale by age; the lock of one that
-    // died is stale at once (its process is gone), so a crash never keeps
-    // the run from being taken up.
-    m_lock->setStaleLockTime(0);
+    // Held by the kernel for as long as this program lives: a crash or a
+    // kill never keeps the run from being taken up.
+    m_lock = std::make_unique<ProcessLock>(m_file + QStringLiteral(".lock"));
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    return m_lock->tryLock(0);
+    return m_lock->tryLock();
 }
 
 std::optional<RunState> RunRecorder::waitingRun() {

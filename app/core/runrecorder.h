@@ -21,7 +21,6 @@
 #include "core/runstate.h"
 
 #include <QHash>
-#include <QLockFile>
 #include <QObject>
 #include <QSet>
 #include <memory>
@@ -31,6 +30,7 @@ namespace orvo {
 class ClipAdder;
 class ClipList;
 class ConversionQueue;
+class ProcessLock;
 
 class RunRecorder : public QObject {
     Q_OBJECT
@@ -75,7 +75,7 @@ private:
     ClipList &m_clips;
     const QString m_file;
     const QString m_parts; // the clip in progress's picture parts
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<ProcessLock> m_lock;
     bool m_recording = false;
     bool m_suspended = false;
     QHash<quint64, Finished> m_finished; // by clip id

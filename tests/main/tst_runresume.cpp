@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -271,6 +272,77 @@ private slots:
         QVERIFY(runUntil(replacing, nullptr, &code));
         QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(killed), QStringList());
+        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+    }
+
+    // A run is taken up by one start at a time, and only a living start
+    // keeps it: a second --resume beside a running one is refused, while a
+    // lock file left by a start that ended, whatever it holds, is not. Its
+    // rows: empty (killed as it took the lock), and naming a living
+    // program of the converter's name on this machine (a process number
+    // used again, as after a restart).
+    void onlyALivingStartKeepsTheRun_data() {
+        QTest::addColumn<bool>("livingNamesake");
+        QTest::newRow("empty lock file") << false;
+        QTest::newRow("its number used again") << true;
+    }
+    void onlyALivingStartKeepsTheRun() {
+        QFETCH(bool, livingNamesake);
+        const QString out = m_dir.filePath(livingNamesake ? "lockreused" : "lockempty");
+        QVERIFY(QDir().mkpath(out));
+        const QStringList sources{m_sources[0], m_sources[1]};
+        const auto partials = [&out] {
+            return QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files);
+        };
+        QProcess first;
+        start(first,
+              QStringList{"--convert", "--profile", "PSP Normal", "--output", out} + sources);
+        int code = -1;
+        QVERIFY(!runUntil(
+            first, [&](const QByteArray &) { return !partials().isEmpty(); }, &code));
+
+        // Held still once it speaks (its lock is taken before it converts),
+        // so that it cannot end before the second start asks.
+        QProcess taking;
+        start(taking, {"--resume"});
+        QVERIFY(taking.waitForStarted());
+        QVERIFY(taking.waitForReadyRead(120000));
+        ::kill(pid_t(taking.processId()), SIGSTOP);
+        QProcess second;
+        start(second, {"--resume"});
+        QVERIFY(runUntil(second, nullptr, &code));
+        QCOMPARE(code, 2);
+        QVERIFY2(m_errors.contains("being converted already"), m_errors.constData());
+        QVERIFY(!runUntil(
+            taking, [](const QByteArray &) { return true; }, &code));
+
+        const QString lockFile = m_state + ".lock";
+        QProcess namesake;
+        QFile lock(lockFile);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (livingNamesake) {
+            // A program named as the converter, alive, under the number the
+            // file gives.
+            const QString named = m_dir.filePath("namesake/OrvoConverter");
+            QVERIFY(QDir().mkpath(QFileInfo(named).absolutePath()));
+            QFile::remove(named);
+            QVERIFY(QFile::copy("/bin/sleep", named));
+            namesake.start(named, {"600"});
+            QVERIFY(namesake.waitForStarted());
+            lock.write(QByteArray::number(namesake.processId()) + "\nOrvoConverter\n" +
+                       QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                       '\n' + QSysInfo::bootUniqueId() + '\n');
+        }
+        lock.close();
+
+        QProcess resumed;
+        start(resumed, {"--resume"});
+        const bool ended = runUntil(resumed, nullptr, &code);
+        namesake.kill();
+        namesake.waitForFinished();
+        QVERIFY(ended);
+        QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
+        QCOMPARE(Everything(out), (QStringList{"a.MP4", "b.MP4"}));
         QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
     }
 

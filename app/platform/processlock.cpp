@@ -1,0 +1,65 @@
+#include "platform/processlock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo {
+
+ProcessLock::ProcessLock(QString file) : m_file(std::move(file)) {}
+
+ProcessLock::~ProcessLock() {
+    unlock();
+}
+
+bool ProcessLock::tryLock() {
+    if (m_fd >= 0)
+        return true;
+    const QByteArray path = QFile::encodeName(m_file);
+    // A holder that ends removes the file; one that opened it just before
+    // would lock a file no longer in place, so the lock counts only when
+    // the file locked is still the one under the name.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Close-on-exec: a program this one starts must not keep the lock
+        // when this one dies.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd, &locked) != 0 || ::stat(path.constData(), &named) != 0 ||
+            locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        // The number is only for people; the lock holds without it.
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+        if (::ftruncate(fd, 0) == 0) {
+            const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
+            Q_UNUSED(written);
+        }
+        m_fd = fd;
+        return true;
+    }
+    return false;
+}
+
+void ProcessLock::unlock() {
+    if (m_fd < 0)
+        return;
+    // Removed while still held, so that no one takes the name's file
+    // between the two.
+    ::unlink(QFile::encodeName(m_file).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace orvo
