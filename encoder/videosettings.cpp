@@ -3,8 +3,11 @@
 #include "levels.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 }
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -80,6 +83,15 @@ void setSoftware(AVCodecContext *encoder, AVDictionary **options, const EncoderP
         if (quality) {
             av_dict_set(options, "crf", wholeCrf.c_str(), 0);
             encoder->bit_rate = 0; // constant quality alone
+        } else {
+            // libvpx's one-pass VBR overshoots the rate asked on busy
+            // pictures by half again (2.3 Mbit/s for 1.5), whatever its
+            // ceiling or overshoot says; only its constant rate keeps it,
+            // and on a short clip only with a second's buffer (its own
+            // six let a 12 s clip come out 15 % over).
+            encoder->rc_min_rate = encoder->rc_max_rate = encoder->bit_rate;
+            encoder->rc_buffer_size =
+                static_cast<int>(std::min<int64_t>(encoder->bit_rate, INT_MAX));
         }
     } else if (name == "libsvtav1") {
         av_dict_set(options, "preset", presetOf(name, request.preset), 0);
@@ -165,6 +177,12 @@ void setUpModernEncoder(AVCodecContext *encoder, AVDictionary **options, const E
     passColour(encoder, plan);
     // A part's encoder runs beside the other lanes': one thread each.
     encoder->thread_count = plan.inParts ? 1 : 0;
+    // x264 takes one and a half frame threads a core by itself; on a small
+    // machine the decoder and the scaler take turns on the same cores, and
+    // two more frame threads keep x264 busy meanwhile (1080p60 to 720p on
+    // two cores: 4 threads 5-9 % faster than 3, the same bits).
+    if (name == "libx264" && !plan.inParts)
+        encoder->thread_count = std::max(av_cpu_count() * 3 / 2, av_cpu_count() + 2);
     if (startsWith(name, "lib"))
         setSoftware(encoder, options, plan, name, level);
     else

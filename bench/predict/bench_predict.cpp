@@ -12,7 +12,8 @@
 // figure is the engine's plan, or the rough one ("rough") while the engine
 // does not plan.
 //
-// Run by hand: bench_predict
+// Run by hand: bench_predict [NAME...], NAME the start of the profiles' names
+// to measure (all when none is given)
 #include "core/catalogue.h"
 #include "core/clipcheck.h"
 #include "core/cliplist.h"
@@ -30,6 +31,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -145,7 +147,12 @@ int main(int argc, char **argv) {
     double worstBitRate = 0, worstQuality = 0, worstCost = 0;
     double planTotal = 0, convertTotal = 0; // of the encoded clips at constant quality
     qint64 runPredicted = 0, runWritten = 0;
+    const QStringList only = app.arguments().mid(1);
     for (const OutputProfile &profile : profiles) {
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString &name) {
+                return profile.text.startsWith(name);
+            }))
+            continue;
         for (const QString &file : clips) {
             Engine engine(binding);
             ClipList list;
