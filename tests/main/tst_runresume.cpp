@@ -87,6 +87,20 @@ class RunResumeTest : public QObject {
         return QStringList{"--convert", "--profile", "PSP Normal", "--output", out} + m_sources;
     }
 
+    // Starts a conversion with args and kills it once it writes a partial
+    // file into folder; false when it ended by itself first.
+    bool killedInAPartialFile(const QString &folder, const QStringList &args) {
+        QProcess process;
+        start(process, args);
+        int code = -1;
+        return !runUntil(
+            process,
+            [&folder](const QByteArray &) {
+                return !QDir(folder).entryList({".*.part"}, QDir::Hidden | QDir::Files).isEmpty();
+            },
+            &code);
+    }
+
     // An output folder holding the user's file under b's output name.
     QString prepareOutput(const QString &name) const {
         const QString out = m_dir.filePath(name);
@@ -248,12 +262,9 @@ private slots:
         const auto partials = [&killed] {
             return QDir(killed).entryList({".*.part"}, QDir::Hidden | QDir::Files);
         };
-        QProcess first;
-        start(first,
-              QStringList{"--convert", "--profile", "PSP Normal", "--output", killed} + m_sources);
-        int code = -1;
-        QVERIFY(!runUntil(
-            first, [&](const QByteArray &) { return !partials().isEmpty(); }, &code));
+        QVERIFY(killedInAPartialFile(
+            killed,
+            QStringList{"--convert", "--profile", "PSP Normal", "--output", killed} + m_sources));
         QCOMPARE(partials().size(), 1);
         QVERIFY(QFileInfo::exists(m_state));
 
@@ -261,6 +272,7 @@ private slots:
         const QStringList elsewhere{"--profile", "PSP Normal", "--output", other};
         QProcess planning;
         start(planning, QStringList{"--dry-run"} + elsewhere + QStringList{m_sources[0]});
+        int code = -1;
         QVERIFY(runUntil(planning, nullptr, &code));
         QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(partials().size(), 1);
@@ -279,8 +291,8 @@ private slots:
     // keeps it: a second --resume beside a running one is refused, while a
     // lock file left by a start that ended, whatever it holds, is not. Its
     // rows: empty (killed as it took the lock), and naming a living
-    // program of the converter's name on this machine (a process number
-    // used again, as after a restart).
+    // program of the converter's name on this machine (its process number
+    // used again).
     void onlyALivingStartKeepsTheRun_data() {
         QTest::addColumn<bool>("livingNamesake");
         QTest::newRow("empty lock file") << false;
@@ -290,16 +302,9 @@ private slots:
         QFETCH(bool, livingNamesake);
         const QString out = m_dir.filePath(livingNamesake ? "lockreused" : "lockempty");
         QVERIFY(QDir().mkpath(out));
-        const QStringList sources{m_sources[0], m_sources[1]};
-        const auto partials = [&out] {
-            return QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files);
-        };
-        QProcess first;
-        start(first,
-              QStringList{"--convert", "--profile", "PSP Normal", "--output", out} + sources);
-        int code = -1;
-        QVERIFY(!runUntil(
-            first, [&](const QByteArray &) { return !partials().isEmpty(); }, &code));
+        QVERIFY(
+            killedInAPartialFile(out, QStringList{"--convert", "--profile", "PSP Normal",
+                                                  "--output", out, m_sources[0], m_sources[1]}));
 
         // Held still once it speaks (its lock is taken before it converts),
         // so that it cannot end before the second start asks.
@@ -310,6 +315,7 @@ private slots:
         ::kill(pid_t(taking.processId()), SIGSTOP);
         QProcess second;
         start(second, {"--resume"});
+        int code = -1;
         QVERIFY(runUntil(second, nullptr, &code));
         QCOMPARE(code, 2);
         QVERIFY2(m_errors.contains("being converted already"), m_errors.constData());
@@ -362,14 +368,7 @@ private slots:
 
         const QString out = m_dir.filePath("joinresumed");
         QVERIFY(QDir().mkpath(out));
-        QProcess first;
-        start(first, QStringList{"--convert", "--output", out} + joined);
-        QVERIFY(!runUntil(
-            first,
-            [&](const QByteArray &) {
-                return !QDir(out).entryList({".*.part"}, QDir::Hidden | QDir::Files).isEmpty();
-            },
-            &code));
+        QVERIFY(killedInAPartialFile(out, QStringList{"--convert", "--output", out} + joined));
         QFile state(m_state);
         QVERIFY(state.open(QIODevice::ReadOnly));
         QVERIFY(state.readAll().contains("\nJoin=1\n"));
