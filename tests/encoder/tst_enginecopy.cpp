@@ -400,6 +400,11 @@ private slots:
             << "busy.mp4" << vp9
             << QStringList{"-crf", "33", "-preset", "faster", "-fit", "640x360", "-copy", "auto"}
             << "encode" << 0.15;
+        // libvpx's own one-pass rate control overshoots on busy pictures.
+        QTest::newRow("VP9 at a bit rate")
+            << "busy.mp4" << with(vp9, {{"-b", "600"}})
+            << QStringList{"-preset", "faster", "-fit", "640x360", "-copy", "auto"} << "encode"
+            << 0.05;
         QTest::newRow("-smaller on a clip smaller than its encoding")
             << "tiny.mp4" << with(kH264, {{"-ab", "64"}})
             << QStringList{"-crf", "16", "-vprofile", "high", "-level", "auto", "-smaller", "1"}
