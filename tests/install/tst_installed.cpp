@@ -266,7 +266,7 @@ private slots:
         // package's own folder, not in the build.
         QByteArray libraries;
         QVERIFY(Run("ldd", {root + "/usr/bin/OrvoConverter"}, &libraries));
-        for (const QString &library :
+        for (const QString library :
              {"liborvo_main.so", "liborvo_gui.so", "liborvo_core.so", "libPlayFile.so"}) {
             QVERIFY2(FoundLibrary(libraries, library) ==
                          QDir::cleanPath(root + "/usr/lib/orvo/" + library),

@@ -135,7 +135,7 @@ QSet<uint32_t> topLevelWindows() {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_intern_atom_reply_t *pidAtom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr);
-    const xcb_atom_t pidProperty = pidAtom ? pidAtom->atom : XCB_ATOM_NONE;
+    const xcb_atom_t pidProperty = pidAtom ? pidAtom->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(pidAtom);
     QSet<uint32_t> windows;
     xcb_query_tree_reply_t *tree =
