@@ -257,12 +257,13 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
     // The samples ran free of the level's ceiling: a short one kept to it
     // overruns it on its buffer's credit (a half second of busy 1080p came
     // out at twice the whole's rate) or stays below it where its key frame
-    // emptied the buffer. The whole keeps to its rate over the clip plus the
-    // buffer's first fill (the encoders start it 90 % full).
+    // emptied the buffer. The whole keeps to its rate over the clip plus
+    // what it spends of the buffer: x264 and x265 start it 90 % full and keep
+    // at least half of it in hand, so two fifths of it are spent.
     if (const std::optional<Level> level =
             encoderLevel(request_, sampled.codec, sampled.width, sampled.height, rate, 0))
         bytes = std::min(
-            bytes, (double(level->maxBitRate) * seconds + 0.9 * double(level->maxBuffer)) / 8);
+            bytes, (double(level->maxBitRate) * seconds + 0.4 * double(level->maxBuffer)) / 8);
     return std::llround(bytes);
 }
 

@@ -388,12 +388,13 @@ private slots:
                                                   "auto", "-fit", "480x270",   "-copy", "auto"}
             << "encode" << 0.15;
         // The level's rate binds on these busy pictures: a short sample
-        // spends its buffer's credit, the whole keeps to the rate.
+        // spends its buffer's credit, the whole keeps to the rate and to what
+        // the encoder spends of its buffer, as closely as a bit rate.
         QTest::newRow("H.264 at constant quality, held to its level")
             << "busy.mp4" << kH264
             << QStringList{"-crf", "16",      "-vprofile", "high", "-level", "1.2",
                            "-fit", "320x240", "-rmax",     "25",   "-copy",  "auto"}
-            << "encode" << 0.15;
+            << "encode" << 0.05;
         QTest::newRow("picture copied, sound encoded")
             << "busy.mp4" << kH264 << kPhone + kCopy << "copy" << 0.05;
         QTest::newRow("VP9 at constant quality")
