@@ -12,9 +12,17 @@ namespace orvo::encoder {
 // stream's header maker of a clip in parts, or stopped half-way) waits for
 // ever. One black picture and the end are sent first (an encoder already
 // ended refuses both) and what comes out is let go.
+std::unique_lock<std::mutex> holdIfSvtAv1(const AVCodec *codec) {
+    static std::mutex svtAv1;
+    if (codec && av_codec_is_encoder(codec) && std::strcmp(codec->name, "libsvtav1") == 0)
+        return std::unique_lock<std::mutex>(svtAv1);
+    return {};
+}
+
 void CodecFree::operator()(AVCodecContext *codec) const {
-    if (codec && avcodec_is_open(codec) && av_codec_is_encoder(codec->codec) &&
-        std::strcmp(codec->codec->name, "libsvtav1") == 0) {
+    const std::unique_lock<std::mutex> held =
+        holdIfSvtAv1(codec && avcodec_is_open(codec) ? codec->codec : nullptr);
+    if (held.owns_lock()) {
         AVFrame *frame = av_frame_alloc();
         AVPacket *packet = av_packet_alloc();
         if (frame && packet) {

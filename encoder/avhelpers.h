@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orvo::encoder {
@@ -42,6 +43,13 @@ bool codesPicturesAlone(const AVStream *stream);
 
 // FFmpeg's words for an error code, e.g. "No such file or directory".
 std::string errorText(int error);
+
+// SVT-AV1 keeps state of the whole process that making and ending its
+// encoders touch; lanes of a clip in parts make and end theirs side by side
+// (one lane's next part opening as another ends), and an encoder made so
+// once crashed in its making. Held while one is made or ended; empty for
+// other encoders.
+std::unique_lock<std::mutex> holdIfSvtAv1(const AVCodec *codec);
 
 // Opens a decoder for a stream of an opened source; threads 0 uses as many
 // as the machine allows; loopFilter says which frames skip deblocking;

@@ -189,8 +189,10 @@ CodecPtr PicturePlan::makeEncoder(const std::string &name, AVBufferRef *device,
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (request_.bitexact)
         encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (error >= 0)
+    if (error >= 0) {
+        const std::unique_lock<std::mutex> held = holdIfSvtAv1(codec);
         error = avcodec_open2(encoder, codec, &options);
+    }
     av_dict_free(&options);
     return error < 0 ? nullptr : std::move(made);
 }
