@@ -7,11 +7,6 @@ extern "C" {
 
 namespace orvo::encoder {
 
-// SVT-AV1 ends its threads only once its input has ended, and its input
-// ends only after a picture: an encoder closed before that (unused, as the
-// stream's header maker of a clip in parts, or stopped half-way) waits for
-// ever. One black picture and the end are sent first (an encoder already
-// ended refuses both) and what comes out is let go.
 std::unique_lock<std::mutex> holdIfSvtAv1(const AVCodec *codec) {
     static std::mutex svtAv1;
     if (codec && av_codec_is_encoder(codec) && std::strcmp(codec->name, "libsvtav1") == 0)
@@ -19,6 +14,11 @@ std::unique_lock<std::mutex> holdIfSvtAv1(const AVCodec *codec) {
     return {};
 }
 
+// SVT-AV1 ends its threads only once its input has ended, and its input
+// ends only after a picture: an encoder closed before that (unused, as the
+// stream's header maker of a clip in parts, or stopped half-way) waits for
+// ever. One black picture and the end are sent first (an encoder already
+// ended refuses both) and what comes out is let go.
 void CodecFree::operator()(AVCodecContext *codec) const {
     const std::unique_lock<std::mutex> held =
         holdIfSvtAv1(codec && avcodec_is_open(codec) ? codec->codec : nullptr);
