@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -118,6 +119,16 @@ std::optional<RunState> ReadRunState(const QString &file) {
 
 void ClearRunState(const QString &file) {
     QFile::remove(file);
+    // A writer killed between naming its new copy and renaming it over the
+    // file leaves that copy ("run.ini.Ab12Cd") for good; the caller holds
+    // the run's lock, so no living writer is half-way.
+    const QFileInfo info(file);
+    const QRegularExpression copy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir dir(info.absolutePath());
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (copy.match(name).hasMatch())
+            dir.remove(name);
 }
 
 } // namespace orvo

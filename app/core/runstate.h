@@ -53,6 +53,8 @@ QString RunPartsFolder(const QString &stateFile);
 bool WriteRunState(const QString &file, const RunState &state);
 // nullopt when there is no file or it holds no run.
 std::optional<RunState> ReadRunState(const QString &file);
+// Removes file and what writers killed while replacing it left beside it;
+// only for the holder of the run's lock.
 void ClearRunState(const QString &file);
 
 } // namespace orvo

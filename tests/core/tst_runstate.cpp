@@ -1,8 +1,9 @@
 // The run state file: what is written comes back whole, whatever the paths
 // hold; a file that holds no run is none; the folder follows the user's
-// XDG_STATE_HOME. And the partial files of a killed conversion: only the
-// clip's own, and never one a live writer holds; of the picture parts the
-// engine kept, only its own files.
+// XDG_STATE_HOME; clearing it leaves no copy a killed writer made. And the
+// partial files of a killed conversion: only the clip's own, and never one
+// a live writer holds; of the picture parts the engine kept, only its own
+// files.
 #include "core/fileops.h"
 #include "core/runstate.h"
 
@@ -89,6 +90,22 @@ private slots:
         QCOMPARE(read->finishedCount(), 2);
         ClearRunState(file);
         QVERIFY(!ReadRunState(file));
+    }
+
+    // Clearing takes the copies a writer killed while replacing the file
+    // left beside it, and nothing else of the folder.
+    void clearingTakesWhatKilledWritersLeft() {
+        const QString folder = m_dir.filePath("cleared");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList kept{"run.ini.lock", "run.ini.bak", "run.ini.Ab12Cd9", "xrun.ini.Ab12Cd",
+                               "other.ini.Ab12Cd"};
+        for (const QString &name :
+             kept + QStringList{"run.ini", "run.ini.Ab12Cd", "run.ini.000zzZ"})
+            QVERIFY(touch(folder + '/' + name));
+        ClearRunState(folder + "/run.ini");
+        QStringList left = kept;
+        left.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
     }
 
     void aFileWithoutARunIsNone() {

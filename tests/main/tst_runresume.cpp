@@ -250,7 +250,7 @@ private slots:
         QFile users(out + "/b.MP4");
         QVERIFY(users.open(QIODevice::ReadOnly));
         QCOMPARE(users.readAll(), kUsersFile);
-        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+        QCOMPARE(Everything(QFileInfo(m_state).absolutePath()), QStringList());
     }
 
     // A run killed in a clip's partial file, then not taken up: a dry run
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(runUntil(replacing, nullptr, &code));
         QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(killed), QStringList());
-        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+        QCOMPARE(Everything(QFileInfo(m_state).absolutePath()), QStringList());
     }
 
     // A run is taken up by one start at a time, and only a living start
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(ended);
         QVERIFY2(code == 0, qPrintable(QString::number(code) + ": " + m_errors));
         QCOMPARE(Everything(out), (QStringList{"a.MP4", "b.MP4"}));
-        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+        QCOMPARE(Everything(QFileInfo(m_state).absolutePath()), QStringList());
     }
 
     // A join killed as it writes is kept as the join: taken up, it is made
@@ -382,7 +382,7 @@ private slots:
         const QByteArray sums = FrameSums(out + "/b.MP4");
         QVERIFY(!sums.isEmpty());
         QVERIFY(sums == FrameSums(whole + "/b.MP4"));
-        QVERIFY(Everything(QFileInfo(m_state).absolutePath()).isEmpty());
+        QCOMPARE(Everything(QFileInfo(m_state).absolutePath()), QStringList());
     }
 };
 
