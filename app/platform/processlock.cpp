@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +28,14 @@ bool ProcessLock::tryLock() {
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // A record lock belongs to this process alone: a child forked to
+        // run another program never shares it, even in the instant before
+        // that program starts (flock's lock went with the fork, and a kill
+        // in that instant left the run taken until the child's exec).
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_SETLK, &whole) != 0) {
             ::close(fd);
             return false;
         }

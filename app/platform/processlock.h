@@ -1,8 +1,11 @@
 #pragma once
-// A lock one living program holds on a file: the kernel's own advisory lock
-// (flock), released the moment the program ends however it ends. Nothing in
-// the file decides who holds it, so a crash, a kill or a process number
-// used again by another program can never leave it taken.
+// A lock one living program holds on a file: the kernel's own advisory
+// record lock (fcntl), held by this process and not by the programs it
+// starts, released the moment it ends however it ends. Nothing in the file
+// decides who holds it, so a crash, a kill or a process number used again
+// by another program can never leave it taken. The kernel drops the lock
+// when the process closes any descriptor of the file: only this class opens
+// it.
 #include <QString>
 
 namespace orvo {
