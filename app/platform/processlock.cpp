@@ -23,8 +23,7 @@ bool ProcessLock::tryLock() {
     // would lock a file no longer in place, so the lock counts only when
     // the file locked is still the one under the name.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // Close-on-exec: a program this one starts must not keep the lock
-        // when this one dies.
+        // Close-on-exec: the programs this one starts get no handle on it.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
