@@ -271,7 +271,9 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
 // second so that the encoder's rate control settles past its key frame.
 bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double seconds,
                       PictureBytes &sampled) {
-    const int count = seconds >= 36 ? 3 : seconds >= 20 ? 2 : 1;
+    // As many as fit in the share at their shortest, up to three: more of
+    // them would each cost the floor, past the share.
+    const int count = std::clamp(int(0.04 * seconds / 0.5), 1, 3);
     const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvo-plan-XXXXXX";
