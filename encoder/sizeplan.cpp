@@ -271,10 +271,11 @@ int64_t SizePlan::encodedPicture(AVFormatContext *format, const AVStream *video,
 // second so that the encoder's rate control settles past its key frame.
 bool SizePlan::sample(AVFormatContext *format, const AVStream *video, double seconds,
                       PictureBytes &sampled) {
+    constexpr double kShare = 0.04, kShortest = 0.5;
     // As many as fit in the share at their shortest, up to three: more of
     // them would each cost the floor, past the share.
-    const int count = std::clamp(int(0.04 * seconds / 0.5), 1, 3);
-    const double length = std::min(seconds, std::max(0.5, 0.04 * seconds / count));
+    const int count = std::clamp(int(kShare * seconds / kShortest), 1, 3);
+    const double length = std::min(seconds, std::max(kShortest, kShare * seconds / count));
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvo-plan-XXXXXX";
     if (!mkdtemp(pattern.data()))

@@ -61,11 +61,15 @@ void RemoveKeptParts(const QString &folder) {
         return;
     static const QRegularExpression kept(
         QRegularExpression::anchoredPattern(QStringLiteral("picture-[0-9]+\\.pkt(\\..{6})?")));
-    QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (kept.match(entry.fileName()).hasMatch())
+    RemoveFilesNamed(folder, kept);
+    QDir().rmdir(folder); // only when empty
+}
+
+void RemoveFilesNamed(const QString &folder, const QRegularExpression &name) {
+    for (const QFileInfo &entry :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.match(entry.fileName()).hasMatch())
             QFile::remove(entry.absoluteFilePath());
-    dir.rmdir(dir.absolutePath()); // only when empty
 }
 
 } // namespace orvo

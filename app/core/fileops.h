@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+class QRegularExpression;
+
 namespace orvo {
 
 // Size in whole KiB (rounded down); 0 when missing or unreadable.
@@ -21,5 +23,7 @@ int RemovePartialOutputs(const QString &folder, const QString &name);
 // -parts), finished or half-written, then the folder once it is empty;
 // nothing else in it is touched.
 void RemoveKeptParts(const QString &folder);
+// Removes the files of folder whose whole name matches name.
+void RemoveFilesNamed(const QString &folder, const QRegularExpression &name);
 
 } // namespace orvo

@@ -1,5 +1,6 @@
 #include "core/runstate.h"
 
+#include "core/fileops.h"
 #include "platform/inifile.h"
 
 #include <QDir>
@@ -123,12 +124,9 @@ void ClearRunState(const QString &file) {
     // file leaves that copy ("run.ini.Ab12Cd") for good; the caller holds
     // the run's lock, so no living writer is half-way.
     const QFileInfo info(file);
-    const QRegularExpression copy(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    QDir dir(info.absolutePath());
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (copy.match(name).hasMatch())
-            dir.remove(name);
+    RemoveFilesNamed(info.absolutePath(), QRegularExpression(QRegularExpression::anchoredPattern(
+                                              QRegularExpression::escape(info.fileName()) +
+                                              QStringLiteral("\\.[A-Za-z0-9]{6}"))));
 }
 
 } // namespace orvo
